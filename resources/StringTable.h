@@ -1,0 +1,11 @@
+// The program's string table: every user-visible text, looked up by its resource number.
+#pragma once
+
+#include <string_view>
+
+namespace resources {
+
+// The text with this id, or an empty text when the table has none.
+std::u16string_view LoadStringResource(unsigned id);
+
+} // namespace resources
