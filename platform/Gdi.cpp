@@ -1,6 +1,7 @@
 #include "platform/Gdi.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 

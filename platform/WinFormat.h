@@ -36,6 +36,7 @@ public:
         : kind_(Kind::Pointer), bits_(reinterpret_cast<std::uintptr_t>(pointer))
     {
     }
+    FormatArg(std::nullptr_t) : kind_(Kind::Pointer) {}
     FormatArg(std::u16string_view text) : kind_(Kind::String), text_(text) {}
     FormatArg(const char16_t *text) : kind_(Kind::String), text_(text ? text : u"(null)") {}
     FormatArg(const std::u16string &text) : kind_(Kind::String), text_(text) {}

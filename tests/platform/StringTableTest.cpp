@@ -16,8 +16,9 @@ TEST(StringTable, IdsWithoutTextLoadEmpty)
     for (unsigned id : {0u, 100u, 102u, 104u, 135u, 65535u})
         EXPECT_TRUE(platform::LoadText(id).isEmpty()) << id;
     for (unsigned id = 101; id <= 134; ++id) {
-        if (id != 102 && id != 104)
+        if (id != 102 && id != 104) {
             EXPECT_FALSE(platform::LoadText(id).isEmpty()) << id;
+        }
     }
 }
 
