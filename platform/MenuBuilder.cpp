@@ -1,0 +1,58 @@
+#include "platform/MenuBuilder.h"
+
+#include "platform/Text.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace platform {
+namespace {
+
+void AddItems(QMenu &menu, const resources::Popup &popup)
+{
+    for (const resources::MenuItem &item : popup.items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction *action = menu.addAction(ToQString(item.text));
+        action->setData(item.id);
+    }
+}
+
+} // namespace
+
+QMenu *BuildPopupMenu(const resources::MenuResource &menu, int index, QWidget *parent)
+{
+    const resources::Popup &popup = menu.popups[static_cast<std::size_t>(index)];
+    auto *qmenu = new QMenu(ToQString(popup.text), parent);
+    AddItems(*qmenu, popup);
+    return qmenu;
+}
+
+void BuildMenuBar(const resources::MenuResource &menu, QMenuBar &bar)
+{
+    for (const resources::Popup &popup : menu.popups)
+        AddItems(*bar.addMenu(ToQString(popup.text)), popup);
+}
+
+unsigned CommandId(const QAction *action)
+{
+    return action && !action->isSeparator() ? action->data().toUInt() : 0;
+}
+
+QAction *FindCommand(const QWidget &menu, unsigned id)
+{
+    for (QAction *action : menu.findChildren<QAction *>()) {
+        if (CommandId(action) == id)
+            return action;
+    }
+    for (QAction *action : menu.actions()) {
+        if (CommandId(action) == id)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+// Menu resources as data: the main window's menu bar (131) and the memory map's popup (129).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace resources {
+
+struct MenuItem {
+    unsigned id; // 0 for a separator
+    std::u16string_view text;
+};
+
+struct Popup {
+    std::u16string_view text;
+    std::span<const MenuItem> items;
+};
+
+struct MenuResource {
+    unsigned id;
+    std::span<const Popup> popups;
+};
+
+// Commands of the menus.
+enum MenuCommand : unsigned {
+    kCmdMapFree = 32771,
+    kCmdAbout = 32773,
+    kCmdSaveScript = 32774,
+    kCmdSaveLog = 32775,
+    kCmdLoadScript = 32776,
+    kCmdPlayScript = 32777,
+    kCmdExit = 32778,
+    kCmdClearScript = 32779,
+    kCmdEditScript = 32780,
+};
+
+inline constexpr unsigned kMainMenu = 131;
+inline constexpr unsigned kMemoryMapPopupMenu = 129;
+
+// The menu with this id, or null.
+const MenuResource *FindMenu(unsigned id);
+
+} // namespace resources
