@@ -1,0 +1,164 @@
+#include "platform/DialogBuilder.h"
+
+#include "platform/Text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace platform {
+namespace {
+
+using resources::ControlKind;
+using resources::DialogControl;
+
+bool Has(const DialogControl &control, unsigned style) { return (control.styles & style) != 0; }
+
+QWidget *StandardWidget(const DialogControl &control, QWidget *parent)
+{
+    const QString caption = ToQString(control.caption);
+    switch (control.kind) {
+    case ControlKind::Static:
+        if (Has(control, resources::kStyleBlackFrame)) {
+            auto *frame = new QFrame(parent);
+            frame->setFrameShape(QFrame::Box);
+            frame->setFrameShadow(QFrame::Plain);
+            return frame;
+        }
+        return new QLabel(caption, parent);
+    case ControlKind::Icon: {
+        auto *label = new QLabel(parent);
+        // Icons keep their own pixel size, as the template's size only places them.
+        label->setPixmap(LoadIcon(control.icon).pixmap(32, 32));
+        return label;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(caption, parent);
+    case ControlKind::PushButton: {
+        auto *button = new QPushButton(caption, parent);
+        button->setAutoDefault(false);
+        button->setDefault(Has(control, resources::kStyleDefault));
+        return button;
+    }
+    case ControlKind::CheckBox:
+        return new QCheckBox(caption, parent);
+    case ControlKind::ComboBox: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(!Has(control, resources::kStyleDropDownList));
+        return combo;
+    }
+    case ControlKind::ListBox:
+        return new QListWidget(parent);
+    case ControlKind::Edit:
+        if (Has(control, resources::kStyleMultiLine)) {
+            auto *edit = new QPlainTextEdit(parent);
+            edit->setReadOnly(Has(control, resources::kStyleReadOnly));
+            edit->setTabChangesFocus(true);
+            edit->setVerticalScrollBarPolicy(Has(control, resources::kStyleVScroll) ? Qt::ScrollBarAlwaysOn
+                                                                                    : Qt::ScrollBarAsNeeded);
+            return edit;
+        }
+        return new QLineEdit(caption, parent);
+    }
+    return new QWidget(parent);
+}
+
+// A multi-line button caption breaks at its blanks when it is wider than the button.
+void WrapCaption(QPushButton &button, int width)
+{
+    const QString caption = button.text();
+    if (button.fontMetrics().horizontalAdvance(caption) > width - 4)
+        button.setText(QString(caption).replace(QLatin1Char(' '), QLatin1Char('\n')));
+}
+
+void Place(QWidget &widget, const DialogControl &control, QRect rect)
+{
+    // A combo box's template height includes its drop-down list; the closed box keeps its own.
+    if (control.kind == ControlKind::ComboBox)
+        rect.setHeight(widget.sizeHint().height());
+    widget.setGeometry(rect);
+    if (control.kind == ControlKind::PushButton && Has(control, resources::kStyleMultiLine)) {
+        if (auto *button = qobject_cast<QPushButton *>(&widget))
+            WrapCaption(*button, rect.width());
+    }
+}
+
+} // namespace
+
+QFont DialogFont(int pointSize)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+DialogBaseUnits BaseUnitsOf(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    // The average of the 52 letters, rounded to the nearest pixel.
+    return DialogBaseUnits{(letters + 26) / 52, metrics.height()};
+}
+
+QRect DialogToPixels(const DialogBaseUnits &units, int x, int y, int cx, int cy)
+{
+    return QRect(x * units.cx / 4, y * units.cy / 8, cx * units.cx / 4, cy * units.cy / 8);
+}
+
+QSize DialogSizeToPixels(const DialogBaseUnits &units, int cx, int cy)
+{
+    return QSize(cx * units.cx / 4, cy * units.cy / 8);
+}
+
+QIcon LoadIcon(unsigned id)
+{
+    const QString path = QStringLiteral(":/icons/icon%1.svg").arg(id);
+    return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+QWidget *DialogControls::Control(int id) const
+{
+    const auto found = byId.find(id);
+    return found == byId.end() ? nullptr : found->second;
+}
+
+DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &client, const ControlFactory &factory)
+{
+    DialogControls built;
+    const QFont font = DialogFont(dialog.pointSize);
+    client.setFont(font);
+    built.units = BaseUnitsOf(font);
+    client.resize(DialogSizeToPixels(built.units, dialog.cx, dialog.cy));
+
+    for (const DialogControl &control : dialog.controls) {
+        QWidget *widget = factory ? factory(control, &client) : nullptr;
+        if (widget)
+            widget->setParent(&client);
+        else
+            widget = StandardWidget(control, &client);
+        Place(*widget, control, DialogToPixels(built.units, control.x, control.y, control.cx, control.cy));
+        widget->setFocusPolicy(Has(control, resources::kStyleTabStop) ? Qt::StrongFocus : Qt::NoFocus);
+        if (Has(control, resources::kStyleHidden))
+            widget->hide();
+        else
+            widget->show();
+        if (control.id != resources::kNoControlId) {
+            widget->setObjectName(QStringLiteral("control%1").arg(control.id));
+            built.byId.emplace(control.id, widget);
+        }
+    }
+    return built;
+}
+
+} // namespace platform
