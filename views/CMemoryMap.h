@@ -1,0 +1,56 @@
+// The memory map window: holds the map's state, lays it out and draws it at every paint, and
+// talks to its parent (the main window) only through three registered messages: it asks
+// whether a block is selected, asks to select one on a click, and asks to free one from its
+// context menu.
+#pragma once
+
+#include "platform/RegisteredMessage.h"
+#include "platform/RuntimeClass.h"
+#include "views/MemoryMapLayout.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPoint;
+
+// wParam is a block's data address, lParam 0. The parent answers UWM_QUERY_SELECTED with
+// non-zero for the selected block; the other two return 0.
+extern const platform::RegisteredMessage UWM_QUERY_SELECTED;
+extern const platform::RegisteredMessage UWM_SELECT;
+extern const platform::RegisteredMessage UWM_FREE;
+
+// Shows the popup at the global point and returns the action chosen, or null when the menu
+// was dismissed. Tests install one to choose a command without a modal menu.
+using MapPopupHandler = std::function<QAction *(QMenu &menu, const QPoint &globalPos)>;
+
+// base and scaleBytes (from MemoryMapState) are public: the main window writes them directly.
+class CMemoryMap : public QWidget, public MemoryMapState {
+    Q_OBJECT
+    HW_DECLARE_RUNTIME_ROOT(CMemoryMap)
+
+public:
+    explicit CMemoryMap(QWidget *parent = nullptr);
+    ~CMemoryMap() override;
+
+    // Both repaint the whole map with the background erased.
+    void AddBlock(const BlockInfo &info);
+    void ResetBlocks();
+
+    // Replaces QMenu::exec for every map's popup; an empty handler restores it.
+    static void SetPopupHandler(MapPopupHandler handler);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    std::ptrdiff_t HitTest(const QPoint &point);
+    void TrackPopup(std::ptrdiff_t index, const QPoint &point);
+    void OnCommand(unsigned id);
+    void OnFree();
+    platform::LResult SendToParent(unsigned message, void *block);
+};

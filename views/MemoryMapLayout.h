@@ -1,0 +1,82 @@
+// The memory map without a window: the heap's address range folded into rows of pixels like
+// text into lines, each block a run of pixels placed by its address and sized by its size.
+// The window (CMemoryMap) lays out at every paint, draws the result and hit-tests clicks on
+// the rectangles the last layout left behind.
+#pragma once
+
+#include "platform/Rect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct BlockInfo;
+
+// One heap block as the map keeps it, in walk (address) order.
+struct MapBlock {
+    void *block = nullptr;        // the block's data address
+    std::uint32_t size = 0;       // bytes in the data area
+    std::uint32_t allocated = 0;  // the size asked for; 0 for a free block
+    std::vector<platform::Rect> Locations; // rectangles of the last layout, first row first
+};
+
+// Which sides of a piece get an outline follows from where the piece lies in its block.
+enum class MapPieceKind { whole, first, middle, last };
+
+struct MapPiece {
+    MapPieceKind kind = MapPieceKind::whole;
+    platform::Rect rect;
+    friend bool operator==(const MapPiece &, const MapPiece &) = default;
+};
+
+// The map's colours. buttonFace is the platform's system colour; the others are fixed.
+enum class MapColor { buttonFace, heapArea, freeBlock, allocatedBlock, freeSelected, allocatedSelected };
+
+// The colour as 0x00bbggrr; 0 for buttonFace, which the window takes from its palette.
+std::uint32_t MapColorRef(MapColor color);
+
+struct MapArea {
+    platform::Rect rect;
+    MapColor color = MapColor::buttonFace;
+};
+
+struct MapBlockLayout {
+    MapColor color = MapColor::freeBlock;
+    std::u16string label; // the block's index, "%Id"
+    std::vector<MapPiece> pieces;
+};
+
+struct MapLayout {
+    std::int32_t rows = 0;
+    MapArea heapArea;
+    MapArea belowArea; // empty when its top lies below its bottom
+    std::vector<MapBlockLayout> blocks; // one per block, in list order; empty when nothing is placed
+};
+
+// The map's state. base and scaleBytes are written from outside when a heap is created or
+// released; a layout fills in either one that is still 0 while there are blocks.
+struct MemoryMapState {
+    std::vector<MapBlock> blocks;
+    std::int32_t rowHeight = 10;
+    void *base = nullptr;
+    std::uint32_t scaleBytes = 0;
+    std::ptrdiff_t popupBlock = -1; // the block the context menu was opened on
+
+    // Appends the block (no merging, no sorting: the caller adds in walk order).
+    void AddBlock(const BlockInfo &info);
+    // Removes every block; base, scaleBytes and rowHeight stay.
+    void ResetBlocks();
+};
+
+// Answers whether the block at this data address is the selected one.
+using MapSelectionPredicate = std::function<bool(void *block)>;
+
+// Lays the blocks out over a client area of width x height pixels, replacing every block's
+// Locations. A width of 0 or less gives the areas and no pieces. Linear in blocks plus rows.
+MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_t height,
+                          const MapSelectionPredicate &isSelected);
+
+// The index of the first block whose last-layout rectangles contain the point, or -1.
+std::ptrdiff_t BlockFromPoint(const MemoryMapState &state, std::int32_t x, std::int32_t y);
