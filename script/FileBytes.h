@@ -1,0 +1,24 @@
+// Whole-file reads and writes that report the system's error code (errno), for the script
+// files and the captures. Window-free.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace script {
+
+// Reads the whole file into `bytes`. Returns 0, or the error code of the open or read that
+// failed; `bytes` is left untouched on failure. A file (or an endless device) longer than
+// kMaxReadBytes fails with EFBIG rather than exhausting memory.
+inline constexpr qsizetype kMaxReadBytes = qsizetype{256} << 20;
+int ReadFileBytes(const QString &path, QByteArray &bytes);
+
+// Replaces the file with `bytes`, or leaves what was there. The bytes go to a new file in the
+// same folder, which is renamed over the target only once every byte is written and flushed,
+// so a failed write (a full device, a size limit) never leaves a partial or emptied file. A
+// target that exists and is not a regular file (a device, a pipe) is written directly, since
+// renaming over it would replace the device node. Returns 0 or the failing call's error code.
+int WriteFileBytes(const QString &path, QByteArrayView bytes);
+
+} // namespace script

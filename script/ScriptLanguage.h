@@ -1,0 +1,89 @@
+// The script command language: its keywords, how a line is trimmed and split, and how the
+// arguments of the commands are read. Window-free, so the player, the fuzzer and the
+// benchmarks share one reading of a line.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace script {
+
+// The eight command words, shared by the recorder and the player.
+extern const QString kKeywordCreate;
+extern const QString kKeywordAlloc;
+extern const QString kKeywordAlloc1k;
+extern const QString kKeywordFree;
+extern const QString kKeywordCoalesce;
+extern const QString kKeywordDestroy;
+extern const QString kKeywordCapture;
+extern const QString kKeywordSize;
+
+inline constexpr QChar kCommentMarker = u'#';
+
+// String-table texts of the script subsystem.
+inline constexpr unsigned kTextScriptFilter = 120;
+inline constexpr unsigned kTextFileOpenFailed = 121;
+inline constexpr unsigned kTextSavingScript = 122;
+inline constexpr unsigned kTextLoadingScript = 123;
+inline constexpr unsigned kTextComment = 124;
+inline constexpr unsigned kTextUnknownOperation = 125;
+inline constexpr unsigned kTextBadFreeIndex = 126;
+inline constexpr unsigned kTextCaptureMissingFileName = 127;
+inline constexpr unsigned kTextCaptureMissingOpenQuote = 128;
+inline constexpr unsigned kTextCaptureMissingCloseQuote = 129;
+inline constexpr unsigned kTextSizeMissingParameter = 130;
+inline constexpr unsigned kTextSizeInvalidParameters = 131;
+inline constexpr unsigned kTextResizing = 132;
+inline constexpr unsigned kTextBitmapFilter = 133;
+inline constexpr unsigned kTextWroteCapture = 134;
+inline constexpr unsigned kTextFileOpenFailedBox = 106;
+
+// White space for trimming and number reading: space, tab, CR, LF, VT, FF and every other
+// character that QChar::isSpace counts (NEL, no-break space, the Unicode space separators and
+// the line and paragraph separators).
+inline bool IsScriptSpace(QChar c) { return c.isSpace(); }
+
+// Removes leading and trailing white space; leaves an already trimmed line untouched.
+void TrimInPlace(QString &line);
+QStringView Trimmed(QStringView text);
+
+struct CommandParts {
+    QString keyword;    // lower-cased A-Z only
+    QStringView argument; // everything after the first U+0020, possibly empty
+};
+
+// Splits at the first U+0020 (a tab does not split). The argument views into `line`.
+CommandParts SplitCommand(const QString &line);
+
+inline bool IsComment(QStringView line) { return !line.isEmpty() && line.front() == kCommentMarker; }
+
+// Reads like wcstoul in base 10 with a 32-bit unsigned long: leading white space, an optional
+// sign, decimal digits up to the first other character. No digits gives 0, a minus sign
+// negates modulo 2^32, anything above 4294967295 gives 4294967295 (also when negated).
+std::uint32_t ReadUnsigned(QStringView text);
+
+// Reads like _wtoi with a 32-bit int: leading white space, an optional sign, decimal digits up
+// to the first other character; no digits gives 0. Out of range clamps to INT32_MAX or
+// INT32_MIN, as the run-time library's reader saturates.
+std::int32_t ReadSigned(QStringView text);
+
+// The argument of "capture": a path between double quotes. messageId is 0 when the path is
+// good, else the text of the error (missing file name, open quote or close quote).
+struct CaptureArgument {
+    unsigned messageId = 0;
+    QString path;
+};
+CaptureArgument ParseCaptureArgument(QStringView argument);
+
+// The argument of "size": W, H. messageId is 0 when both are positive, else the text of
+// the error (missing parameter, invalid parameters).
+struct SizeArgument {
+    unsigned messageId = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+SizeArgument ParseSizeArgument(QStringView argument);
+
+} // namespace script

@@ -1,0 +1,103 @@
+#include "script/BmpFormat.h"
+#include "script/ScriptFileFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+QStringList Decode(const char *bytes, qsizetype size) { return script::DecodeScriptFile(QByteArrayView(bytes, size)); }
+
+TEST(ScriptFileFormat, DecodesEveryLineEndRule)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"CR LF", QByteArray("a\r\nb\r\nc\r\n"), {"a", "b", "c"}},
+        {"LF only", QByteArray("a\nb\nc\n"), {"a", "b", "c"}},
+        {"lone CR stays", QByteArray("a\rb\r\n\r"), {"a\rb", "\r"}},
+        {"no final end", QByteArray("a\r\nb"), {"a", "b"}},
+        {"empty lines", QByteArray("\r\n\n  x  \r\n\r\n"), {"", "", "  x  ", ""}},
+        {"empty file", QByteArray(), {}},
+        {"NUL byte", QByteArray("a\0b\r\n", 5), {QString(QStringLiteral("a")) + QChar(0) + u'b'}},
+        {"CR CR LF", QByteArray("a\r\r\n"), {"a\r"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(script::DecodeScriptFile(c.bytes), c.lines) << c.name;
+}
+
+TEST(ScriptFileFormat, HighBytesRoundTripAsLatin1)
+{
+    QByteArray bytes;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        bytes.append(static_cast<char>(b));
+    const QStringList lines = Decode(bytes.constData(), bytes.size());
+    ASSERT_EQ(lines.size(), 1);
+    for (int b = 0x80; b <= 0xFF; ++b)
+        EXPECT_EQ(lines[0][b - 0x80].unicode(), b);
+    const script::EncodedScript encoded = script::EncodeScriptFile(lines);
+    EXPECT_FALSE(encoded.unencodableLine);
+    EXPECT_EQ(encoded.bytes, bytes + "\r\n");
+}
+
+TEST(ScriptFileFormat, EncodesCrLfAfterEveryLineAndRefusesWideCharacters)
+{
+    EXPECT_EQ(script::EncodeScriptFile({"create 4096", "", " alloc 1 "}).bytes,
+              QByteArray("create 4096\r\n\r\n alloc 1 \r\n"));
+    EXPECT_EQ(script::EncodeScriptFile({}).bytes, QByteArray());
+
+    const script::EncodedScript wide = script::EncodeScriptFile({"a", "b", QString::fromUtf16(u"caf\u00E9 \u20AC")});
+    ASSERT_TRUE(wide.unencodableLine);
+    EXPECT_EQ(*wide.unencodableLine, 2);
+    EXPECT_TRUE(wide.bytes.isEmpty());
+}
+
+TEST(BmpFormat, HeadersOfATenByTwoImage)
+{
+    const auto layout = script::MakeBmpLayout(10, 2, 32);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->stride, 40u);
+    EXPECT_EQ(layout->imageSize, 80u);
+    EXPECT_EQ(layout->fileSize, 134u);
+    const auto h = script::BmpHeaders(*layout);
+    const auto u16 = [&h](int at) { return h[at] | h[at + 1] << 8; };
+    const auto u32 = [&h](int at) {
+        return std::uint32_t(h[at]) | std::uint32_t(h[at + 1]) << 8 | std::uint32_t(h[at + 2]) << 16 |
+               std::uint32_t(h[at + 3]) << 24;
+    };
+    struct Field {
+        int offset;
+        int size;
+        std::int64_t value;
+    };
+    const Field fields[] = {{0, 2, 19778}, {2, 4, 134}, {6, 2, 0},  {8, 2, 0},  {10, 4, 54}, {14, 4, 40},
+                            {18, 4, 10},   {22, 4, -2}, {26, 2, 1}, {28, 2, 32}, {30, 4, 0}, {34, 4, 80},
+                            {38, 4, 0},    {42, 4, 0},  {46, 4, 0}, {50, 4, 0}};
+    for (const Field &f : fields) {
+        const std::int64_t actual = f.size == 2 ? u16(f.offset) : static_cast<std::int32_t>(u32(f.offset));
+        EXPECT_EQ(actual, f.value) << "field at offset " << f.offset;
+    }
+}
+
+TEST(BmpFormat, StrideRoundsRowsUpToFourBytes)
+{
+    EXPECT_EQ(script::BmpStride(3, 24), 12u);
+    EXPECT_EQ(script::BmpStride(3, 8), 4u);
+    EXPECT_EQ(script::BmpStride(3, 32), 12u);
+    EXPECT_EQ(script::BmpStride(1, 1), 4u);
+    EXPECT_EQ(script::BmpStride(33, 1), 8u);
+}
+
+TEST(BmpFormat, RefusesImagesTheHeaderCannotDescribe)
+{
+    EXPECT_FALSE(script::MakeBmpLayout(0, 10, 32));
+    EXPECT_FALSE(script::MakeBmpLayout(10, 0, 32));
+    EXPECT_FALSE(script::MakeBmpLayout(40000, 40000, 32)); // 6.4 GB does not fit the size field
+    EXPECT_TRUE(script::MakeBmpLayout(16384, 16384, 32));   // 1 GiB does
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#include "script/ScriptLanguage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+struct NumberCase {
+    const char16_t *text;
+    std::uint32_t unsignedValue;
+    std::int32_t signedValue;
+};
+
+class NumberReaders : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberReaders, ReadAsTheWindowsRuntimeDoes)
+{
+    const NumberCase &c = GetParam();
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(script::ReadUnsigned(text), c.unsignedValue) << "unsigned \"" << text.toStdString() << '"';
+    EXPECT_EQ(script::ReadSigned(text), c.signedValue) << "signed \"" << text.toStdString() << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumberReaders,
+    ::testing::Values(NumberCase{u"0", 0u, 0}, NumberCase{u"4294967295", 4294967295u, INT32_MAX},
+                      NumberCase{u"4294967296", 4294967295u, INT32_MAX},
+                      NumberCase{u"99999999999999999999", 4294967295u, INT32_MAX},
+                      NumberCase{u"-1", 4294967295u, -1}, NumberCase{u"-4294967295", 1u, INT32_MIN},
+                      NumberCase{u"-4294967296", 4294967295u, INT32_MIN}, NumberCase{u"+7", 7u, 7},
+                      NumberCase{u" 12abc", 12u, 12}, NumberCase{u"", 0u, 0}, NumberCase{u"abc", 0u, 0},
+                      NumberCase{u"-", 0u, 0}, NumberCase{u"\t\r\n\v\f 5", 5u, 5},
+                      NumberCase{u"\u00A0\u20038", 8u, 8}, NumberCase{u"2147483647", 2147483647u, INT32_MAX},
+                      NumberCase{u"2147483648", 2147483648u, INT32_MAX},
+                      NumberCase{u"-2147483648", 2147483648u, INT32_MIN},
+                      NumberCase{u"-2147483647", 2147483649u, -2147483647},
+                      NumberCase{u"- 5", 0u, 0}, NumberCase{u"+-5", 0u, 0},
+                      NumberCase{u"00000000000000000000042", 42u, 42}, NumberCase{u"64K", 64u, 64}));
+
+TEST(ScriptTrim, RemovesEverySpaceCharacterAtBothEnds)
+{
+    struct Case {
+        const char16_t *line;
+        const char16_t *trimmed;
+    };
+    const Case cases[] = {
+        {u"  ALLOC 4096 \t", u"ALLOC 4096"}, {u"\r\n\v\f", u""},        {u"\u3000x\u2029", u"x"},
+        {u"a  b", u"a  b"},                  {u"\u00A0#c\u0085", u"#c"}, {u"", u""},
+    };
+    for (const Case &c : cases) {
+        QString line = QString::fromUtf16(c.line);
+        script::TrimInPlace(line);
+        EXPECT_EQ(line, QString::fromUtf16(c.trimmed)) << "line \"" << QString::fromUtf16(c.line).toStdString() << '"';
+    }
+}
+
+TEST(ScriptSplit, SplitsAtTheFirstPlainSpaceAndFoldsOnlyAsciiCase)
+{
+    struct Case {
+        const char16_t *line;
+        const char16_t *keyword;
+        const char16_t *argument;
+    };
+    const Case cases[] = {
+        {u"ALLOC 4096", u"alloc", u"4096"},   {u"alloc  4096", u"alloc", u" 4096"},
+        {u"alloc\t4096", u"alloc\t4096", u""}, {u"destroy", u"destroy", u""},
+        {u"free ", u"free", u""},             {u"\u00C4LLOC 1", u"\u00C4lloc", u"1"},
+        {u"#alloc 5", u"#alloc", u"5"},
+    };
+    for (const Case &c : cases) {
+        const QString line = QString::fromUtf16(c.line);
+        const script::CommandParts parts = script::SplitCommand(line);
+        EXPECT_EQ(parts.keyword, QString::fromUtf16(c.keyword)) << line.toStdString();
+        EXPECT_EQ(parts.argument.toString(), QString::fromUtf16(c.argument)) << line.toStdString();
+    }
+}
+
+TEST(ScriptArguments, CaptureNeedsAPathBetweenQuotes)
+{
+    struct Case {
+        const char16_t *argument;
+        unsigned messageId;
+        const char16_t *path;
+    };
+    const Case cases[] = {
+        {u"", 127, u""},           {u"  \t", 127, u""},           {u"\"", 127, u""},
+        {u"a.bmp", 128, u""},      {u"\"a.bmp", 129, u""},        {u"\"\"", 0, u""},
+        {u" \"a b.bmp\" ", 0, u"a b.bmp"}, {u"\" x \"", 0, u" x "}, {u"\"a\"b\"", 0, u"a\"b"},
+    };
+    for (const Case &c : cases) {
+        const script::CaptureArgument arg = script::ParseCaptureArgument(QString::fromUtf16(c.argument));
+        EXPECT_EQ(arg.messageId, c.messageId) << QString::fromUtf16(c.argument).toStdString();
+        EXPECT_EQ(arg.path, QString::fromUtf16(c.path)) << QString::fromUtf16(c.argument).toStdString();
+    }
+}
+
+TEST(ScriptArguments, SizeNeedsTwoPositiveNumbersAroundAComma)
+{
+    struct Case {
+        const char16_t *argument;
+        unsigned messageId;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {u"800, 600", 0, 800, 600},  {u"800,600", 0, 800, 600},   {u"8 00 ,6 00", 0, 800, 600},
+        {u"800", 130, 0, 0},         {u",600", 130, 0, 0},        {u"   ", 130, 0, 0},
+        {u"800,abc", 131, 800, 0},   {u"-800,600", 131, -800, 600}, {u"0,1", 131, 0, 1},
+        {u"1,2,3", 0, 1, 2},         {u"\t800,600", 0, 800, 600}, {u"8\t00,600", 0, 8, 600},
+    };
+    for (const Case &c : cases) {
+        const script::SizeArgument size = script::ParseSizeArgument(QString::fromUtf16(c.argument));
+        const std::string shown = QString::fromUtf16(c.argument).toStdString();
+        EXPECT_EQ(size.messageId, c.messageId) << shown;
+        if (c.messageId != 130) {
+            EXPECT_EQ(size.width, c.width) << shown;
+            EXPECT_EQ(size.height, c.height) << shown;
+        }
+    }
+}
+
+} // namespace
