@@ -1,0 +1,45 @@
+// The private heap: one region from the operating system, tiled by a chain of blocks in
+// address order. Allocation is first fit with splitting; freeing only marks a block; free
+// neighbours merge only when CoalesceMyHeap is asked to. The layout is drawn in
+// heap/README.md. Every operation accepts a null heap and then does nothing.
+#pragma once
+
+#include <cstdint>
+
+struct MyHeap;      // the region header at offset 0: size (4 bytes) and lock (24 bytes)
+struct MyHeapBlock; // the 12-byte header in front of every block: size, requested, next
+
+// One block as a walk reports it; valid only during the callback.
+struct BlockInfo {
+    void *data;               // the block's data address (header address + 12)
+    std::uint32_t size;       // bytes in the data area
+    std::uint32_t requested;  // bytes the caller asked for; 0 = free
+};
+
+// A fresh heap of `size` bytes holding one free block, or null when the size cannot hold the
+// headers (0 to 39: errno is EINVAL) or the system refuses the region (errno says why).
+MyHeap *CreateMyHeap(std::uint32_t size);
+
+// The data address of a block of at least `n` bytes, or null for n = 0, for a request whose
+// rounded size does not fit 32 bits, and when no single free block is large enough.
+void *AllocateMyHeap(MyHeap *heap, std::uint32_t n);
+
+// Marks the block whose data address is `data` as free. An address that is not the data
+// address of a block of this heap changes nothing.
+void FreeMyHeapBlock(MyHeap *heap, void *data);
+
+// Merges every run of neighbouring free blocks into its first block.
+void CoalesceMyHeap(MyHeap *heap);
+
+// Returns true to continue the walk, false to stop it.
+using MyHeapWalkCallback = bool (*)(const BlockInfo *info, void *context);
+
+// Calls `callback` for each block in chain order while it returns true. The heap's lock is
+// held across every call. Returns false only for a null heap.
+bool WalkMyHeap(MyHeap *heap, MyHeapWalkCallback callback, void *context);
+
+// Deletes the lock and gives the whole region back; the caller forgets the heap.
+void FreeMyHeap(MyHeap *heap);
+
+// The size the heap was created with (not rounded up to pages); 0 for a null heap.
+std::uint32_t MyHeapSize(const MyHeap *heap);
