@@ -123,8 +123,13 @@ QSize DialogSizeToPixels(const DialogBaseUnits &units, int cx, int cy)
 
 QIcon LoadIcon(unsigned id)
 {
-    const QString path = QStringLiteral(":/icons/icon%1.svg").arg(id);
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        const QString path = QStringLiteral(":/icons/icon%1-%2.png").arg(id).arg(size);
+        if (QFile::exists(path))
+            icon.addFile(path, QSize(size, size));
+    }
+    return icon;
 }
 
 QWidget *DialogControls::Control(int id) const

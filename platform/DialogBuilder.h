@@ -31,7 +31,11 @@ DialogBaseUnits BaseUnitsOf(const QFont &font);
 QRect DialogToPixels(const DialogBaseUnits &units, int x, int y, int cx, int cy);
 QSize DialogSizeToPixels(const DialogBaseUnits &units, int cx, int cy);
 
-// Icon resource `id` (128, 130) from the program's Qt resource; null icon when unknown.
+// The width of a 3-D border (SM_CXEDGE), which dialog layouts keep between their panes.
+inline constexpr int EdgeWidth() { return 2; }
+
+// Icon resource `id` (128, 130) from the Qt resource hw_icons (which the program links); a
+// null icon when unknown.
 QIcon LoadIcon(unsigned id);
 
 // The widgets of one built template, by control id. Controls without an id are built too
