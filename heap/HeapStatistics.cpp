@@ -1,0 +1,32 @@
+#include "heap/HeapStatistics.h"
+
+#include "platform/WinFormat.h"
+#include "resources/StringTable.h"
+
+namespace {
+constexpr unsigned kStatisticsText = 116;
+}
+
+void CountBlock(HeapStatistics &statistics, const BlockInfo &info)
+{
+    if (info.requested != 0) {
+        ++statistics.allocatedBlocks;
+        statistics.allocatedBytes += info.requested;
+        statistics.allocatedSize += info.size;
+    } else {
+        ++statistics.freeBlocks;
+        statistics.freeBytes += info.size;
+        statistics.freeSize += info.size;
+    }
+}
+
+std::u16string FormatHeapStatistics(const HeapStatistics &s, std::uint32_t heapSize)
+{
+    const std::int64_t overhead = std::int64_t{heapSize} - s.freeSize - s.allocatedSize;
+    return platform::Format(resources::LoadStringResource(kStatisticsText),
+                            {s.allocatedBlocks, s.allocatedBytes, s.allocatedSize,
+                             s.freeBlocks, s.freeBytes,
+                             s.allocatedBlocks + s.freeBlocks, s.allocatedBytes + s.freeBytes,
+                             s.allocatedSize + s.freeSize,
+                             overhead, s.allocatedSize - s.allocatedBytes});
+}

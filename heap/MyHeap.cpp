@@ -1,0 +1,144 @@
+#include "heap/MyHeap.h"
+
+#include <cerrno>
+#include <new>
+#include <sys/mman.h>
+
+#include "heap/MyHeapLayout.h"
+
+using namespace heap_layout;
+
+namespace {
+
+class HeapGuard {
+public:
+    explicit HeapGuard(MyHeap *heap) : lock_(Lock(heap)) { lock_->lock(); }
+    ~HeapGuard() { lock_->unlock(); }
+    HeapGuard(const HeapGuard &) = delete;
+    HeapGuard &operator=(const HeapGuard &) = delete;
+
+private:
+    HeapLock *lock_;
+};
+
+} // namespace
+
+MyHeap *CreateMyHeap(std::uint32_t size)
+{
+    // Below 40 bytes the region header and the first block header do not fit.
+    if (size < kSmallestHeap) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    void *region = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region == MAP_FAILED)
+        return nullptr;
+    auto *lock = new (std::nothrow) HeapLock;
+    if (!lock) {
+        munmap(region, size);
+        errno = ENOMEM;
+        return nullptr;
+    }
+    auto *heap = new (region) MyHeap{size, {}};
+    SetLock(heap, lock);
+    MyHeapBlock *first = FirstBlock(heap);
+    SetBlockSize(first, size - kSmallestHeap);
+    SetBlockRequested(first, 0);
+    SetBlockNextOffset(first, 0);
+    return heap;
+}
+
+void *AllocateMyHeap(MyHeap *heap, std::uint32_t n)
+{
+    if (n == 0 || !heap)
+        return nullptr;
+    const std::uint32_t rounded = (n + 3) & ~std::uint32_t{3};
+    // Requests above 2^32 - 4 wrap to 0 and would otherwise take any free block.
+    if (rounded == 0)
+        return nullptr;
+
+    HeapGuard guard(heap);
+    for (MyHeapBlock *block = FirstBlock(heap); block; block = NextBlock(heap, block)) {
+        if (!BlockIsFree(block) || BlockSize(block) < rounded)
+            continue;
+        const std::uint32_t leftover = BlockSize(block) - rounded;
+        if (leftover >= kSplitThreshold) {
+            MyHeapBlock *rest = BlockAt(heap, OffsetOf(heap, block) + kBlockHeaderSize + rounded);
+            SetBlockSize(rest, leftover - kBlockHeaderSize);
+            SetBlockRequested(rest, 0);
+            SetBlockNextOffset(rest, BlockNextOffset(block));
+            SetBlockNextOffset(block, OffsetOf(heap, rest));
+            SetBlockSize(block, rounded);
+        }
+        SetBlockRequested(block, n);
+        return BlockData(block);
+    }
+    return nullptr;
+}
+
+void FreeMyHeapBlock(MyHeap *heap, void *data)
+{
+    if (!heap || !data)
+        return;
+    HeapGuard guard(heap);
+    // Only a data address found on the chain is trusted: anything else would have us write
+    // 12 bytes before an arbitrary address.
+    for (MyHeapBlock *block = FirstBlock(heap); block; block = NextBlock(heap, block)) {
+        if (BlockData(block) == data) {
+            SetBlockRequested(block, 0);
+            return;
+        }
+    }
+}
+
+void CoalesceMyHeap(MyHeap *heap)
+{
+    if (!heap)
+        return;
+    HeapGuard guard(heap);
+    MyHeapBlock *p = FirstBlock(heap);
+    while (p) {
+        MyHeapBlock *q = NextBlock(heap, p);
+        if (!q)
+            break;
+        if (!BlockIsFree(p)) {
+            p = q;
+        } else if (!BlockIsFree(q)) {
+            // q can neither join p nor absorb its own successor.
+            p = NextBlock(heap, q);
+        } else {
+            // p stays, so a run of free blocks collapses into its first block.
+            SetBlockSize(p, BlockSize(p) + BlockSize(q) + kBlockHeaderSize);
+            SetBlockNextOffset(p, BlockNextOffset(q));
+        }
+    }
+}
+
+bool WalkMyHeap(MyHeap *heap, MyHeapWalkCallback callback, void *context)
+{
+    if (!heap)
+        return false;
+    if (!callback)
+        return true;
+    HeapGuard guard(heap);
+    for (MyHeapBlock *block = FirstBlock(heap); block; block = NextBlock(heap, block)) {
+        const BlockInfo info{BlockData(block), BlockSize(block), BlockRequested(block)};
+        if (!callback(&info, context))
+            break;
+    }
+    return true;
+}
+
+void FreeMyHeap(MyHeap *heap)
+{
+    if (!heap)
+        return;
+    const std::uint32_t size = heap->size;
+    delete Lock(heap);
+    munmap(heap, size);
+}
+
+std::uint32_t MyHeapSize(const MyHeap *heap)
+{
+    return heap ? heap->size : 0;
+}
