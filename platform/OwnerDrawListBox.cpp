@@ -1,0 +1,315 @@
+#include "platform/OwnerDrawListBox.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+
+HW_IMPLEMENT_RUNTIME_CLASS(OwnerDrawListBox, nullptr)
+
+namespace {
+
+std::int32_t ClampToInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+OwnerDrawListBox::OwnerDrawListBox(Order order, QWidget *parent) : QAbstractScrollArea(parent), order_(order)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(1);
+    viewport()->setBackgroundRole(QPalette::Base);
+}
+
+// Items still here belong to a derived class that chose not to own them (see the header).
+OwnerDrawListBox::~OwnerDrawListBox() = default;
+
+int OwnerDrawListBox::AddString(void *itemData)
+{
+    if (!alive_)
+        return -1;
+    auto at = items_.end();
+    if (order_ == Order::Sorted) {
+        at = std::upper_bound(items_.begin(), items_.end(), itemData,
+                              [this](void *item, void *existing) { return CompareItem(item, existing) < 0; });
+    }
+    const int position = static_cast<int>(at - items_.begin());
+    items_.insert(at, itemData);
+    // The selection and the focus stay on the items they marked.
+    if (curSel_ >= position)
+        ++curSel_;
+    if (caret_ >= position && GetCount() > 1)
+        ++caret_;
+    UpdateScrollRanges();
+    viewport()->update();
+    return position;
+}
+
+int OwnerDrawListBox::DeleteString(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return -1;
+    void *itemData = items_[static_cast<std::size_t>(index)];
+    items_.erase(items_.begin() + index);
+    if (curSel_ == index)
+        curSel_ = -1;
+    else if (curSel_ > index)
+        --curSel_;
+    if (caret_ > index || caret_ >= GetCount())
+        caret_ = std::max(0, caret_ - 1);
+    DeleteItem(itemData);
+    UpdateScrollRanges();
+    viewport()->update();
+    return GetCount();
+}
+
+void OwnerDrawListBox::ResetContent()
+{
+    // Detach the items first: the list is already empty and consistent while DeleteItem runs.
+    std::vector<void *> removed;
+    removed.swap(items_);
+    curSel_ = -1;
+    caret_ = 0;
+    UpdateScrollRanges();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+    for (void *itemData : removed)
+        DeleteItem(itemData);
+}
+
+void OwnerDrawListBox::DestroyWindow()
+{
+    if (!alive_)
+        return;
+    alive_ = false;
+    ResetContent();
+    hide();
+}
+
+void *OwnerDrawListBox::GetItemData(int index) const
+{
+    return index >= 0 && index < GetCount() ? items_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int OwnerDrawListBox::SetCurSel(int index)
+{
+    if (index < 0 || index >= GetCount()) {
+        curSel_ = -1;
+        viewport()->update();
+        return -1;
+    }
+    curSel_ = caret_ = index;
+    EnsureVisible(index);
+    viewport()->update();
+    return index;
+}
+
+int OwnerDrawListBox::GetTopIndex() const { return verticalScrollBar()->value(); }
+
+void OwnerDrawListBox::SetTopIndex(int index) { verticalScrollBar()->setValue(index); }
+
+Rect OwnerDrawListBox::GetItemRect(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return {};
+    const std::int64_t height = GetItemHeight();
+    const std::int64_t top = (static_cast<std::int64_t>(index) - GetTopIndex()) * height;
+    const int left = -horizontalScrollBar()->value();
+    const int width = std::max(viewport()->width(), horizontalExtent_);
+    return Rect{left, ClampToInt32(top), left + width, ClampToInt32(top + height)};
+}
+
+Rect OwnerDrawListBox::GetClientRect() const { return Rect{0, 0, viewport()->width(), viewport()->height()}; }
+
+int OwnerDrawListBox::GetItemHeight()
+{
+    if (itemHeight_ == 0) {
+        MeasureItemStruct measure{items_.empty() ? -1 : 0, items_.empty() ? nullptr : items_.front(),
+                                  fontMetrics().height()};
+        MeasureItem(measure);
+        itemHeight_ = std::max(1, measure.itemHeight);
+    }
+    return itemHeight_;
+}
+
+void OwnerDrawListBox::SetHorizontalExtent(int extent)
+{
+    horizontalExtent_ = std::max(0, extent);
+    UpdateScrollRanges();
+    viewport()->update();
+}
+
+void OwnerDrawListBox::MeasureItem(MeasureItemStruct &) {}
+
+int OwnerDrawListBox::CompareItem(const void *, const void *) const { return 0; }
+
+void OwnerDrawListBox::DeleteItem(void *) {}
+
+int OwnerDrawListBox::FullRowsInView()
+{
+    // A client shorter than one row still shows the row at the top.
+    return std::max(1, viewport()->height() / GetItemHeight());
+}
+
+int OwnerDrawListBox::ItemAt(int y)
+{
+    if (y < 0)
+        return -1;
+    const std::int64_t index = GetTopIndex() + static_cast<std::int64_t>(y / GetItemHeight());
+    return index < GetCount() ? static_cast<int>(index) : -1;
+}
+
+void OwnerDrawListBox::UpdateScrollRanges()
+{
+    const int rows = FullRowsInView();
+    QScrollBar *vertical = verticalScrollBar();
+    vertical->setRange(0, std::max(0, GetCount() - rows));
+    vertical->setPageStep(rows);
+
+    const int width = viewport()->width();
+    QScrollBar *horizontal = horizontalScrollBar();
+    horizontal->setRange(0, std::max(0, horizontalExtent_ - width));
+    horizontal->setPageStep(std::max(1, width));
+    horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+}
+
+void OwnerDrawListBox::EnsureVisible(int index)
+{
+    const int top = GetTopIndex();
+    const int rows = FullRowsInView();
+    if (index < top)
+        SetTopIndex(index);
+    else if (index >= top + rows)
+        SetTopIndex(index - rows + 1);
+}
+
+void OwnerDrawListBox::SelectByUser(int index)
+{
+    const bool changed = curSel_ != index;
+    curSel_ = caret_ = index;
+    EnsureVisible(index);
+    viewport()->update();
+    if (changed)
+        emit selectionChanged();
+}
+
+void OwnerDrawListBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const QRect dirty = event->rect();
+    const int height = GetItemHeight();
+    const unsigned listState = isEnabled() ? 0u : unsigned{kItemDisabled};
+    const bool focused = hasFocus();
+    const QColor window = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
+
+    if (items_.empty()) {
+        painter.fillRect(dirty, window);
+        if (focused) {
+            const Rect first{0, 0, std::max(viewport()->width(), horizontalExtent_), height};
+            DrawItem({painter, -1, first, kItemFocus | listState, nullptr});
+        }
+        return;
+    }
+
+    // Only the rows that cross the dirty rectangle: the cost follows the view, not the list.
+    const int top = GetTopIndex();
+    const int first = top + std::max(0, dirty.top()) / height;
+    const int last = std::min(GetCount() - 1, top + std::max(0, dirty.bottom()) / height);
+    for (int i = first; i <= last; ++i) {
+        unsigned state = listState;
+        if (i == curSel_)
+            state |= kItemSelected;
+        if (focused && i == caret_)
+            state |= kItemFocus;
+        DrawItem({painter, i, GetItemRect(i), state, items_[static_cast<std::size_t>(i)]});
+    }
+    const int below = (last + 1 - top) * height;
+    if (below <= dirty.bottom())
+        painter.fillRect(QRect(dirty.left(), below, dirty.width(), dirty.bottom() + 1 - below), window);
+}
+
+void OwnerDrawListBox::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRanges();
+}
+
+void OwnerDrawListBox::keyPressEvent(QKeyEvent *event)
+{
+    const int count = GetCount();
+    const int page = std::max(1, FullRowsInView() - 1);
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Up: target = caret_ - 1; break;
+    case Qt::Key_Down: target = caret_ + 1; break;
+    case Qt::Key_PageUp: target = caret_ - page; break;
+    case Qt::Key_PageDown: target = caret_ + page; break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = count - 1; break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    event->accept();
+    if (count == 0)
+        return;
+    // With nothing selected, the first step selects the item with the focus.
+    if (curSel_ < 0 && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
+        target = caret_;
+    SelectByUser(std::clamp(target, 0, count - 1));
+}
+
+void OwnerDrawListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const int index = ItemAt(event->position().toPoint().y());
+    if (index >= 0)
+        SelectByUser(index);
+}
+
+void OwnerDrawListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    // Dragging with the button held moves the selection along, as far as the rows in view.
+    const int y = std::clamp(event->position().toPoint().y(), 0, std::max(0, viewport()->height() - 1));
+    const int index = ItemAt(y);
+    if (index >= 0)
+        SelectByUser(index);
+}
+
+void OwnerDrawListBox::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void OwnerDrawListBox::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void OwnerDrawListBox::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange)
+        viewport()->update();
+}
+
+void OwnerDrawListBox::scrollContentsBy(int, int) { viewport()->update(); }
+
+} // namespace platform
