@@ -1,0 +1,17 @@
+#include "app/CAboutDlg.h"
+
+#include "platform/DialogBuilder.h"
+#include "platform/Text.h"
+
+#include <QPushButton>
+
+CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
+{
+    const resources::DialogTemplate &dialog = *resources::FindDialog(resources::kAboutDialog);
+    setWindowTitle(platform::ToQString(dialog.caption));
+    setWindowIcon(platform::LoadIcon(resources::kMainIcon));
+    const platform::DialogControls controls = platform::BuildDialog(dialog, *this);
+    setFixedSize(size());
+    if (auto *ok = controls.As<QPushButton>(resources::kOkButton))
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}

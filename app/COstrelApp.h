@@ -1,0 +1,19 @@
+// The application object: runs the main dialog modally; the program ends when it ends.
+#pragma once
+
+class COstrelDlg;
+
+class COstrelApp {
+public:
+    // Runs the main window and returns false once it has ended, so that no message loop of
+    // the application's own follows.
+    bool InitInstance();
+
+    // The running main window, null before and after.
+    COstrelDlg *MainWindow() const { return mainWindow; }
+
+private:
+    COstrelDlg *mainWindow = nullptr;
+};
+
+extern COstrelApp theApp;

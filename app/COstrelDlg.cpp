@@ -1,0 +1,336 @@
+#include "app/COstrelDlg.h"
+
+#include "app/CAboutDlg.h"
+#include "app/PaneLayout.h"
+#include "heap/MyHeap.h"
+#include "log/CTraceList.h"
+#include "platform/DialogBuilder.h"
+#include "platform/MenuBuilder.h"
+#include "platform/Text.h"
+#include "views/CAllocationDisplay.h"
+#include "views/CMemoryMap.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace resources;
+
+constexpr std::array<std::uint32_t, 7> kAllocateSizes{1024, 2048, 4096, 8192, 16384, 32768, 65536};
+
+// How long a resize may take to come back from the window manager before we stop waiting.
+constexpr int kResizeWaitMs = 2000;
+
+// Waits without taking user input, so the window keeps painting and answering the window system.
+void WaitProcessingEvents(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+COstrelDlg::COstrelDlg(QWidget *parent) : QDialog(parent), icon(platform::LoadIcon(kMainIcon))
+{
+    OnInitDialog();
+}
+
+// The controls go with the client widget; the heap stays with the process, as a heap the
+// window created is never handed back before the program ends.
+COstrelDlg::~COstrelDlg() = default;
+
+void COstrelDlg::OnInitDialog()
+{
+    const DialogTemplate &dialog = *FindDialog(kMainDialog);
+    setWindowTitle(platform::ToQString(dialog.caption));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+
+    client = new QWidget(this);
+    const platform::DialogControls controls =
+        platform::BuildDialog(dialog, *client, [](const DialogControl &control, QWidget *parent) -> QWidget * {
+            switch (control.id) {
+            case kLogList:
+                return new CTraceList(parent);
+            case kMemoryMap:
+                return new CMemoryMap(parent);
+            case kAllocationList:
+                return new CAllocationDisplay(parent);
+            default:
+                return nullptr;
+            }
+        });
+    const QSize clientSize = client->size();
+
+    menuBar = new QMenuBar(this);
+    BuildMenu();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(client);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+
+    DoDataExchange(controls);
+    client->installEventFilter(this);
+
+    setWindowIcon(icon);
+
+    for (int k = 1; k <= 256; k *= 2)
+        heapSizeBox->addItem(platform::FormatText(QStringLiteral("%dK"), k), QVariant::fromValue(k * 1024u));
+    heapSizeBox->setCurrentIndex(-1);
+
+    ConnectControls();
+    UpdateMinimumSize();
+    resize(clientSize.width(), clientSize.height() + menuBar->sizeHint().height());
+    UpdateControls();
+}
+
+void COstrelDlg::DoDataExchange(const platform::DialogControls &controls)
+{
+    log = controls.As<CTraceList>(kLogList);
+    memoryMap = controls.As<CMemoryMap>(kMemoryMap);
+    heapSizeBox = controls.As<QComboBox>(kHeapSizeBox);
+    createButton = controls.As<QPushButton>(kCreateHeapButton);
+    freeHeapButton = controls.As<QPushButton>(kFreeHeapButton);
+    coalesceButton = controls.As<QPushButton>(kCoalesceButton);
+    for (std::size_t i = 0; i < allocateButtons.size(); ++i)
+        allocateButtons[i] = controls.As<QPushButton>(kAlloc1KButton + static_cast<int>(i));
+    minimumSizeFrame = controls.Control(kMinimumSizeFrame);
+    allocationList = controls.As<CAllocationDisplay>(kAllocationList);
+    freeButton = controls.As<QPushButton>(kFreeBlockButton);
+    clearLogButton = controls.As<QPushButton>(kClearLogButton);
+    statisticsText = controls.As<QPlainTextEdit>(kStatisticsText);
+    smallAllocButton = controls.As<QPushButton>(kSmallAllocButton);
+    recordBox = controls.As<QCheckBox>(kRecordBox);
+    sizeButton = controls.As<QPushButton>(kSizeButton);
+    captureButton = controls.As<QPushButton>(kCaptureButton);
+}
+
+void COstrelDlg::ConnectControls()
+{
+    connect(createButton, &QPushButton::clicked, this, &COstrelDlg::OnCreateHeap);
+    connect(freeHeapButton, &QPushButton::clicked, this, &COstrelDlg::OnFreeHeap);
+    connect(coalesceButton, &QPushButton::clicked, this, &COstrelDlg::OnCoalesceHeap);
+    for (std::size_t i = 0; i < allocateButtons.size(); ++i) {
+        const std::uint32_t size = kAllocateSizes[i];
+        connect(allocateButtons[i], &QPushButton::clicked, this, [this, size] { OnAllocate(size); });
+    }
+    connect(allocationList, &CAllocationDisplay::selectionChanged, this, &COstrelDlg::OnAllocationSelChange);
+    connect(freeButton, &QPushButton::clicked, this, &COstrelDlg::OnFreeBlock);
+    connect(heapSizeBox, &QComboBox::currentIndexChanged, this, &COstrelDlg::UpdateControls);
+    connect(clearLogButton, &QPushButton::clicked, this, &COstrelDlg::OnClearLog);
+    connect(smallAllocButton, &QPushButton::clicked, this, &COstrelDlg::OnSmallAlloc);
+    connect(recordBox, &QCheckBox::clicked, this, &COstrelDlg::UpdateControls);
+    connect(sizeButton, &QPushButton::clicked, this, &COstrelDlg::OnSizeButton);
+    connect(captureButton, &QPushButton::clicked, this, &COstrelDlg::OnCaptureButton);
+
+    messages.On(UWM_QUERY_SELECTED, [this](platform::WParam block, platform::LParam) { return OnQuerySelected(block); });
+    messages.On(UWM_SELECT, [this](platform::WParam block, platform::LParam) { return OnSelect(block); });
+    messages.On(UWM_FREE, [this](platform::WParam block, platform::LParam) { return OnFree(block); });
+}
+
+void COstrelDlg::BuildMenu()
+{
+    platform::BuildMenuBar(*FindMenu(kMainMenu), *menuBar);
+    for (QAction *action : menuBar->actions()) {
+        QMenu *popup = action->menu();
+        if (!popup)
+            continue;
+        connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnInitMenuPopup(popup); });
+        for (QAction *command : popup->actions()) {
+            switch (platform::CommandId(command)) {
+            case kCmdSaveLog: connect(command, &QAction::triggered, this, &COstrelDlg::OnSaveLog); break;
+            case kCmdExit: connect(command, &QAction::triggered, this, &COstrelDlg::OnExit); break;
+            case kCmdSaveScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnSaveScript); break;
+            case kCmdLoadScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnLoadScript); break;
+            case kCmdPlayScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnPlayScript); break;
+            case kCmdClearScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnClearScript); break;
+            case kCmdEditScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnEditScript); break;
+            case kCmdAbout: connect(command, &QAction::triggered, this, &COstrelDlg::OnAbout); break;
+            default: break;
+            }
+        }
+    }
+}
+
+// The hidden frame covers the left-hand controls; with the menu bar above it, it is the
+// smallest the window may become.
+void COstrelDlg::UpdateMinimumSize()
+{
+    const QRect frame = minimumSizeFrame->geometry();
+    setMinimumSize(frame.width(), frame.height() + menuBar->sizeHint().height());
+}
+
+bool COstrelDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == client) {
+        if (event->type() == QEvent::Resize) {
+            const QSize size = client->size();
+            OnSize(size.width(), size.height());
+        } else if (messages.Dispatch(event)) {
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void COstrelDlg::OnSize(int cx, int cy)
+{
+    if (!log || !memoryMap || !allocationList)
+        return;
+    const PaneRects panes = LayoutPanes(cx, cy, platform::EdgeWidth(), log->geometry(), memoryMap->geometry(),
+                                        allocationList->geometry());
+    log->setGeometry(panes.log);
+    memoryMap->setGeometry(panes.map);
+    allocationList->setGeometry(panes.list);
+}
+
+void COstrelDlg::UpdateControls()
+{
+    const bool hasHeap = heap != nullptr;
+    heapSizeBox->setEnabled(!hasHeap);
+    createButton->setEnabled(!hasHeap && heapSizeBox->currentIndex() >= 0);
+    freeHeapButton->setEnabled(hasHeap);
+    coalesceButton->setEnabled(hasHeap);
+    for (QPushButton *button : allocateButtons)
+        button->setEnabled(hasHeap);
+    smallAllocButton->setEnabled(hasHeap);
+    const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
+    freeButton->setEnabled(hasHeap && selected && selected->requested != 0);
+    sizeButton->setEnabled(recordBox->isChecked());
+}
+
+void COstrelDlg::OnInitMenuPopup(QMenu *popup)
+{
+    const bool hasScript = !scriptBuffer.isEmpty();
+    const bool hasLog = log->GetCount() > 0;
+    for (QAction *command : popup->actions()) {
+        switch (platform::CommandId(command)) {
+        case kCmdPlayScript:
+        case kCmdEditScript:
+        case kCmdSaveScript:
+        case kCmdClearScript:
+            command->setEnabled(hasScript);
+            break;
+        case kCmdSaveLog:
+            command->setEnabled(hasLog);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void COstrelDlg::OnAllocationSelChange()
+{
+    UpdateControls();
+    memoryMap->update();
+}
+
+void COstrelDlg::OnClearLog() { log->ResetContent(); }
+
+void COstrelDlg::OnSaveLog() { log->SaveLog(); }
+
+void COstrelDlg::OnClearScript() { scriptBuffer.clear(); }
+
+void COstrelDlg::OnAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void COstrelDlg::OnExit() { close(); }
+
+void COstrelDlg::closeEvent(QCloseEvent *event)
+{
+    if (playing) {
+        closeRequested = true;
+        event->ignore();
+        return;
+    }
+    // The base would reject; ending is the same for the close box, Alt+F4 and Exit.
+    event->accept();
+    done(QDialog::Accepted);
+}
+
+void COstrelDlg::EndPlay()
+{
+    playing = false;
+    if (closeRequested) {
+        closeRequested = false;
+        done(QDialog::Accepted);
+    }
+}
+
+void COstrelDlg::keyPressEvent(QKeyEvent *event)
+{
+    // Enter and Escape never end the window.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+int COstrelDlg::AddEvent(TraceEvent *event) { return log->AddEvent(event); }
+
+bool COstrelDlg::IsRecording() const { return recordBox->isChecked(); }
+
+// Unlike a bare tick, this also updates Size, which is enabled only while Record is ticked.
+void COstrelDlg::SetRecording(bool ticked)
+{
+    recordBox->setChecked(ticked);
+    UpdateControls();
+}
+
+void COstrelDlg::RepaintMemoryMap()
+{
+    memoryMap->repaint();
+}
+
+void COstrelDlg::Sleep(int milliseconds)
+{
+    WaitProcessingEvents(std::max(milliseconds, 0));
+}
+
+void COstrelDlg::SetOuterSize(int width, int height)
+{
+    // The window system's own limit: no larger than the desktop with the frame around it.
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    QSize largest = maximumSize();
+    if (const QScreen *desktop = screen())
+        largest = largest.boundedTo(desktop->virtualSize());
+    const QSize target =
+        (QSize(width, height) - frameExtra).boundedTo(largest).expandedTo(minimumSize());
+    resize(target);
+    const QDeadlineTimer deadline(kResizeWaitMs);
+    while (size() != target && !deadline.hasExpired())
+        WaitProcessingEvents(10);
+}
+
+// The script subsystem's operations take their place here.
+void COstrelDlg::OnSaveScript() {}
+void COstrelDlg::OnLoadScript() {}
+void COstrelDlg::OnPlayScript() {}
+void COstrelDlg::OnEditScript() {}
+void COstrelDlg::OnSizeButton() {}
+void COstrelDlg::OnCaptureButton() {}

@@ -1,0 +1,144 @@
+// The main window: one resizable dialog that holds every control, keeps the three panes fitted
+// to its client area, enables its controls and menu commands from the state of the heap, the
+// selection and the Record box, and runs the heap operations behind the buttons and the
+// script player.
+#pragma once
+
+#include "app/ScriptHost.h"
+#include "heap/HeapStatistics.h"
+#include "platform/DialogBuilder.h"
+#include "platform/RegisteredMessage.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+class CAllocationDisplay;
+class CMemoryMap;
+class CTraceList;
+class QCheckBox;
+class QComboBox;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+struct MyHeap;
+
+class COstrelDlg : public QDialog, public ScriptHost {
+    Q_OBJECT
+
+public:
+    explicit COstrelDlg(QWidget *parent = nullptr);
+    ~COstrelDlg() override;
+
+    // ScriptHost: the heap operations. None enables or disables controls.
+    void DoCreateHeap(std::uint32_t size) override;
+    void DoDestroyHeap() override;
+    void DoCoalesceHeap() override;
+    void DoAllocate(std::uint32_t size) override;
+    void DoAllocate1K(std::uint32_t quantity) override;
+    void DoFreeBlock(const BlockInfo &record) override;
+    bool HasHeap() const override { return heap != nullptr; }
+
+    int AllocationCount() const override;
+    const BlockInfo *AllocationRecord(int index) const override;
+
+    void UpdateControls() override;
+    void RepaintMemoryMap() override;
+    void Sleep(int milliseconds) override;
+
+    QWidget *Window() override { return this; }
+    void SetOuterSize(int width, int height) override;
+
+    int AddEvent(TraceEvent *event) override;
+
+    QStringList &ScriptBuffer() override { return scriptBuffer; }
+    bool IsRecording() const override;
+    void SetRecording(bool ticked) override;
+
+    // Rebuilds the allocation list, the memory map and the statistics from one walk.
+    void RefreshHeapDisplays();
+
+    // A script play runs inside one menu command; while it runs a close request is only
+    // remembered, so that nothing the player uses goes away under it. EndPlay ends the dialog
+    // if a close was asked for meanwhile.
+    void BeginPlay() { playing = true; }
+    void EndPlay();
+    bool IsPlaying() const { return playing; }
+
+    // The client widget below the menu bar: the coordinates and sizes of OnSize are its own.
+    QWidget *Client() const { return client; }
+    QMenuBar *MenuBar() const { return menuBar; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private slots:
+    void OnCreateHeap();
+    void OnFreeHeap();
+    void OnCoalesceHeap();
+    void OnAllocate(std::uint32_t size);
+    void OnSmallAlloc();
+    void OnFreeBlock();
+    void OnClearLog();
+    void OnAllocationSelChange();
+    void OnInitMenuPopup(QMenu *popup);
+    void OnAbout();
+    void OnExit();
+    void OnSaveLog();
+    void OnClearScript();
+
+    // Wired to the script subsystem's operations by their own change; until then they do nothing.
+    void OnSaveScript();
+    void OnLoadScript();
+    void OnPlayScript();
+    void OnEditScript();
+    void OnSizeButton();
+    void OnCaptureButton();
+
+private:
+    void OnInitDialog();
+    void DoDataExchange(const platform::DialogControls &controls);
+    void ConnectControls();
+    void BuildMenu();
+    void OnSize(int cx, int cy);
+    void UpdateMinimumSize();
+    // Appends the line to the script buffer while the Record box is ticked.
+    void Record(const QString &line);
+    static bool AddBlockToDisplays(const BlockInfo *info, void *window);
+    platform::LResult OnQuerySelected(platform::WParam block) const;
+    platform::LResult OnSelect(platform::WParam block);
+    platform::LResult OnFree(platform::WParam block);
+
+    QIcon icon;
+    MyHeap *heap = nullptr;
+    HeapStatistics statistics{};
+    QStringList scriptBuffer;
+    CTraceList *log = nullptr;
+    CMemoryMap *memoryMap = nullptr;
+    QComboBox *heapSizeBox = nullptr;
+    QPushButton *createButton = nullptr;
+    QPushButton *freeHeapButton = nullptr;
+    QPushButton *coalesceButton = nullptr;
+    std::array<QPushButton *, 7> allocateButtons{};
+    QWidget *minimumSizeFrame = nullptr;
+    CAllocationDisplay *allocationList = nullptr;
+    QPushButton *freeButton = nullptr;
+    QPushButton *clearLogButton = nullptr;
+    QPlainTextEdit *statisticsText = nullptr;
+    QPushButton *smallAllocButton = nullptr;
+    QCheckBox *recordBox = nullptr;
+    QPushButton *sizeButton = nullptr;
+    QPushButton *captureButton = nullptr;
+
+    QMenuBar *menuBar = nullptr;
+    QWidget *client = nullptr;
+    platform::RegisteredMessageMap messages;
+    bool playing = false;
+    bool closeRequested = false;
+};

@@ -1,0 +1,246 @@
+// The heap operations of the main window, the button handlers that record them and the
+// window's answers to the memory map's messages.
+#include "app/COstrelDlg.h"
+
+#include "events/TraceEvent.h"
+#include "heap/MyHeap.h"
+#include "log/CTraceList.h"
+#include "platform/Text.h"
+#include "script/ScriptLanguage.h"
+#include "views/CAllocationDisplay.h"
+#include "views/CMemoryMap.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+#include <cerrno>
+
+namespace {
+
+// String-table texts of the heap operations.
+enum HeapText : unsigned {
+    kTextCreated = 108,
+    kTextCreateFailed = 109,
+    kTextAllocateFailed = 110,
+    kTextAllocated = 111,
+    kTextHeapFreed = 114,
+    kTextBlockFreed = 115,
+    kTextSmallWorked = 117,
+    kTextSmallFailed = 118,
+    kTextCoalesced = 119,
+};
+
+constexpr int kNoTag = -1;
+constexpr int kSmallAllocationRuns = 1024;
+
+// A recorded line with a size: the keyword, a blank and the number.
+QString WithSize(const QString &keyword, std::uint32_t size)
+{
+    return platform::FormatText(QStringLiteral("%s %Id"), keyword, std::int64_t{size});
+}
+
+// The size in whole kilobytes, rounded up, as string 109 shows it.
+std::int64_t KilobytesRoundedUp(std::uint32_t bytes) { return (std::int64_t{bytes} + 1023) / 1024; }
+
+} // namespace
+
+void COstrelDlg::DoCreateHeap(std::uint32_t size)
+{
+    heap = CreateMyHeap(size);
+    if (heap) {
+        AddEvent(new TraceFormatComment(kNoTag, kTextCreated, std::int64_t{size}, static_cast<const void *>(heap)));
+        memoryMap->base = heap;
+        memoryMap->scaleBytes = size;
+    } else {
+        const int error = errno;
+        AddEvent(new TraceFormatError(kNoTag, kTextCreateFailed, KilobytesRoundedUp(size)));
+        AddEvent(new TraceFormatMessage(static_cast<std::uint32_t>(error)));
+    }
+    RefreshHeapDisplays();
+}
+
+void COstrelDlg::DoDestroyHeap()
+{
+    if (heap)
+        FreeMyHeap(heap);
+    heap = nullptr;
+    AddEvent(new TraceComment(kTextHeapFreed));
+    allocationList->ResetContent();
+    memoryMap->ResetBlocks();
+    statisticsText->setPlainText(QString());
+    memoryMap->base = nullptr;
+    memoryMap->scaleBytes = 0;
+    RefreshHeapDisplays();
+}
+
+void COstrelDlg::DoCoalesceHeap()
+{
+    CoalesceMyHeap(heap);
+    AddEvent(new TraceComment(kTextCoalesced));
+    RefreshHeapDisplays();
+}
+
+void COstrelDlg::DoAllocate(std::uint32_t size)
+{
+    void *p = AllocateMyHeap(heap, size);
+    if (!p) {
+        AddEvent(new TraceFormatError(kNoTag, kTextAllocateFailed, std::int64_t{size}));
+        return;
+    }
+    AddEvent(new TraceFormatComment(kNoTag, kTextAllocated, std::int64_t{size}, static_cast<const void *>(p)));
+    RefreshHeapDisplays();
+    allocationList->SelectByAddress(p);
+}
+
+void COstrelDlg::DoAllocate1K(std::uint32_t quantity)
+{
+    int count = 0;
+    void *last = nullptr;
+    while (count < kSmallAllocationRuns) {
+        void *p = AllocateMyHeap(heap, quantity);
+        if (!p)
+            break;
+        ++count;
+        last = p;
+    }
+    if (count == kSmallAllocationRuns) {
+        AddEvent(new TraceFormatComment(kNoTag, kTextSmallWorked, std::int64_t{quantity}, count));
+    } else {
+        if (count >= 1)
+            AddEvent(new TraceFormatComment(kNoTag, kTextSmallWorked, std::int64_t{quantity}, count));
+        AddEvent(new TraceFormatError(kNoTag, kTextSmallFailed, std::int64_t{quantity}, kSmallAllocationRuns - count));
+    }
+    RefreshHeapDisplays();
+    allocationList->SelectByAddress(last);
+}
+
+void COstrelDlg::DoFreeBlock(const BlockInfo &record)
+{
+    // The record belongs to the list, which the refresh empties: keep what is needed first.
+    void *const address = record.data;
+    const std::uint32_t size = record.size;
+    if (heap)
+        FreeMyHeapBlock(heap, address);
+    AddEvent(new TraceFormatComment(kNoTag, kTextBlockFreed, std::int64_t{size}, static_cast<const void *>(address)));
+    RefreshHeapDisplays();
+    allocationList->SelectByAddress(address);
+}
+
+void COstrelDlg::RefreshHeapDisplays()
+{
+    if (!heap)
+        return;
+    allocationList->ResetContent();
+    memoryMap->ResetBlocks();
+    statistics = HeapStatistics{};
+    WalkMyHeap(heap, &COstrelDlg::AddBlockToDisplays, this);
+    // The text breaks its lines with CR LF; the edit box wants bare line feeds.
+    QString text = platform::ToQString(FormatHeapStatistics(statistics, MyHeapSize(heap)));
+    statisticsText->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+bool COstrelDlg::AddBlockToDisplays(const BlockInfo *info, void *window)
+{
+    auto *self = static_cast<COstrelDlg *>(window);
+    self->allocationList->AddString(new BlockInfo(*info));
+    self->memoryMap->AddBlock(*info);
+    CountBlock(self->statistics, *info);
+    return true;
+}
+
+int COstrelDlg::AllocationCount() const { return allocationList->GetCount(); }
+
+const BlockInfo *COstrelDlg::AllocationRecord(int index) const
+{
+    if (index < 0 || index >= allocationList->GetCount())
+        return nullptr;
+    return static_cast<const BlockInfo *>(allocationList->GetItemData(index));
+}
+
+void COstrelDlg::Record(const QString &line)
+{
+    if (recordBox->isChecked())
+        scriptBuffer.append(line);
+}
+
+void COstrelDlg::OnCreateHeap()
+{
+    const int index = heapSizeBox->currentIndex();
+    if (index < 0)
+        return;
+    const std::uint32_t size = heapSizeBox->itemData(index).toUInt();
+    Record(WithSize(script::kKeywordCreate, size));
+    DoCreateHeap(size);
+    UpdateControls();
+}
+
+void COstrelDlg::OnFreeHeap()
+{
+    if (!heap)
+        return;
+    Record(script::kKeywordDestroy);
+    DoDestroyHeap();
+    UpdateControls();
+}
+
+void COstrelDlg::OnCoalesceHeap()
+{
+    Record(script::kKeywordCoalesce);
+    DoCoalesceHeap();
+}
+
+void COstrelDlg::OnAllocate(std::uint32_t size)
+{
+    Record(WithSize(script::kKeywordAlloc, size));
+    DoAllocate(size);
+    UpdateControls();
+}
+
+void COstrelDlg::OnSmallAlloc()
+{
+    Record(WithSize(script::kKeywordAlloc1k, 1));
+    DoAllocate1K(1);
+    UpdateControls();
+}
+
+void COstrelDlg::OnFreeBlock()
+{
+    const int index = allocationList->GetCurSel();
+    const BlockInfo *record = AllocationRecord(index);
+    if (!record)
+        return;
+    Record(platform::FormatText(QStringLiteral("%s %d"), script::kKeywordFree, index));
+    DoFreeBlock(*record);
+    UpdateControls();
+}
+
+platform::LResult COstrelDlg::OnQuerySelected(platform::WParam block) const
+{
+    const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
+    return selected && reinterpret_cast<platform::WParam>(selected->data) == block ? 1 : 0;
+}
+
+platform::LResult COstrelDlg::OnSelect(platform::WParam block)
+{
+    const int count = allocationList->GetCount();
+    for (int i = 0; i < count; ++i) {
+        if (reinterpret_cast<platform::WParam>(AllocationRecord(i)->data) == block) {
+            allocationList->SetCurSel(i);
+            UpdateControls();
+            memoryMap->update();
+        }
+    }
+    return 0;
+}
+
+platform::LResult COstrelDlg::OnFree(platform::WParam block)
+{
+    void *const address = reinterpret_cast<void *>(block);
+    if (heap && address)
+        FreeMyHeapBlock(heap, address);
+    RefreshHeapDisplays();
+    allocationList->SelectByAddress(address);
+    UpdateControls();
+    return 0;
+}

@@ -1,0 +1,234 @@
+// The heap operations through the real window: buttons, log texts, selection and recording.
+#include "MainWindowFixture.h"
+
+#include "heap/MyHeap.h"
+#include "platform/MenuBuilder.h"
+#include "platform/SystemError.h"
+#include "platform/Text.h"
+
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+
+using namespace resources;
+using platform::FormatResource;
+
+namespace {
+
+QString Worked(int count) { return FormatResource(117, std::int64_t{1}, count); }
+QString Failed(int remaining) { return FormatResource(118, std::int64_t{1}, remaining); }
+
+struct SmallRunCase {
+    const char *name;
+    int heapKilobytes;
+    int fillFirst;  // 64K allocations before 1K*1, to start from a full heap
+    QStringList expectedTail;
+    int expectedSelected; // -1: none
+};
+
+class SmallAllocationRun : public MainWindowFixture, public ::testing::WithParamInterface<SmallRunCase> {};
+
+} // namespace
+
+TEST_P(SmallAllocationRun, LogsCountsAndSelectsTheLastBlock)
+{
+    const SmallRunCase &c = GetParam();
+    CreateHeapWithButton(c.heapKilobytes);
+    for (int i = 0; i < c.fillFirst; ++i)
+        window->DoAllocate1K(1);
+    ClearLog();
+
+    Click(kSmallAllocButton);
+
+    EXPECT_EQ(LogTexts(), c.expectedTail);
+    EXPECT_EQ(List()->GetCurSel(), c.expectedSelected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heaps, SmallAllocationRun,
+    ::testing::Values(SmallRunCase{"Fresh1K", 1, 0, {Worked(61), Failed(963)}, 60},
+                      SmallRunCase{"Fresh64K", 64, 0, {Worked(1024)}, 1023},
+                      SmallRunCase{"Full1K", 1, 1, {Failed(1024)}, -1}),
+    [](const ::testing::TestParamInfo<SmallRunCase> &param) { return std::string(param.param.name); });
+
+TEST_F(MainWindowFixture, SixtyFourKDoesNotFitASixtyFourKHeapAndChangesNothing)
+{
+    CreateHeapWithButton(64);
+    Click(kAlloc1KButton);
+    const int selected = List()->GetCurSel();
+    const int count = List()->GetCount();
+    ClearLog();
+
+    Click(kAlloc64KButton);
+
+    EXPECT_EQ(LogTexts(), QStringList{FormatResource(110, std::int64_t{65536})});
+    EXPECT_TRUE(LogIsError(0));
+    EXPECT_EQ(List()->GetCount(), count);
+    EXPECT_EQ(List()->GetCurSel(), selected);
+}
+
+TEST_F(MainWindowFixture, FreeingLogsTheBlockSizeNotTheRequestedSize)
+{
+    CreateHeapWithButton(1);
+    window->DoAllocate(1);
+    window->UpdateControls(); // as the script player does after an operation
+    void *const block = window->AllocationRecord(0)->data;
+    ASSERT_EQ(List()->GetCurSel(), 0);
+    ClearLog();
+
+    Click(kFreeBlockButton);
+
+    EXPECT_EQ(LogTexts(), QStringList{FormatResource(115, std::int64_t{4}, static_cast<const void *>(block))});
+    EXPECT_EQ(List()->GetCurSel(), 0);
+    EXPECT_EQ(window->AllocationRecord(0)->requested, 0u);
+    EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled()) << "a free block is selected now";
+}
+
+TEST_F(MainWindowFixture, RecordedLinesFollowTheRecordBox)
+{
+    SetRecord(true);
+    CreateHeapWithButton(4);
+    Click(kAlloc2KButton);
+    Click(kSmallAllocButton);
+    Click(kCoalesceButton);
+    window->DoAllocate(8); // not a button: nothing recorded
+    List()->SetCurSel(0);
+    window->UpdateControls();
+    Click(kFreeBlockButton);
+    Click(kAlloc64KButton); // fails, and is recorded all the same
+    Click(kFreeHeapButton);
+    EXPECT_EQ(window->ScriptBuffer(), (QStringList{"create 4096", "alloc 2048", "alloc1k 1", "coalesce", "free 0",
+                                                  "alloc 65536", "destroy"}));
+
+    SetRecord(false);
+    window->ScriptBuffer().clear();
+    CreateHeapWithButton(4);
+    Click(kAlloc1KButton);
+    Click(kFreeHeapButton);
+    EXPECT_TRUE(window->ScriptBuffer().isEmpty());
+    EXPECT_FALSE(window->HasHeap()) << "unticked, the heap is released all the same";
+}
+
+TEST_F(MainWindowFixture, CoalesceAndDestroyWithoutAHeapStillLog)
+{
+    window->DoCoalesceHeap();
+    window->DoDestroyHeap();
+    EXPECT_EQ(LogTexts(), (QStringList{platform::LoadText(119), platform::LoadText(114)}));
+    EXPECT_FALSE(window->HasHeap());
+    EXPECT_EQ(List()->GetCount(), 0);
+}
+
+TEST_F(MainWindowFixture, DestroyEmptiesEveryView)
+{
+    CreateHeapWithButton(16);
+    Click(kAlloc4KButton);
+    auto *statistics = Control<QPlainTextEdit>(kStatisticsText);
+    ASSERT_FALSE(statistics->toPlainText().isEmpty());
+
+    Click(kFreeHeapButton);
+
+    EXPECT_EQ(List()->GetCount(), 0);
+    EXPECT_TRUE(Map()->blocks.empty());
+    EXPECT_EQ(Map()->base, nullptr);
+    EXPECT_EQ(Map()->scaleBytes, 0u);
+    EXPECT_TRUE(statistics->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowFixture, CreationShowsAddressAndScalesTheMap)
+{
+    CreateHeapWithButton(256);
+    ASSERT_EQ(Log()->GetCount(), 1);
+    EXPECT_EQ(LogTexts().front(), FormatResource(108, std::int64_t{262144}, static_cast<const void *>(Map()->base)));
+    EXPECT_NE(Map()->base, nullptr);
+    EXPECT_EQ(Map()->scaleBytes, 262144u);
+    EXPECT_EQ(List()->GetCount(), 1);
+    EXPECT_EQ(List()->GetCurSel(), -1);
+    EXPECT_EQ(Control<QPlainTextEdit>(kStatisticsText)->document()->blockCount(), 13)
+        << "the statistics text shows its CR LF pairs as line breaks";
+}
+
+TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
+{
+    SetRecord(true);
+    CreateHeapWithButton(1);
+    Click(kAlloc1KButton); // fails in a 1K heap
+    window->DoAllocate(100);
+    window->DoAllocate(200);
+    const QStringList script = window->ScriptBuffer();
+    const int logCount = Log()->GetCount();
+    void *const second = window->AllocationRecord(1)->data;
+
+    Map()->repaint(); // lays the blocks out, so that they can be hit
+    const platform::Rect piece = Map()->blocks.at(1).Locations.at(0);
+    int chosen = 0;
+    CMemoryMap::SetPopupHandler([&chosen](QMenu &menu, const QPoint &) {
+        ++chosen;
+        return platform::FindCommand(menu, kCmdMapFree);
+    });
+    QTest::mouseClick(Map(), Qt::RightButton, {}, QPoint(piece.left + 1, piece.top + piece.Height() / 2));
+
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(window->AllocationRecord(1)->data, second);
+    EXPECT_EQ(window->AllocationRecord(1)->requested, 0u);
+    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_EQ(Log()->GetCount(), logCount);
+    EXPECT_EQ(window->ScriptBuffer(), script);
+}
+
+namespace {
+
+// Virtual memory in use now, from /proc; 0 when it cannot be read.
+rlim_t CurrentAddressSpace()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmSize:") {
+            unsigned long long kilobytes = 0;
+            status >> kilobytes;
+            return static_cast<rlim_t>(kilobytes) * 1024;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+} // namespace
+
+// A refused region: the address-space limit is lowered just above what the process uses, so
+// the system refuses a 3.75 GiB heap with ENOMEM, and raised again at once.
+TEST_F(MainWindowFixture, RefusedRegionLogsSizeInKilobytesAndTheSystemReason)
+{
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    const rlim_t inUse = CurrentAddressSpace();
+    ASSERT_GT(inUse, 0u);
+    constexpr std::uint32_t kHuge = 0xF0000000u;
+    rlimit lowered = saved;
+    lowered.rlim_cur = inUse + (256u << 20);
+    if (saved.rlim_cur != RLIM_INFINITY && saved.rlim_cur < lowered.rlim_cur)
+        lowered.rlim_cur = saved.rlim_cur;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &lowered), 0);
+    window->DoCreateHeap(kHuge);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+
+    EXPECT_FALSE(window->HasHeap());
+    ASSERT_EQ(Log()->GetCount(), 2);
+    EXPECT_EQ(LogTexts().at(0), FormatResource(109, std::int64_t{3932160}));
+    EXPECT_EQ(LogTexts().at(1), platform::SystemErrorText(ENOMEM));
+    EXPECT_TRUE(LogIsError(0));
+    EXPECT_TRUE(LogIsError(1));
+    EXPECT_EQ(List()->GetCount(), 0);
+}
+
+TEST_F(MainWindowFixture, TooSmallAHeapShowsKilobytesRoundedUp)
+{
+    window->DoCreateHeap(39); // cannot hold the headers
+    EXPECT_EQ(LogTexts().at(0), FormatResource(109, std::int64_t{1}));
+    EXPECT_EQ(LogTexts().at(1), platform::SystemErrorText(EINVAL));
+}

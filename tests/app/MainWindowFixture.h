@@ -1,0 +1,102 @@
+// The real main window, shown on the offscreen platform and driven by real clicks and keys.
+#pragma once
+
+#include "app/COstrelDlg.h"
+#include "events/TraceEvent.h"
+#include "log/CTraceList.h"
+#include "resources/DialogTemplates.h"
+#include "views/CAllocationDisplay.h"
+#include "views/CMemoryMap.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<COstrelDlg>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void TearDown() override
+    {
+        CMemoryMap::SetPopupHandler({});
+        window.reset();
+    }
+
+    template <typename T = QWidget>
+    T *Control(int id) const
+    {
+        return window->Client()->findChild<T *>(QStringLiteral("control%1").arg(id));
+    }
+    QPushButton *Button(int id) const { return Control<QPushButton>(id); }
+    CTraceList *Log() const { return Control<CTraceList>(resources::kLogList); }
+    CAllocationDisplay *List() const { return Control<CAllocationDisplay>(resources::kAllocationList); }
+    CMemoryMap *Map() const { return Control<CMemoryMap>(resources::kMemoryMap); }
+
+    void Click(int id) const { QTest::mouseClick(Button(id), Qt::LeftButton); }
+
+    // Picks entry `index` of the heap-size box with the keyboard, as a user would.
+    void ChooseHeapSize(int index) const
+    {
+        auto *box = Control<QComboBox>(resources::kHeapSizeBox);
+        box->setFocus();
+        while (box->currentIndex() < index)
+            QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_EQ(box->currentIndex(), index);
+    }
+
+    // Picks the size (1K = entry 0 ... 256K = entry 8) and presses CreateMyHeap.
+    void CreateHeapWithButton(int kilobytes) const
+    {
+        int index = 0;
+        while ((1 << index) < kilobytes)
+            ++index;
+        ChooseHeapSize(index);
+        Click(resources::kCreateHeapButton);
+        ASSERT_TRUE(window->HasHeap());
+    }
+
+    // Every log entry's message text, oldest first.
+    QStringList LogTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < Log()->GetCount(); ++i) {
+            const auto *event = static_cast<const TraceEvent *>(Log()->GetItemData(i));
+            if (const auto *comment = dynamic_cast<const TraceComment *>(event))
+                texts << comment->text;
+            else if (const auto *error = dynamic_cast<const TraceError *>(event))
+                texts << error->text;
+        }
+        return texts;
+    }
+
+    bool LogIsError(int index) const
+    {
+        return dynamic_cast<const TraceError *>(static_cast<const TraceEvent *>(Log()->GetItemData(index))) != nullptr;
+    }
+
+    void ClearLog() const { Click(resources::kClearLogButton); }
+
+    void SetRecord(bool ticked) const
+    {
+        auto *box = Control<QCheckBox>(resources::kRecordBox);
+        if (box->isChecked() != ticked)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        ASSERT_EQ(box->isChecked(), ticked);
+    }
+
+    std::unique_ptr<COstrelDlg> window;
+};

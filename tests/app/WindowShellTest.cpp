@@ -1,0 +1,270 @@
+// The window around the heap operations: start state, enabling rules, menu grays, layout,
+// ending the window and the answers to the memory map's messages.
+#include "MainWindowFixture.h"
+
+#include "app/PaneLayout.h"
+#include "platform/DialogBuilder.h"
+#include "platform/MenuBuilder.h"
+#include "platform/RegisteredMessage.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+using namespace resources;
+
+namespace {
+
+QStringList Texts(const QComboBox &box)
+{
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i)
+        texts << box.itemText(i);
+    return texts;
+}
+
+// Which of the state-dependent controls are enabled, in a readable form.
+QString EnabledControls(const MainWindowFixture &, const std::function<QWidget *(int)> &control)
+{
+    QStringList on;
+    for (const int id : {kHeapSizeBox, kCreateHeapButton, kFreeHeapButton, kCoalesceButton, kAlloc1KButton,
+                         kAlloc64KButton, kSmallAllocButton, kFreeBlockButton, kSizeButton, kCaptureButton,
+                         kClearLogButton, kRecordBox}) {
+        if (control(id)->isEnabled())
+            on << QString::number(id);
+    }
+    return on.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class ShellTest : public MainWindowFixture {
+protected:
+    QString Enabled() const
+    {
+        return EnabledControls(*this, [this](int id) { return Control(id); });
+    }
+
+    // Opens the popup with this title from the menu bar by a click, returns its commands'
+    // enabled states and closes it again.
+    std::map<unsigned, bool> OpenPopup(const QString &title)
+    {
+        QMenuBar *bar = window->MenuBar();
+        QAction *popupAction = nullptr;
+        for (QAction *action : bar->actions()) {
+            if (action->text() == title)
+                popupAction = action;
+        }
+        EXPECT_NE(popupAction, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(popupAction).center());
+        QMenu *menu = popupAction->menu();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        std::map<unsigned, bool> states;
+        for (QAction *command : menu->actions()) {
+            if (const unsigned id = platform::CommandId(command))
+                states[id] = command->isEnabled();
+        }
+        menu->close();
+        return states;
+    }
+};
+
+TEST_F(ShellTest, StartsWithEveryHeapSizeAndNothingSelected)
+{
+    auto *box = Control<QComboBox>(kHeapSizeBox);
+    EXPECT_EQ(Texts(*box), (QStringList{"1K", "2K", "4K", "8K", "16K", "32K", "64K", "128K", "256K"}));
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_EQ(box->itemData(i).toUInt(), 1024u << i) << "entry " << i;
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(window->windowTitle(), "Heapwright");
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_FALSE(Control(kMinimumSizeFrame)->isVisible());
+}
+
+TEST_F(ShellTest, ControlsFollowHeapSelectionAndRecordBox)
+{
+    const QString always = QStringLiteral("%1 %2 %3").arg(kCaptureButton).arg(kClearLogButton).arg(kRecordBox);
+    EXPECT_EQ(Enabled(), QStringLiteral("%1 %2").arg(kHeapSizeBox).arg(always));
+
+    ChooseHeapSize(2);
+    EXPECT_EQ(Enabled(), QStringLiteral("%1 %2 %3").arg(kHeapSizeBox).arg(kCreateHeapButton).arg(always));
+
+    SetRecord(true);
+    EXPECT_TRUE(Button(kSizeButton)->isEnabled());
+    SetRecord(false);
+    EXPECT_FALSE(Button(kSizeButton)->isEnabled());
+
+    Click(kCreateHeapButton);
+    const QString withHeap = QStringLiteral("%1 %2 %3 %4 %5")
+                                 .arg(kFreeHeapButton)
+                                 .arg(kCoalesceButton)
+                                 .arg(kAlloc1KButton)
+                                 .arg(kAlloc64KButton)
+                                 .arg(kSmallAllocButton);
+    EXPECT_EQ(Enabled(), withHeap + " " + always);
+
+    Click(kAlloc1KButton); // selects the new block
+    EXPECT_EQ(Enabled(), QStringLiteral("%1 %2 %3").arg(withHeap).arg(kFreeBlockButton).arg(always));
+
+    // A click on the free block's row takes Free away; one on the allocated row gives it back.
+    const platform::Rect freeRow = List()->GetItemRect(1);
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(freeRow.left + 3, freeRow.top + 2));
+    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
+    const platform::Rect usedRow = List()->GetItemRect(0);
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(usedRow.left + 3, usedRow.top + 2));
+    EXPECT_TRUE(Button(kFreeBlockButton)->isEnabled());
+
+    Click(kFreeHeapButton);
+    EXPECT_EQ(Enabled(), QStringLiteral("%1 %2 %3").arg(kHeapSizeBox).arg(kCreateHeapButton).arg(always));
+}
+
+TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
+{
+    using States = std::map<unsigned, bool>;
+    EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, false}, {kCmdLoadScript, true}, {kCmdPlayScript, false},
+                                           {kCmdClearScript, false}, {kCmdEditScript, false}}));
+    EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, false}, {kCmdExit, true}}));
+    EXPECT_EQ(OpenPopup("&Help"), (States{{kCmdAbout, true}}));
+
+    window->ScriptBuffer() << "coalesce";
+    window->DoCoalesceHeap();
+    EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, true}, {kCmdLoadScript, true}, {kCmdPlayScript, true},
+                                           {kCmdClearScript, true}, {kCmdEditScript, true}}));
+    EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, true}, {kCmdExit, true}}));
+
+    platform::FindCommand(*window->MenuBar(), kCmdClearScript)->trigger();
+    EXPECT_TRUE(window->ScriptBuffer().isEmpty());
+    Click(kClearLogButton);
+    EXPECT_EQ(Log()->GetCount(), 0);
+}
+
+TEST(PaneLayout, SplitsTheHeightWithTheOddPixelToTheLog)
+{
+    struct Case {
+        int cx, cy;
+        PaneRects expected;
+    };
+    const QRect log(300, 2, 100, 50), map(300, 60, 100, 50), list(0, 300, 290, 20);
+    const std::vector<Case> cases{
+        {700, 501, {QRect(300, 2, 400, 247), QRect(300, 255, 400, 246), QRect(0, 300, 290, 201)}},
+        {700, 500, {QRect(300, 2, 400, 246), QRect(300, 254, 400, 246), QRect(0, 300, 290, 200)}},
+        {0, 0, {QRect(300, 2, 0, 0), QRect(300, 4, 0, 0), QRect(0, 300, 290, 0)}}, // minimized
+    };
+    for (const Case &c : cases) {
+        const PaneRects got = LayoutPanes(c.cx, c.cy, 2, log, map, list);
+        EXPECT_EQ(got.log, c.expected.log) << c.cx << "x" << c.cy;
+        EXPECT_EQ(got.map, c.expected.map) << c.cx << "x" << c.cy;
+        EXPECT_EQ(got.list, c.expected.list) << c.cx << "x" << c.cy;
+    }
+}
+
+TEST_F(ShellTest, ResizingFitsThePanesToTheClientArea)
+{
+    ASSERT_EQ(platform::EdgeWidth(), 2);
+    const int menuHeight = window->Client()->y();
+    window->resize(900, 501 + menuHeight);
+    ASSERT_EQ(window->Client()->height(), 501);
+    EXPECT_EQ(Log()->height(), 247);
+    EXPECT_EQ(Map()->height(), 246);
+    EXPECT_EQ(Map()->y(), 255);
+    EXPECT_EQ(Log()->geometry().right() + 1, 900);
+    EXPECT_EQ(Map()->geometry().right() + 1, 900);
+    EXPECT_EQ(List()->geometry().bottom() + 1, 501);
+
+    window->resize(10, 10); // held at the minimum: the hidden frame plus the menu bar
+    const QRect frame = Control(kMinimumSizeFrame)->geometry();
+    EXPECT_EQ(window->size(), QSize(frame.width(), frame.height() + menuHeight));
+}
+
+TEST_F(ShellTest, EnterAndEscapeDoNothingWhileCloseAndExitEnd)
+{
+    int finished = 0;
+    QObject::connect(window.get(), &QDialog::finished, [&finished](int) { ++finished; });
+    Button(kCoalesceButton)->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(window.get(), key);
+    QTest::keyClick(Button(kCoalesceButton), Qt::Key_Escape);
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(window->isVisible());
+
+    EXPECT_TRUE(window->close()); // the close box, and Alt+F4 through the window manager
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+
+    window->show();
+    platform::FindCommand(*window->MenuBar(), kCmdExit)->trigger();
+    EXPECT_EQ(finished, 2);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ShellTest, CloseDuringPlayWaitsForThePlayToEnd)
+{
+    int finished = 0;
+    QObject::connect(window.get(), &QDialog::finished, [&finished](int) { ++finished; });
+    window->BeginPlay();
+    EXPECT_FALSE(window->close());
+    platform::FindCommand(*window->MenuBar(), kCmdExit)->trigger();
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(window->isVisible());
+    window->EndPlay();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ShellTest, AboutBoxShowsTemplate100AndClosesWithOk)
+{
+    QString caption, text;
+    int icons = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget *about = QApplication::activeModalWidget();
+        ASSERT_NE(about, nullptr);
+        caption = about->windowTitle();
+        for (const QLabel *label : about->findChildren<QLabel *>()) {
+            if (!label->pixmap().isNull())
+                ++icons;
+            else
+                text = label->text();
+        }
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("control1")), Qt::LeftButton);
+    });
+    platform::FindCommand(*window->MenuBar(), kCmdAbout)->trigger();
+    EXPECT_EQ(caption, "About Ostrel");
+    EXPECT_EQ(text, "Heapwright, Version 1.0");
+    EXPECT_EQ(icons, 2);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ShellTest, AnswersTheMemoryMapsMessages)
+{
+    CreateHeapWithButton(1);
+    window->DoAllocate(8);
+    window->DoAllocate(16);
+    List()->SetCurSel(-1);
+    QObject *client = window->Client();
+    const auto address = [this](int index) { return reinterpret_cast<platform::WParam>(window->AllocationRecord(index)->data); };
+    const auto send = [client](unsigned message, platform::WParam block) {
+        return platform::SendRegisteredMessage(client, message, block, 0);
+    };
+
+    EXPECT_EQ(send(UWM_QUERY_SELECTED, address(0)), 0);
+    EXPECT_EQ(send(UWM_SELECT, address(1)), 0);
+    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_TRUE(Button(kFreeBlockButton)->isEnabled());
+    EXPECT_EQ(send(UWM_QUERY_SELECTED, address(1)), 1);
+    EXPECT_EQ(send(UWM_QUERY_SELECTED, address(0)), 0);
+    EXPECT_EQ(send(UWM_SELECT, 12345), 0) << "no block there";
+    EXPECT_EQ(List()->GetCurSel(), 1);
+
+    const int logCount = Log()->GetCount();
+    const platform::WParam first = address(0);
+    EXPECT_EQ(send(UWM_FREE, first), 0);
+    EXPECT_EQ(window->AllocationRecord(0)->requested, 0u);
+    EXPECT_EQ(List()->GetCurSel(), 0);
+    EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
+    EXPECT_EQ(send(UWM_FREE, 0), 0) << "a null block frees nothing";
+    EXPECT_EQ(List()->GetCurSel(), -1);
+    EXPECT_EQ(Log()->GetCount(), logCount);
+}

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Starts the program in the current X display (see run-in-xvfb.sh) and checks its main window
+# as the window system shows it.
+#   window-checks.sh PROGRAM ARTIFACTS_DIR title|minimum|screenshot
+set -euo pipefail
+
+program=$1
+artifacts=$2
+check=$3
+
+"$program" &
+app_pid=$!
+trap 'kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; true' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Heapwright$' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before showing its window"
+  sleep 0.05
+done
+[ -n "$window" ] || fail "no window titled Heapwright appeared"
+
+# Width and height of the window's client area as the X server has it.
+geometry() {
+  xwininfo -id "$window" | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}'
+}
+
+# Waits until the size stops changing (the window manager answers a resize later).
+settled_geometry() {
+  local last="" now
+  for _ in $(seq 40); do
+    now=$(geometry)
+    [ "$now" = "$last" ] && { echo "$now"; return; }
+    last=$now
+    sleep 0.1
+  done
+  echo "$last"
+}
+
+case "$check" in
+  title)
+    name=$(xdotool getwindowname "$window")
+    [ "$name" = "Heapwright" ] || fail "title is '$name'"
+    echo "title: $name"
+    ;;
+  minimum)
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    read -r min_w min_h < <(echo "$hints" | sed -n 's/.*program specified minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')
+    [ -n "${min_w:-}" ] || fail "the window states no minimum size: $hints"
+    [ "$min_w" -ge 200 ] && [ "$min_h" -ge 200 ] || fail "minimum ${min_w}x${min_h} is smaller than the left-hand controls"
+    read -r start_w start_h < <(settled_geometry)
+    xdotool windowsize "$window" 50 50
+    sleep 0.3
+    read -r w h < <(settled_geometry)
+    echo "minimum ${min_w}x${min_h}, start ${start_w}x${start_h}, after shrinking to 50x50: ${w}x${h}"
+    [ "$w" -ge "$min_w" ] && [ "$h" -ge "$min_h" ] || fail "the window became ${w}x${h}, below ${min_w}x${min_h}"
+    [ "$w" -lt "$start_w" ] || [ "$h" -lt "$start_h" ] || [ "$start_w" -eq "$min_w" ] \
+      || fail "the window did not shrink at all"
+    ;;
+  screenshot)
+    mkdir -p "$artifacts"
+    sleep 0.5
+    import -window "$window" "$artifacts/heapwright-start.png"
+    [ -s "$artifacts/heapwright-start.png" ] || fail "no screenshot written"
+    echo "wrote $artifacts/heapwright-start.png"
+    ;;
+  *)
+    fail "unknown check '$check'"
+    ;;
+esac
