@@ -1,0 +1,349 @@
+#include "views/CMemoryMap.h"
+
+#include "heap/MyHeap.h"
+#include "platform/Gdi.h"
+#include "platform/MenuBuilder.h"
+#include "platform/RegisteredMessage.h"
+#include "resources/Menus.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::LParam;
+using platform::LResult;
+using platform::WParam;
+
+const std::uintptr_t A = 0x7f0000010000; // a heap region address; the map never dereferences it
+void *At(std::uintptr_t offset) { return reinterpret_cast<void *>(A + offset); }
+
+const QColor kHeapGreen(128, 255, 128);
+const QColor kFreeBlue(192, 192, 255);
+const QColor kAllocatedRed(255, 192, 192);
+const QColor kFreeSelected(128, 128, 255);
+const QColor kButtonFace(0xC0, 0xC0, 0xC0);
+const QColor kErased(0xFF, 0x00, 0xFF); // the background the erase leaves
+const QColor kBlack(Qt::black);
+
+struct Sent {
+    unsigned message;
+    void *block;
+    friend bool operator==(const Sent &, const Sent &) = default;
+};
+
+// Stands in for the main window: answers the selection question, selects on UWM_SELECT and
+// refills the map with the block freed on UWM_FREE; records the messages it gets.
+class RecordingParent : public QWidget {
+public:
+    RecordingParent()
+    {
+        messages_.On(UWM_QUERY_SELECTED, [this](WParam w, LParam) -> LResult {
+            queried.push_back(reinterpret_cast<void *>(w));
+            return reinterpret_cast<void *>(w) == selected ? 1 : 0;
+        });
+        messages_.On(UWM_SELECT, [this](WParam w, LParam) -> LResult {
+            sent.push_back({UWM_SELECT, reinterpret_cast<void *>(w)});
+            selected = reinterpret_cast<void *>(w);
+            map.update();
+            return 0;
+        });
+        messages_.On(UWM_FREE, [this](WParam w, LParam) -> LResult {
+            sent.push_back({UWM_FREE, reinterpret_cast<void *>(w)});
+            std::vector<BlockInfo> refill;
+            for (const MapBlock &b : map.blocks)
+                refill.push_back({b.block, b.size, b.block == reinterpret_cast<void *>(w) ? 0u : b.allocated});
+            map.ResetBlocks();
+            for (const BlockInfo &info : refill)
+                map.AddBlock(info);
+            selected = reinterpret_cast<void *>(w);
+            return 0;
+        });
+        // A known font, so that which pieces can hold a label does not depend on the system's.
+        QFont dialogFont("DejaVu Sans");
+        dialogFont.setPixelSize(11);
+        setFont(dialogFont);
+        map.setGeometry(0, 0, 256, 47);
+        QPalette palette = map.palette();
+        palette.setColor(QPalette::Window, kErased);
+        palette.setColor(QPalette::Button, kButtonFace);
+        map.setPalette(palette);
+        resize(256, 47);
+    }
+
+    void Heap(const std::vector<BlockInfo> &blocks)
+    {
+        map.base = At(0);
+        map.scaleBytes = 1024;
+        for (const BlockInfo &info : blocks)
+            map.AddBlock(info);
+    }
+
+    QImage Render()
+    {
+        QImage image(map.size(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(1);
+        image.fill(Qt::white);
+        map.render(&image);
+        return image;
+    }
+
+    void Press(Qt::MouseButton button, QPoint at) { QTest::mousePress(&map, button, {}, at); QTest::mouseRelease(&map, button, {}, at); }
+
+    std::vector<Sent> sent;
+    std::vector<void *> queried;
+    void *selected = nullptr;
+    CMemoryMap map{this};
+
+protected:
+    bool event(QEvent *event) override { return messages_.Dispatch(event) || QWidget::event(event); }
+
+private:
+    platform::RegisteredMessageMap messages_;
+};
+
+const std::vector<BlockInfo> kFresh = {{At(40), 984, 0}};
+const std::vector<BlockInfo> kAfterOneByte = {{At(40), 4, 1}, {At(56), 968, 0}};
+
+struct PixelCase {
+    const char *what;
+    int x;
+    int y;
+    QColor expected;
+};
+
+void ExpectPixels(const QImage &image, const std::vector<PixelCase> &cases)
+{
+    for (const PixelCase &c : cases)
+        EXPECT_EQ(image.pixelColor(c.x, c.y).name().toStdString(), c.expected.name().toStdString())
+            << c.what << " at (" << c.x << ", " << c.y << ")";
+}
+
+TEST(MemoryMap, SpanningBlockIsFilledAndOutlinedAsOneShape)
+{
+    RecordingParent parent;
+    parent.Heap(kFresh);
+    const QImage image = parent.Render();
+    ExpectPixels(image, {
+        {"region header in the heap colour", 20, 5, kHeapGreen},
+        {"first piece: left side", 40, 5, kBlack},
+        {"first piece: top starts at its left", 40, 0, kBlack},
+        {"first piece: top", 200, 0, kBlack},
+        {"first piece: fill", 41, 1, kFreeBlue},
+        {"first piece: no right side", 255, 5, kFreeBlue},
+        {"row break is one shared line", 100, 10, kBlack},
+        {"middle piece: no left side", 0, 15, kFreeBlue},
+        {"middle piece: no right side", 255, 15, kFreeBlue},
+        {"last piece: fill from the left edge", 0, 35, kFreeBlue},
+        {"last piece: bottom line stops short of its end", 0, 40, kHeapGreen},
+        {"last piece: bottom line", 1, 40, kBlack},
+        {"row between the areas is left erased", 10, 41, kErased},
+        {"area below", 10, 42, kButtonFace},
+        {"area below, last row", 255, 46, kButtonFace},
+    });
+}
+
+TEST(MemoryMap, HeaderGapShowsBetweenOutlines)
+{
+    RecordingParent parent;
+    parent.Heap(kAfterOneByte);
+    const QImage image = parent.Render();
+    ExpectPixels(image, {
+        {"whole piece: left side", 40, 5, kBlack},
+        {"whole piece: fill", 41, 5, kAllocatedRed},
+        {"whole piece: last fill pixel", 43, 9, kAllocatedRed},
+        {"whole piece: right side one pixel beyond the fill", 44, 5, kBlack},
+        {"whole piece: bottom", 42, 10, kBlack},
+        {"header gap", 45, 5, kHeapGreen},
+        {"header gap, last pixel", 55, 5, kHeapGreen},
+        {"next block's left side", 56, 5, kBlack},
+        {"next block's fill", 57, 5, kFreeBlue},
+    });
+}
+
+// Fill-coloured everywhere inside the outline: no label was drawn there.
+bool InteriorIsPlain(const QImage &image, const platform::Rect &piece, const QColor &fill)
+{
+    for (int y = piece.top + 1; y < piece.bottom; ++y)
+        for (int x = piece.left + 1; x < piece.right; ++x)
+            if (image.pixelColor(x, y) != fill)
+                return false;
+    return true;
+}
+
+TEST(MemoryMap, LabelOnlyWherePieceIsStrictlyWider)
+{
+    RecordingParent parent;
+    QFont mapFont = parent.font();
+    mapFont.setPixelSize(7);
+    const QFontMetrics metrics(mapFont);
+    auto width = [&](const char *label) { return static_cast<std::uint32_t>(metrics.horizontalAdvance(label)); };
+    ASSERT_GT(width("0"), 1u);
+
+    // Scale 1.0: a block's width in pixels is its size. Block 3 spans rows 2 and 3.
+    parent.Heap({{At(40), width("0") - 1, 1},
+                 {At(100), width("1"), 1},
+                 {At(160), width("2") + 1, 1},
+                 {At(600), 300, 1}});
+    const QImage image = parent.Render();
+    const std::vector<MapBlock> &blocks = parent.map.blocks;
+    ASSERT_EQ(blocks[3].Locations.size(), 2u);
+    struct Case {
+        const char *what;
+        platform::Rect piece;
+        bool labelled;
+    };
+    for (const Case &c : {Case{"narrower than its label", blocks[0].Locations[0], false},
+                          Case{"exactly as wide as its label", blocks[1].Locations[0], false},
+                          Case{"one pixel wider than its label", blocks[2].Locations[0], true},
+                          Case{"first piece of a spanning block", blocks[3].Locations[0], true},
+                          Case{"last piece repeats the label", blocks[3].Locations[1], true}})
+        EXPECT_EQ(!InteriorIsPlain(image, c.piece, kAllocatedRed), c.labelled) << c.what;
+}
+
+TEST(MemoryMap, EveryPaintAsksWhichBlockIsSelected)
+{
+    RecordingParent parent;
+    parent.Heap(kAfterOneByte);
+    parent.selected = At(56);
+    const QImage image = parent.Render();
+    EXPECT_EQ(parent.queried, (std::vector<void *>{At(40), At(56)}));
+    EXPECT_EQ(image.pixelColor(100, 5), kFreeSelected);
+    parent.Render();
+    EXPECT_EQ(parent.queried.size(), 4u);
+}
+
+TEST(MemoryMap, LeftClicksSelectOnlyWhereABlockIs)
+{
+    struct Case {
+        const char *what;
+        QPoint at;
+        std::vector<Sent> expected;
+    };
+    const std::vector<Case> cases = {
+        {"header gap", {48, 5}, {}},
+        {"region header", {10, 5}, {}},
+        {"below the heap area", {10, 44}, {}},
+        {"allocated block", {41, 5}, {{UWM_SELECT, At(40)}}},
+        {"first piece", {200, 5}, {{UWM_SELECT, At(56)}}},
+        {"a middle piece", {10, 25}, {{UWM_SELECT, At(56)}}},
+        {"the last piece", {250, 35}, {{UWM_SELECT, At(56)}}},
+    };
+    for (const Case &c : cases) {
+        RecordingParent parent;
+        parent.Heap(kAfterOneByte);
+        parent.Render();
+        parent.Press(Qt::LeftButton, c.at);
+        EXPECT_EQ(parent.sent, c.expected) << c.what;
+    }
+}
+
+TEST(MemoryMap, AfterReleaseShowsOnlyButtonFaceAndIgnoresClicks)
+{
+    RecordingParent parent;
+    parent.Heap(kFresh);
+    parent.Render();
+    parent.map.ResetBlocks();
+    parent.map.base = nullptr;
+    parent.map.scaleBytes = 0;
+    const QImage image = parent.Render();
+    ExpectPixels(image, {{"heap area", 100, 5, kButtonFace}, {"area below", 100, 45, kButtonFace}});
+    parent.Press(Qt::LeftButton, {100, 5});
+    parent.Press(Qt::RightButton, {100, 5});
+    EXPECT_TRUE(parent.sent.empty());
+}
+
+// Chooses from the map's popup instead of running it, and notes what the menu offered.
+struct PopupChoice {
+    bool choose = false; // pick "&Free", enabled or not
+    int shown = 0;
+    bool freeEnabled = false;
+    QString freeText;
+
+    PopupChoice()
+    {
+        CMemoryMap::SetPopupHandler([this](QMenu &menu, const QPoint &) -> QAction * {
+            ++shown;
+            QAction *free = platform::FindCommand(menu, resources::kCmdMapFree);
+            freeEnabled = free && free->isEnabled();
+            freeText = free ? free->text() : QString();
+            return choose ? free : nullptr;
+        });
+    }
+    ~PopupChoice() { CMemoryMap::SetPopupHandler({}); }
+};
+
+TEST(MemoryMap, PopupOnFreeBlockOffersFreeGrayed)
+{
+    for (bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "grayed item chosen anyway" : "menu dismissed");
+        RecordingParent parent;
+        parent.Heap(kAfterOneByte);
+        parent.Render();
+        PopupChoice popup;
+        popup.choose = choose;
+        parent.Press(Qt::RightButton, {100, 5});
+        EXPECT_EQ(popup.shown, 1);
+        EXPECT_EQ(popup.freeText, "&Free");
+        EXPECT_FALSE(popup.freeEnabled);
+        EXPECT_EQ(parent.sent, (std::vector<Sent>{{UWM_SELECT, At(56)}})) << "selected, nothing freed";
+        EXPECT_EQ(parent.map.popupBlock, 1);
+    }
+}
+
+TEST(MemoryMap, FreeFromPopupSendsOneFreeWithTheBlockAddress)
+{
+    RecordingParent parent;
+    parent.Heap(kAfterOneByte);
+    parent.Render();
+    PopupChoice popup;
+    popup.choose = true;
+    parent.Press(Qt::RightButton, {42, 5});
+    EXPECT_TRUE(popup.freeEnabled);
+    EXPECT_EQ(parent.sent, (std::vector<Sent>{{UWM_SELECT, At(40)}, {UWM_FREE, At(40)}}));
+    const QImage image = parent.Render();
+    EXPECT_EQ(image.pixelColor(42, 5), kFreeSelected) << "refilled: the block is free and selected";
+}
+
+TEST(MemoryMap, RightClickOutsideBlocksOpensNoMenu)
+{
+    RecordingParent parent;
+    parent.Heap(kAfterOneByte);
+    parent.Render();
+    PopupChoice popup;
+    parent.Press(Qt::RightButton, {48, 5});
+    parent.Press(Qt::RightButton, {10, 44});
+    EXPECT_EQ(popup.shown, 0);
+    EXPECT_TRUE(parent.sent.empty());
+}
+
+TEST(MemoryMap, ResizeReflowsOverTheNewWidth)
+{
+    RecordingParent parent;
+    parent.Heap(kFresh);
+    parent.Render();
+    parent.map.resize(300, 136);
+    parent.Render();
+    const std::vector<platform::Rect> &locations = parent.map.blocks[0].Locations;
+    ASSERT_EQ(locations.size(), 13u);
+    EXPECT_EQ(locations.front(), (platform::Rect{152, 0, 300, 10}));
+    EXPECT_EQ(locations.back(), (platform::Rect{0, 120, 299, 130}));
+}
+
+TEST(MemoryMap, CarriesItsRuntimeClass)
+{
+    RecordingParent parent;
+    EXPECT_EQ(parent.map.GetRuntimeClass()->className, "CMemoryMap");
+    EXPECT_TRUE(parent.map.IsKindOf(&CMemoryMap::kRuntimeClass));
+}
+
+} // namespace
