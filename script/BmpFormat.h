@@ -10,6 +10,11 @@ namespace script {
 
 inline constexpr std::uint32_t kBmpHeadersSize = 14 + 40;
 
+// The largest window a capture takes on, in pixels (1 GiB at 32 bits). A script can size the
+// window far beyond any screen; grabbing that would exhaust memory before the header's limit
+// of 4 GiB is even reached.
+inline constexpr std::uint64_t kMaxCapturePixels = std::uint64_t{1} << 28;
+
 // Bytes per row: the row's bits taken up to the next multiple of 32.
 constexpr std::uint64_t BmpStride(std::uint32_t width, std::uint32_t bitsPerPixel)
 {

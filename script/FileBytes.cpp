@@ -50,14 +50,6 @@ int CloseKeepingError(int fd, int error)
     return error;
 }
 
-int WriteDirectly(const QByteArray &path, QByteArrayView bytes)
-{
-    const int fd = OpenRetrying(path, O_WRONLY | O_TRUNC);
-    if (fd < 0)
-        return LastError();
-    return CloseKeepingError(fd, WriteAll(fd, bytes));
-}
-
 } // namespace
 
 int ReadFileBytes(const QString &path, QByteArray &bytes)
@@ -94,46 +86,83 @@ int ReadFileBytes(const QString &path, QByteArray &bytes)
     return error;
 }
 
-int WriteFileBytes(const QString &path, QByteArrayView bytes)
+FileReplacement::~FileReplacement() { Discard(); }
+
+void FileReplacement::Discard()
 {
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+    if (!temporary.isEmpty())
+        ::unlink(temporary.constData());
+    temporary.clear();
+}
+
+int FileReplacement::Open(const QString &path)
+{
+    Discard();
     errno = 0;
-    const QByteArray target = QFile::encodeName(path);
+    target = QFile::encodeName(path);
     if (target.isEmpty())
         return ENOENT;
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
-        return WriteDirectly(target, bytes);
+    if (exists && S_ISDIR(existing.st_mode))
+        return EISDIR;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        fd = OpenRetrying(target, O_WRONLY | O_TRUNC);
+        return fd < 0 ? LastError() : 0;
+    }
+    keepMode = exists && S_ISREG(existing.st_mode);
+    mode = existing.st_mode & 07777;
 
     // A hidden name beside the target, so the rename stays within one file system.
     const QFileInfo info(path);
     const QByteArray prefix =
         QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp"));
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = prefix + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        // 0666 lets the umask decide, as for any new file; an existing file's mode is kept below.
-        fd = OpenRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST)
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = prefix + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        // 0666 lets the umask decide, as for any new file; an existing file's mode is kept.
+        fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            temporary = name;
+            return 0;
+        }
+        if (errno != EEXIST)
             return LastError();
     }
-    if (fd < 0)
-        return EEXIST;
+    return EEXIST;
+}
 
+int FileReplacement::Commit(QByteArrayView bytes)
+{
+    if (fd < 0)
+        return EBADF;
     int error = 0;
-    if (exists && S_ISREG(existing.st_mode) && ::fchmod(fd, existing.st_mode & 07777) != 0)
+    if (!temporary.isEmpty() && keepMode && ::fchmod(fd, mode) != 0)
         error = LastError();
     if (error == 0)
         error = WriteAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && !temporary.isEmpty() && ::fsync(fd) != 0)
         error = LastError();
     error = CloseKeepingError(fd, error);
-    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
-        error = LastError();
-    if (error != 0)
-        ::unlink(temporary.constData());
+    fd = -1;
+    if (error == 0 && !temporary.isEmpty()) {
+        if (::rename(temporary.constData(), target.constData()) != 0)
+            error = LastError();
+        else
+            temporary.clear();
+    }
+    Discard();
     return error;
+}
+
+int WriteFileBytes(const QString &path, QByteArrayView bytes)
+{
+    FileReplacement file;
+    if (const int error = file.Open(path))
+        return error;
+    return file.Commit(bytes);
 }
 
 } // namespace script

@@ -14,11 +14,33 @@ namespace script {
 inline constexpr qsizetype kMaxReadBytes = qsizetype{256} << 20;
 int ReadFileBytes(const QString &path, QByteArray &bytes);
 
-// Replaces the file with `bytes`, or leaves what was there. The bytes go to a new file in the
+// Replaces a file with new bytes, or leaves what was there. The bytes go to a new file in the
 // same folder, which is renamed over the target only once every byte is written and flushed,
 // so a failed write (a full device, a size limit) never leaves a partial or emptied file. A
 // target that exists and is not a regular file (a device, a pipe) is written directly, since
-// renaming over it would replace the device node. Returns 0 or the failing call's error code.
+// renaming over it would replace the device node. Both steps return 0 or the failing call's
+// error code; an uncommitted temporary file is removed.
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    FileReplacement(const FileReplacement &) = delete;
+    FileReplacement &operator=(const FileReplacement &) = delete;
+    ~FileReplacement();
+
+    int Open(const QString &path);
+    int Commit(QByteArrayView bytes);
+
+private:
+    void Discard();
+
+    int fd = -1;
+    QByteArray target;
+    QByteArray temporary; // empty when writing the target directly
+    bool keepMode = false;
+    unsigned mode = 0;
+};
+
+// Open and Commit in one.
 int WriteFileBytes(const QString &path, QByteArrayView bytes);
 
 } // namespace script

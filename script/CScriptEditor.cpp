@@ -1,0 +1,109 @@
+#include "script/CScriptEditor.h"
+
+#include "app/ScriptHost.h"
+#include "platform/DialogBuilder.h"
+#include "platform/Gdi.h"
+#include "platform/Text.h"
+
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextDocument>
+
+HW_IMPLEMENT_RUNTIME_CLASS(CScriptEditor, nullptr)
+
+CScriptEditor::CScriptEditor(QWidget *parent) : QDialog(parent)
+{
+    const resources::DialogTemplate *dialog = resources::FindDialog(resources::kScriptEditorDialog);
+    if (!dialog)
+        return;
+    setWindowTitle(platform::ToQString(dialog->caption));
+    const platform::DialogControls controls = platform::BuildDialog(*dialog, *this);
+    edit = controls.As<QPlainTextEdit>(resources::kScriptEditBox);
+    if (edit) {
+        // A script line may be longer than the box; wrapping would look like a line break.
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        edit->setTabChangesFocus(false);
+    }
+    if (auto *ok = controls.As<QPushButton>(resources::kOkButton))
+        connect(ok, &QPushButton::clicked, this, &CScriptEditor::accept);
+    if (auto *cancel = controls.As<QPushButton>(resources::kCancelButton))
+        connect(cancel, &QPushButton::clicked, this, &CScriptEditor::reject);
+}
+
+QString CScriptEditor::JoinLines(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+QStringList CScriptEditor::SplitAtCrLf(const QString &text)
+{
+    QStringList out;
+    const QString crlf = QStringLiteral("\r\n");
+    qsizetype start = 0;
+    for (qsizetype pair = text.indexOf(crlf); pair >= 0; pair = text.indexOf(crlf, start)) {
+        out.append(text.sliced(start, pair - start));
+        start = pair + 2;
+    }
+    if (start < text.size())
+        out.append(text.sliced(start));
+    return out;
+}
+
+void CScriptEditor::OnInitDialog()
+{
+    initialized = true;
+    // Measured with the default font, not the edit box's own, as the width rule asks.
+    const QFontMetrics metrics{QFont()};
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, platform::TextExtent(metrics, line));
+    if (edit)
+        edit->setPlainText(JoinLines(lines));
+    // QWidget sizes are client sizes: the window system adds the frame and caption itself.
+    resize(widest + platform::TextExtent(metrics, QStringLiteral("  ")), height());
+}
+
+void CScriptEditor::setVisible(bool visible)
+{
+    if (visible && !initialized)
+        OnInitDialog();
+    QDialog::setVisible(visible);
+}
+
+void CScriptEditor::accept()
+{
+    if (edit && edit->document()->isModified()) {
+        // The raw text keeps no-break spaces, which toPlainText would turn into blanks; its
+        // paragraph and line separators are the line breaks the user sees.
+        QString text = edit->document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+        text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+        lines = SplitAtCrLf(text);
+    }
+    // Unmodified, the box still holds exactly the text of the lines, which split back into
+    // themselves; keeping them also keeps a lone CR, which the edit box shows as a break.
+    QDialog::accept();
+}
+
+void CScriptEditor::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (!edit)
+        return;
+    const int top = edit->geometry().top();
+    edit->setGeometry(edit->geometry().left(), top, event->size().width(),
+                      std::max(0, event->size().height() - top));
+}
+
+void EditScript(ScriptHost &host)
+{
+    CScriptEditor editor(host.Window());
+    editor.lines = host.ScriptBuffer();
+    if (editor.exec() == QDialog::Accepted)
+        host.ScriptBuffer() = editor.lines;
+}

@@ -1,0 +1,43 @@
+// The script editor: the script's lines as one plain text, edited in a resizable dialog built
+// from template 132. Its list is a copy; the caller takes it back only after OK.
+#pragma once
+
+#include "platform/RuntimeClass.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QPlainTextEdit;
+class ScriptHost;
+
+class CScriptEditor : public QDialog {
+    Q_OBJECT
+    HW_DECLARE_RUNTIME_ROOT(CScriptEditor)
+
+public:
+    explicit CScriptEditor(QWidget *parent = nullptr);
+
+    // Filled by the caller before the dialog is shown, read by it after OK.
+    QStringList lines;
+    QPlainTextEdit *edit = nullptr; // control 1018
+
+    // Runs once, when the dialog is first shown (by exec or show): the text of the lines into
+    // the edit box, and the dialog as wide as the longest line plus two spaces.
+    void OnInitDialog();
+
+    void setVisible(bool visible) override;
+    void accept() override; // OnOK: the edit box's text back into lines at its CR LF pairs
+
+    // The edit box's text as the lines hold it: one CR LF after every line.
+    static QString JoinLines(const QStringList &lines);
+    static QStringList SplitAtCrLf(const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override; // OnSize
+
+private:
+    bool initialized = false;
+};
+
+// Edits the host's script buffer; the buffer changes only when the editor closes with OK.
+void EditScript(ScriptHost &host);

@@ -1,0 +1,72 @@
+#include "script/ScriptFiles.h"
+
+#include "app/ScriptHost.h"
+#include "events/TraceEvent.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemError.h"
+#include "platform/Text.h"
+#include "script/FileBytes.h"
+#include "script/ScriptFileFormat.h"
+#include "script/ScriptLanguage.h"
+
+#include <cerrno>
+#include <optional>
+
+namespace {
+
+constexpr int kNoTag = -1;
+
+std::optional<QString> ChooseScriptFile(ScriptHost &host, bool save)
+{
+    return platform::ChooseFile(host.Window(), {save, QString(), platform::LoadText(script::kTextScriptFilter),
+                                                QStringLiteral("script")});
+}
+
+// Every failure of a script file reads as a failed open: the box first, then the log.
+void ReportFileFailure(ScriptHost &host, const QString &path, int code)
+{
+    platform::ShowErrorMessage(host.Window(),
+                               platform::FormatResource(script::kTextFileOpenFailedBox, path,
+                                                        platform::SystemErrorText(static_cast<std::uint32_t>(code))));
+    host.AddEvent(new TraceFormatError(kNoTag, script::kTextFileOpenFailed, path));
+}
+
+} // namespace
+
+void SaveScript(ScriptHost &host)
+{
+    const std::optional<QString> path = ChooseScriptFile(host, true);
+    if (!path)
+        return;
+    // One byte per character: a line with a wider character would come back as another
+    // script, so nothing is written and the system's word for it is shown.
+    const script::EncodedScript encoded = script::EncodeScriptFile(host.ScriptBuffer());
+    if (encoded.unencodableLine) {
+        ReportFileFailure(host, *path, EILSEQ);
+        return;
+    }
+    script::FileReplacement file;
+    if (const int error = file.Open(*path)) {
+        ReportFileFailure(host, *path, error);
+        return;
+    }
+    host.AddEvent(new TraceFormatComment(kNoTag, script::kTextSavingScript, *path));
+    if (const int error = file.Commit(encoded.bytes))
+        ReportFileFailure(host, *path, error);
+}
+
+void LoadScript(ScriptHost &host)
+{
+    const std::optional<QString> path = ChooseScriptFile(host, false);
+    if (!path)
+        return;
+    QByteArray bytes;
+    if (const int error = script::ReadFileBytes(*path, bytes)) {
+        ReportFileFailure(host, *path, error);
+        return;
+    }
+    host.AddEvent(new TraceFormatComment(kNoTag, script::kTextLoadingScript));
+    host.ScriptBuffer() = script::DecodeScriptFile(bytes);
+    host.SetRecording(false);
+}

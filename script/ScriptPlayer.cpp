@@ -1,0 +1,106 @@
+#include "script/ScriptPlayer.h"
+
+#include "app/ScriptHost.h"
+#include "events/TraceEvent.h"
+#include "heap/MyHeap.h"
+#include "script/ScriptLanguage.h"
+#include "script/WindowCapture.h"
+
+namespace {
+
+constexpr int kNoTag = -1;
+constexpr int kPauseMilliseconds = 100;
+
+// Carries out one trimmed, non-empty line. Returns whether its effect should be shown before
+// the next line runs.
+bool PlayLine(ScriptHost &host, int position, const QString &line)
+{
+    using namespace script;
+    if (IsComment(line)) {
+        host.AddEvent(new TraceFormatComment(kNoTag, kTextComment, line.mid(1)));
+        return false;
+    }
+    const CommandParts parts = SplitCommand(line);
+    const QString &keyword = parts.keyword;
+    if (keyword == kKeywordCreate) {
+        const std::uint32_t size = ReadUnsigned(parts.argument);
+        if (host.HasHeap())
+            host.DoDestroyHeap();
+        host.DoCreateHeap(size);
+        return false;
+    }
+    if (keyword == kKeywordAlloc) {
+        host.DoAllocate(ReadUnsigned(parts.argument));
+        return true;
+    }
+    if (keyword == kKeywordAlloc1k) {
+        host.DoAllocate1K(ReadUnsigned(parts.argument));
+        return true;
+    }
+    if (keyword == kKeywordFree) {
+        const std::uint32_t index = ReadUnsigned(parts.argument);
+        const int count = host.AllocationCount();
+        const BlockInfo *record =
+            count > 0 && index < static_cast<std::uint32_t>(count) ? host.AllocationRecord(static_cast<int>(index)) : nullptr;
+        if (record) {
+            // The record goes away with the refresh that DoFreeBlock makes; pass a copy.
+            const BlockInfo copy = *record;
+            host.DoFreeBlock(copy);
+        } else {
+            host.AddEvent(new TraceFormatError(kNoTag, kTextBadFreeIndex, position, static_cast<std::int32_t>(index)));
+        }
+        return false;
+    }
+    if (keyword == kKeywordCoalesce) {
+        host.DoCoalesceHeap();
+        return true;
+    }
+    if (keyword == kKeywordDestroy) {
+        host.DoDestroyHeap();
+        return true;
+    }
+    if (keyword == kKeywordCapture) {
+        const CaptureArgument capture = ParseCaptureArgument(parts.argument);
+        if (capture.messageId != 0)
+            host.AddEvent(new TraceFormatError(kNoTag, capture.messageId, position, line));
+        else
+            CaptureWindow(host, capture.path);
+        return false;
+    }
+    if (keyword == kKeywordSize) {
+        const SizeArgument size = ParseSizeArgument(parts.argument);
+        if (size.messageId == kTextSizeMissingParameter) {
+            host.AddEvent(new TraceFormatError(kNoTag, size.messageId, position));
+        } else if (size.messageId != 0) {
+            host.AddEvent(new TraceFormatError(kNoTag, size.messageId, position, line));
+        } else {
+            host.AddEvent(new TraceFormatComment(kNoTag, kTextResizing, size.width, size.height));
+            host.SetOuterSize(size.width, size.height);
+        }
+        return false;
+    }
+    host.AddEvent(new TraceFormatError(kNoTag, kTextUnknownOperation, position, line));
+    return false;
+}
+
+} // namespace
+
+void PlayScript(ScriptHost &host)
+{
+    bool pendingPause = false;
+    // The size is read again for every line, as the buffer belongs to the host.
+    for (qsizetype i = 0; i < host.ScriptBuffer().size(); ++i) {
+        QString &stored = host.ScriptBuffer()[i];
+        script::TrimInPlace(stored);
+        if (stored.isEmpty())
+            continue;
+        const QString line = stored; // a shared copy that no operation can change under us
+        if (pendingPause) {
+            host.UpdateControls();
+            host.RepaintMemoryMap();
+            host.Sleep(kPauseMilliseconds);
+            pendingPause = false;
+        }
+        pendingPause = PlayLine(host, static_cast<int>(i), line);
+    }
+}

@@ -1,0 +1,128 @@
+#include "script/WindowCapture.h"
+
+#include "app/ScriptHost.h"
+#include "events/TraceEvent.h"
+#include "platform/FileDialog.h"
+#include "platform/Text.h"
+#include "script/BmpFormat.h"
+#include "script/FileBytes.h"
+#include "script/ScriptLanguage.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int kNoTag = -1;
+
+// Whether the image of the window, frame and device pixels included, stays within the limit.
+bool FitsCapture(const QWidget &window)
+{
+    const QSize outer = window.frameGeometry().size().expandedTo(window.size());
+    const double ratio = std::max(1.0, window.devicePixelRatioF());
+    const double pixels = std::max(0, outer.width()) * ratio * std::max(0, outer.height()) * ratio;
+    return pixels <= static_cast<double>(script::kMaxCapturePixels);
+}
+
+} // namespace
+
+QImage GrabWindowImage(QWidget &window)
+{
+    window.repaint();
+    if (window.isVisible() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (QScreen *screen = window.screen()) {
+            // Window 0 is the whole screen, with the rectangle given relative to the screen.
+            const QRect frame = window.frameGeometry().translated(-screen->geometry().topLeft());
+            const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+            if (!shot.isNull())
+                return shot.toImage();
+        }
+    }
+    return window.grab().toImage();
+}
+
+BmpBytes EncodeBmp(const QImage &image)
+{
+    BmpBytes out;
+    if (image.isNull()) {
+        out.error = ENOMEM;
+        return out;
+    }
+    const auto layout = script::MakeBmpLayout(static_cast<std::uint32_t>(image.width()),
+                                              static_cast<std::uint32_t>(image.height()), 32);
+    if (!layout) {
+        out.error = EFBIG;
+        return out;
+    }
+    const QImage pixels = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
+                              ? image
+                              : image.convertToFormat(QImage::Format_ARGB32);
+    out.data.reset(new (std::nothrow) char[layout->fileSize]);
+    if (pixels.isNull() || !out.data) {
+        out.data.reset();
+        out.error = ENOMEM;
+        return out;
+    }
+    out.size = layout->fileSize;
+    const auto headers = script::BmpHeaders(*layout);
+    std::memcpy(out.data.get(), headers.data(), headers.size());
+    // ARGB32 holds each pixel as one 32-bit 0xAARRGGBB, which little-endian is B, G, R, A.
+    char *row = out.data.get() + headers.size();
+    for (int y = 0; y < pixels.height(); ++y, row += layout->stride)
+        qToLittleEndian<quint32>(pixels.constScanLine(y), pixels.width(), row);
+    return out;
+}
+
+bool CaptureWindow(ScriptHost &host, const QString &path)
+{
+    int error = 0;
+    BmpBytes bmp;
+    QWidget *window = host.Window();
+    if (window && !FitsCapture(*window))
+        error = EFBIG;
+    else
+        bmp = EncodeBmp(window ? GrabWindowImage(*window) : QImage());
+    if (error == 0)
+        error = bmp.error;
+    if (error == 0) {
+        script::FileReplacement file;
+        error = file.Open(path);
+        if (error == 0)
+            error = file.Commit(bmp.View());
+    }
+    if (error != 0) {
+        host.AddEvent(new TraceFormatError(kNoTag, script::kTextFileOpenFailed, path));
+        host.AddEvent(new TraceFormatMessage(static_cast<std::uint32_t>(error)));
+        return false;
+    }
+    host.AddEvent(new TraceFormatComment(kNoTag, script::kTextWroteCapture, path));
+    return true;
+}
+
+void OnCaptureButton(ScriptHost &host)
+{
+    const std::optional<QString> path = platform::ChooseFile(
+        host.Window(), {true, QString(), platform::LoadText(script::kTextBitmapFilter), QStringLiteral("bmp")});
+    if (!path)
+        return;
+    if (CaptureWindow(host, *path) && host.IsRecording())
+        host.ScriptBuffer().append(platform::FormatText(QStringLiteral("%s \"%s\""), script::kKeywordCapture, *path));
+}
+
+void OnSizeButton(ScriptHost &host)
+{
+    QWidget *window = host.Window();
+    if (!window)
+        return;
+    const QSize outer = window->frameGeometry().size();
+    host.ScriptBuffer().append(
+        platform::FormatText(QStringLiteral("%s %d, %d"), script::kKeywordSize, outer.width(), outer.height()));
+}
