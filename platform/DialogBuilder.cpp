@@ -146,6 +146,8 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
     built.units = BaseUnitsOf(font);
     client.resize(DialogSizeToPixels(built.units, dialog.cx, dialog.cy));
 
+    // A text's mnemonic moves the focus to the control that follows it, as in a dialog.
+    QLabel *labelWithMnemonic = nullptr;
     for (const DialogControl &control : dialog.controls) {
         QWidget *widget = factory ? factory(control, &client) : nullptr;
         if (widget)
@@ -158,6 +160,12 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
             widget->hide();
         else
             widget->show();
+        if (labelWithMnemonic) {
+            labelWithMnemonic->setBuddy(widget);
+            labelWithMnemonic = nullptr;
+        }
+        if (auto *label = qobject_cast<QLabel *>(widget); label && label->text().contains(QLatin1Char('&')))
+            labelWithMnemonic = label;
         if (control.id != resources::kNoControlId) {
             widget->setObjectName(QStringLiteral("control%1").arg(control.id));
             built.byId.emplace(control.id, widget);

@@ -54,6 +54,10 @@ TEST(DialogBuilder, BuildsEveryControlOfTheMainTemplateAtItsPlace)
     EXPECT_TRUE(built.As<QPushButton>(kClearLogButton)->text().contains(QLatin1Char('\n')))
         << "the multi-line caption wraps in its narrow button";
     EXPECT_EQ(built.Control(4242), nullptr);
+
+    const QList<QLabel *> labels = client.findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front()->buddy(), built.Control(kHeapSizeBox)) << "the mnemonic of \"&Heap size\" leads to the box";
 }
 
 TEST(DialogBuilder, FactoryWidgetsAreParentedAndPlaced)

@@ -10,7 +10,7 @@ check=$3
 
 "$program" &
 app_pid=$!
-trap 'kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; true' EXIT
+trap 'kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -66,6 +66,14 @@ case "$check" in
     import -window "$window" "$artifacts/heapwright-start.png"
     [ -s "$artifacts/heapwright-start.png" ] || fail "no screenshot written"
     echo "wrote $artifacts/heapwright-start.png"
+    # With the keyboard, as a user without a mouse: the focus starts in the heap-size box;
+    # pick 16K, move to CreateMyHeap and press it, then allocate 1K (six tabs further on).
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" --delay 50 Down Down Down Down Down Tab space
+    sleep 0.5
+    import -window "$window" "$artifacts/heapwright-heap.png"
+    [ -s "$artifacts/heapwright-heap.png" ] || fail "no screenshot written"
+    echo "wrote $artifacts/heapwright-heap.png"
     ;;
   *)
     fail "unknown check '$check'"
