@@ -1,0 +1,215 @@
+#include "EventTestSupport.h"
+#include "LogTestSupport.h"
+#include "platform/Gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using logtest::CountedEvent;
+
+class TraceListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(900, 400);
+        list = new CTraceList(&window);
+        button = new QPushButton(QStringLiteral("Elsewhere"), &window);
+        button->setGeometry(0, 350, 100, 30);
+        QFont font = list->font();
+        font.setStyleStrategy(QFont::NoAntialias); // text pixels in exactly the pen colour
+        list->setFont(font);
+        list->setGeometry(0, 0, 800, 200);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        height = list->GetItemHeight();
+        ASSERT_GT(height, 0);
+    }
+
+    int Add(const QString &text = QStringLiteral("event"))
+    {
+        return list->AddEvent(new CountedEvent(destroyed, nextId++, text));
+    }
+
+    eventtest::ScopedClock clock{&eventtest::FixedClock};
+    std::map<int, int> destroyed;
+    int nextId = 0;
+    QWidget window;
+    CTraceList *list = nullptr;
+    QPushButton *button = nullptr;
+    int height = 0;
+};
+
+TEST_F(TraceListTest, ItemHeightIsOneCellOfTheListsFont)
+{
+    EXPECT_EQ(height, list->lineHeight);
+    EXPECT_GE(list->lineHeight, QFontMetrics(list->font()).height());
+}
+
+TEST_F(TraceListTest, EndInViewMovesTheViewByOneEntryAtMost)
+{
+    logtest::SetClientHeight(*list, 4 * height);
+    ASSERT_EQ(list->GetClientRect().bottom, 4 * height);
+
+    // An empty list counts as looking at the end; the first entry cannot move the view.
+    EXPECT_EQ(Add(), 0);
+    EXPECT_EQ(list->GetTopIndex(), 0);
+    // The fourth entry ends exactly on the bottom edge: nothing is hidden, nothing moves.
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(Add(), i);
+    EXPECT_EQ(list->GetItemRect(3).bottom, list->GetClientRect().bottom);
+    EXPECT_EQ(list->GetTopIndex(), 0);
+    // With the last entry exactly on the bottom edge, each new one moves the view by one.
+    for (int count = 5; count <= 8; ++count) {
+        Add();
+        EXPECT_EQ(list->GetTopIndex(), count - 4) << count << " entries";
+    }
+    // Scrolled away from the end: the view stays.
+    list->SetTopIndex(1);
+    Add();
+    EXPECT_EQ(list->GetTopIndex(), 1);
+    // Back at the end with a partly visible last row: still one entry per new entry.
+    logtest::SetClientHeight(*list, 4 * height + height / 2);
+    list->SetTopIndex(list->GetCount());
+    const int top = list->GetTopIndex();
+    Add();
+    EXPECT_EQ(list->GetTopIndex(), top + 1);
+}
+
+TEST_F(TraceListTest, AddingNeitherSelectsNorMovesTheSelection)
+{
+    Add();
+    EXPECT_EQ(list->GetCurSel(), -1);
+    Add();
+    list->SetCurSel(1);
+    Add();
+    Add();
+    EXPECT_EQ(list->GetCurSel(), 1);
+}
+
+TEST_F(TraceListTest, HorizontalExtentFollowsTheWidestEntryInTheDefaultFont)
+{
+    QFont big = list->font();
+    big.setPixelSize(40); // the list's own font must not be the one that measures
+    list->setFont(big);
+    const QFontMetrics defaultMetrics(QApplication::font(list));
+    auto widthOf = [&](const QString &text) {
+        return platform::TextExtent(defaultMetrics, TraceComment(-1, text).GetDisplayText());
+    };
+    const QString wide(120, QLatin1Char('W'));
+    Add(wide);
+    const int wideWidth = widthOf(wide);
+    EXPECT_EQ(list->GetHorizontalExtent(), wideWidth);
+    EXPECT_EQ(list->maxExtent, static_cast<unsigned>(wideWidth));
+    Add(QStringLiteral("i"));
+    EXPECT_EQ(list->GetHorizontalExtent(), wideWidth);
+
+    list->ResetContent();
+    EXPECT_EQ(list->maxExtent, 0u);
+    EXPECT_EQ(list->GetHorizontalExtent(), wideWidth);
+    Add(QStringLiteral("i"));
+    EXPECT_EQ(list->GetHorizontalExtent(), widthOf(QStringLiteral("i")));
+    EXPECT_LT(list->GetHorizontalExtent(), wideWidth);
+}
+
+TEST_F(TraceListTest, ColoursBySelectionAndFocusInThreeColumns)
+{
+    QPalette colours = list->palette();
+    colours.setColor(QPalette::Base, QColor(255, 255, 255));
+    colours.setColor(QPalette::Highlight, QColor(0, 0, 200));
+    colours.setColor(QPalette::HighlightedText, QColor(255, 255, 0));
+    colours.setColor(QPalette::Button, QColor(160, 160, 160));
+    colours.setColor(QPalette::ButtonText, QColor(0, 0, 255));
+    list->setPalette(colours);
+    list->AddEvent(new TraceComment(-1, QStringLiteral("comment")));
+    list->AddEvent(new TraceFormatMessage(2));
+
+    struct Case {
+        const char *what;
+        int row;
+        bool selected;
+        bool focused;
+        QColor background;
+        QColor text;
+    };
+    const Case cases[] = {
+        {"comment, selected, focused", 0, true, true, QColor(0, 0, 200), QColor(255, 255, 0)},
+        {"comment, selected, focus elsewhere", 0, true, false, QColor(160, 160, 160), QColor(0, 0, 255)},
+        {"comment, unselected", 0, false, true, QColor(255, 255, 255), QColor(0, 128, 0)},
+        {"error, unselected", 1, false, false, QColor(255, 255, 255), QColor(192, 0, 0)},
+        {"error, selected, focused", 1, true, true, QColor(0, 0, 200), QColor(255, 255, 0)},
+    };
+    for (const Case &c : cases) {
+        if (c.focused)
+            list->setFocus();
+        else
+            button->setFocus();
+        ASSERT_EQ(list->hasFocus(), c.focused) << c.what;
+        list->SetCurSel(c.selected ? c.row : 1 - c.row);
+        QImage image(list->viewport()->size(), QImage::Format_RGB32);
+        list->viewport()->render(&image);
+
+        const platform::Rect row = list->GetItemRect(c.row);
+        EXPECT_EQ(QColor(image.pixel(row.right - 3, row.top + height / 2)), c.background) << c.what;
+        // Text pixels: none in the blank tag column, some in the thread and the message columns.
+        auto textPixels = [&](int from, int to) {
+            int found = 0;
+            for (int y = row.top + 1; y < row.bottom - 1; ++y)
+                for (int x = std::max(from, 1); x < to; ++x)
+                    found += QColor(image.pixel(x, y)) == c.text;
+            return found;
+        };
+        const int thread = CTraceList::tagColumnWidth;
+        const int message = thread + CTraceList::threadColumnWidth;
+        EXPECT_EQ(textPixels(0, thread), 0) << c.what;
+        EXPECT_GT(textPixels(thread, message), 0) << c.what;
+        EXPECT_GT(textPixels(message, row.right - 1), 0) << c.what;
+    }
+}
+
+TEST_F(TraceListTest, EmptyListWithFocusShowsAFocusedRowOnTheWindowColour)
+{
+    list->setFocus();
+    QImage image(list->viewport()->size(), QImage::Format_RGB32);
+    list->viewport()->render(&image);
+    const QColor windowColour = platform::GetSysColor(platform::kColorWindow, list->palette());
+    EXPECT_EQ(QColor(image.pixel(5, height / 2)), windowColour);
+    // The dotted outline changes some pixels of the first row's border, none below it.
+    int changed = 0;
+    for (int x = 0; x < image.width(); ++x)
+        changed += QColor(image.pixel(x, 0)) != windowColour;
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(QColor(image.pixel(5, height + 2)), windowColour);
+}
+
+TEST_F(TraceListTest, EveryEventIsDestroyedExactlyOnce)
+{
+    for (int i = 0; i < 5; ++i)
+        Add();
+    list->ResetContent();
+    logtest::ExpectEachDestroyedOnce(destroyed, 5);
+    EXPECT_EQ(list->GetCount(), 0);
+
+    for (int i = 0; i < 3; ++i)
+        Add();
+    delete list;
+    list = nullptr;
+    logtest::ExpectEachDestroyedOnce(destroyed, 8);
+}
+
+TEST_F(TraceListTest, AnEventForADestroyedWindowIsDestroyedAtOnce)
+{
+    Add();
+    list->DestroyWindow();
+    logtest::ExpectEachDestroyedOnce(destroyed, 1);
+    EXPECT_EQ(Add(), -1);
+    logtest::ExpectEachDestroyedOnce(destroyed, 2);
+    EXPECT_EQ(list->AddEvent(nullptr), -1);
+}
+
+} // namespace
