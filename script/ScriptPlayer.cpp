@@ -13,7 +13,7 @@ constexpr int kPauseMilliseconds = 100;
 
 // Carries out one trimmed, non-empty line. Returns whether its effect should be shown before
 // the next line runs.
-bool PlayLine(ScriptHost &host, int position, const QString &line)
+bool PlayLine(ScriptHost &host, const CaptureFunction &capture, int position, const QString &line)
 {
     using namespace script;
     if (IsComment(line)) {
@@ -60,11 +60,11 @@ bool PlayLine(ScriptHost &host, int position, const QString &line)
         return true;
     }
     if (keyword == kKeywordCapture) {
-        const CaptureArgument capture = ParseCaptureArgument(parts.argument);
-        if (capture.messageId != 0)
-            host.AddEvent(new TraceFormatError(kNoTag, capture.messageId, position, line));
+        const CaptureArgument argument = ParseCaptureArgument(parts.argument);
+        if (argument.messageId != 0)
+            host.AddEvent(new TraceFormatError(kNoTag, argument.messageId, position, line));
         else
-            CaptureWindow(host, capture.path);
+            capture(host, argument.path);
         return false;
     }
     if (keyword == kKeywordSize) {
@@ -85,7 +85,9 @@ bool PlayLine(ScriptHost &host, int position, const QString &line)
 
 } // namespace
 
-void PlayScript(ScriptHost &host)
+void PlayScript(ScriptHost &host) { PlayScript(host, CaptureWindow); }
+
+void PlayScript(ScriptHost &host, const CaptureFunction &capture)
 {
     bool pendingPause = false;
     // The size is read again for every line, as the buffer belongs to the host.
@@ -101,6 +103,6 @@ void PlayScript(ScriptHost &host)
             host.Sleep(kPauseMilliseconds);
             pendingPause = false;
         }
-        pendingPause = PlayLine(host, static_cast<int>(i), line);
+        pendingPause = PlayLine(host, capture, static_cast<int>(i), line);
     }
 }

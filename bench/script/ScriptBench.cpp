@@ -1,0 +1,124 @@
+// Script files of a million lines, playing lines that take no pause, and a full-HD capture.
+#include "app/ScriptHost.h"
+#include "events/TraceEvent.h"
+#include "heap/MyHeap.h"
+#include "script/FileBytes.h"
+#include "script/ScriptFileFormat.h"
+#include "script/ScriptPlayer.h"
+#include "script/WindowCapture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+QStringList MillionLines()
+{
+    QStringList lines;
+    lines.reserve(1000000);
+    const QString forms[] = {QStringLiteral("alloc 1024"), QStringLiteral("free 12"), QStringLiteral("# a comment"),
+                             QStringLiteral("capture \"/tmp/some/capture file.bmp\""), QString()};
+    for (int i = 0; i < 1000000; ++i)
+        lines << forms[i % 5];
+    return lines;
+}
+
+void BM_SaveScriptMillionLines(benchmark::State &state)
+{
+    const QStringList lines = MillionLines();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.script"));
+    for (auto _ : state) {
+        const script::EncodedScript encoded = script::EncodeScriptFile(lines);
+        if (script::WriteFileBytes(path, encoded.bytes) != 0)
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_SaveScriptMillionLines)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScriptMillionLines(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.script"));
+    script::WriteFileBytes(path, script::EncodeScriptFile(MillionLines()).bytes);
+    for (auto _ : state) {
+        QByteArray bytes;
+        if (script::ReadFileBytes(path, bytes) != 0)
+            state.SkipWithError("read failed");
+        const QStringList lines = script::DecodeScriptFile(bytes);
+        benchmark::DoNotOptimize(lines.size());
+    }
+}
+BENCHMARK(BM_LoadScriptMillionLines)->Unit(benchmark::kMillisecond);
+
+// Only what the player itself needs; every event is dropped at once, as a log would own it.
+class CheapHost : public ScriptHost {
+public:
+    void DoCreateHeap(std::uint32_t) override {}
+    void DoDestroyHeap() override {}
+    void DoCoalesceHeap() override {}
+    void DoAllocate(std::uint32_t) override {}
+    void DoAllocate1K(std::uint32_t) override {}
+    void DoFreeBlock(const BlockInfo &) override {}
+    bool HasHeap() const override { return false; }
+    int AllocationCount() const override { return 0; }
+    const BlockInfo *AllocationRecord(int) const override { return nullptr; }
+    void UpdateControls() override {}
+    void RepaintMemoryMap() override {}
+    void Sleep(int) override {}
+    QWidget *Window() override { return nullptr; }
+    void SetOuterSize(int, int) override {}
+    int AddEvent(TraceEvent *event) override
+    {
+        delete event;
+        return 0;
+    }
+    QStringList &ScriptBuffer() override { return buffer; }
+    bool IsRecording() const override { return false; }
+    void SetRecording(bool) override {}
+    QStringList buffer;
+};
+
+// Lines that log an error or a comment and take no pause: a free with a bad index, a comment,
+// a size error.
+void BM_PlayLinesWithoutPause(benchmark::State &state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    QStringList lines;
+    const QString forms[] = {QStringLiteral("  free 7  "), QStringLiteral("# step"), QStringLiteral("size 800")};
+    for (int i = 0; i < count; ++i)
+        lines << forms[i % 3];
+    CheapHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.buffer = lines;
+        state.ResumeTiming();
+        PlayScript(host);
+    }
+    state.SetComplexityN(count);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PlayLinesWithoutPause)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The conversion of a full-HD window image into BMP bytes and the write of the file.
+void BM_CaptureFullHdToBmp(benchmark::State &state)
+{
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shot.bmp"));
+    for (auto _ : state) {
+        const BmpBytes bmp = EncodeBmp(image);
+        if (bmp.error != 0 || script::WriteFileBytes(path, bmp.View()) != 0)
+            state.SkipWithError("capture failed");
+    }
+    state.SetBytesProcessed(state.iterations() * (54 + 1920 * 1080 * 4));
+}
+BENCHMARK(BM_CaptureFullHdToBmp)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,34 @@
+// Feeds every file of the seed corpus to the fuzz entry, so the ordinary test suite plays the
+// same inputs the fuzzer starts from.
+#include "ScriptFuzzHost.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s CORPUS-DIR\n", argv[0]);
+        return 2;
+    }
+    const QDir corpus(QString::fromLocal8Bit(argv[1]));
+    const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        std::fprintf(stderr, "no corpus files in %s\n", argv[1]);
+        return 1;
+    }
+    for (const QString &name : names) {
+        QFile file(corpus.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+        const QByteArray bytes = file.readAll();
+        FuzzScriptBytes(reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+        std::printf("played %s (%lld bytes)\n", qPrintable(name), static_cast<long long>(bytes.size()));
+    }
+    return 0;
+}

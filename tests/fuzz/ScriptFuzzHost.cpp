@@ -1,0 +1,123 @@
+#include "ScriptFuzzHost.h"
+
+#include "app/ScriptHost.h"
+#include "events/TraceEvent.h"
+#include "heap/HeapValidator.h"
+#include "heap/MyHeap.h"
+#include "script/ScriptFileFormat.h"
+#include "script/ScriptPlayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Larger heaps would make the fuzzer spend its time mapping and walking memory; a create
+// beyond this is refused as the system would refuse a region.
+constexpr std::uint32_t kMaxFuzzHeap = 64 * 1024;
+
+class FuzzHost : public ScriptHost {
+public:
+    ~FuzzHost() override { FreeMyHeap(heap); }
+
+    void DoCreateHeap(std::uint32_t size) override
+    {
+        heap = size <= kMaxFuzzHeap ? CreateMyHeap(size) : nullptr;
+        Refresh(CoalesceCheck::Skip);
+    }
+    void DoDestroyHeap() override
+    {
+        FreeMyHeap(heap);
+        heap = nullptr;
+        blocks.clear();
+    }
+    void DoCoalesceHeap() override
+    {
+        CoalesceMyHeap(heap);
+        Refresh(CoalesceCheck::NoFreeNeighbours);
+    }
+    void DoAllocate(std::uint32_t size) override
+    {
+        AllocateMyHeap(heap, size);
+        Refresh(CoalesceCheck::Skip);
+    }
+    void DoAllocate1K(std::uint32_t quantity) override
+    {
+        for (int i = 0; i < 1024 && AllocateMyHeap(heap, quantity); ++i) {
+        }
+        Refresh(CoalesceCheck::Skip);
+    }
+    void DoFreeBlock(const BlockInfo &record) override
+    {
+        FreeMyHeapBlock(heap, record.data);
+        Refresh(CoalesceCheck::Skip);
+    }
+    bool HasHeap() const override { return heap != nullptr; }
+
+    int AllocationCount() const override { return static_cast<int>(blocks.size()); }
+    const BlockInfo *AllocationRecord(int index) const override
+    {
+        return index >= 0 && index < AllocationCount() ? &blocks[static_cast<std::size_t>(index)] : nullptr;
+    }
+
+    void UpdateControls() override {}
+    void RepaintMemoryMap() override {}
+    void Sleep(int) override { ++pauses; }
+
+    QWidget *Window() override { return nullptr; }
+    void SetOuterSize(int, int) override { ++resizes; }
+
+    int AddEvent(TraceEvent *event) override
+    {
+        // Rendering every column is what the log would do with it.
+        const std::unique_ptr<TraceEvent> owned(event);
+        (void)owned->GetLogLine();
+        return static_cast<int>(++events);
+    }
+
+    QStringList &ScriptBuffer() override { return buffer; }
+    bool IsRecording() const override { return false; }
+    void SetRecording(bool) override {}
+
+    QStringList buffer;
+    int captures = 0;
+
+private:
+    void Refresh(CoalesceCheck check)
+    {
+        blocks.clear();
+        WalkMyHeap(
+            heap,
+            [](const BlockInfo *info, void *context) {
+                static_cast<std::vector<BlockInfo> *>(context)->push_back(*info);
+                return true;
+            },
+            &blocks);
+        const std::string broken = heap ? ValidateMyHeap(heap, check) : std::string();
+        if (!broken.empty()) {
+            std::fprintf(stderr, "heap broken: %s\n", broken.c_str());
+            std::abort();
+        }
+    }
+
+    MyHeap *heap = nullptr;
+    std::vector<BlockInfo> blocks;
+    long long events = 0;
+    int pauses = 0;
+    int resizes = 0;
+};
+
+} // namespace
+
+void FuzzScriptBytes(const std::uint8_t *data, std::size_t size)
+{
+    FuzzHost host;
+    host.buffer = script::DecodeScriptFile(QByteArrayView(data, static_cast<qsizetype>(size)));
+    PlayScript(host, [](ScriptHost &h, const QString &) {
+        ++static_cast<FuzzHost &>(h).captures;
+        return true;
+    });
+}
