@@ -65,8 +65,8 @@ private:
 };
 
 constexpr std::uint32_t kFirstSeed = 20261222;
-constexpr int kSequences = 400;
-constexpr int kStepsPerSequence = 250;
+constexpr int kSequences = 1000;
+constexpr int kStepsPerSequence = 300;
 
 std::uint32_t PickHeapSize(std::mt19937 &rng)
 {
