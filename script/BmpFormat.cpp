@@ -26,7 +26,7 @@ std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(const BmpLayout &layout)
         h[at] = static_cast<std::uint8_t>(v);
         h[at + 1] = static_cast<std::uint8_t>(v >> 8);
     };
-    const auto put32 = [&h, &put16](int at, std::uint32_t v) {
+    const auto put32 = [&put16](int at, std::uint32_t v) {
         put16(at, v & 0xFFFFu);
         put16(at + 2, v >> 16);
     };

@@ -21,11 +21,9 @@ CScriptEditor::CScriptEditor(QWidget *parent) : QDialog(parent)
     setWindowTitle(platform::ToQString(dialog->caption));
     const platform::DialogControls controls = platform::BuildDialog(*dialog, *this);
     edit = controls.As<QPlainTextEdit>(resources::kScriptEditBox);
-    if (edit) {
-        // A script line may be longer than the box; wrapping would look like a line break.
+    // A script line may be longer than the box; wrapping would look like a line break.
+    if (edit)
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-        edit->setTabChangesFocus(false);
-    }
     if (auto *ok = controls.As<QPushButton>(resources::kOkButton))
         connect(ok, &QPushButton::clicked, this, &CScriptEditor::accept);
     if (auto *cancel = controls.As<QPushButton>(resources::kCancelButton))

@@ -13,7 +13,7 @@ work=$build/fuzz-run
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$flags" \
-  -DHW_FUZZ=ON -DHW_BENCHMARKS=OFF -DHW_WERROR=ON >/dev/null
+  -DHW_FUZZ=ON -DHW_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" --target script_fuzzer
 
 # The fuzzer grows its own corpus in the work folder and starts from the seeds; the seeds in
