@@ -52,8 +52,10 @@ int OwnerDrawListBox::AddString(void *itemData)
         ++curSel_;
     if (caret_ >= position && GetCount() > 1)
         ++caret_;
-    UpdateScrollRanges();
-    viewport()->update();
+    ScheduleScrollBarSync();
+    // An item below the rows in view changes nothing on screen but the scroll bar.
+    if (position <= topIndex_ + FullRowsInView())
+        viewport()->update();
     return position;
 }
 
@@ -70,7 +72,8 @@ int OwnerDrawListBox::DeleteString(int index)
     if (caret_ > index || caret_ >= GetCount())
         caret_ = std::max(0, caret_ - 1);
     DeleteItem(itemData);
-    UpdateScrollRanges();
+    ClampOffsets();
+    ScheduleScrollBarSync();
     viewport()->update();
     return GetCount();
 }
@@ -82,8 +85,8 @@ void OwnerDrawListBox::ResetContent()
     removed.swap(items_);
     curSel_ = -1;
     caret_ = 0;
-    UpdateScrollRanges();
-    verticalScrollBar()->setValue(0);
+    topIndex_ = 0;
+    ScheduleScrollBarSync();
     viewport()->update();
     for (void *itemData : removed)
         DeleteItem(itemData);
@@ -116,9 +119,15 @@ int OwnerDrawListBox::SetCurSel(int index)
     return index;
 }
 
-int OwnerDrawListBox::GetTopIndex() const { return verticalScrollBar()->value(); }
-
-void OwnerDrawListBox::SetTopIndex(int index) { verticalScrollBar()->setValue(index); }
+void OwnerDrawListBox::SetTopIndex(int index)
+{
+    const int top = std::clamp(index, 0, MaxTopIndex());
+    if (top == topIndex_)
+        return;
+    topIndex_ = top;
+    ScheduleScrollBarSync();
+    viewport()->update();
+}
 
 Rect OwnerDrawListBox::GetItemRect(int index)
 {
@@ -126,7 +135,7 @@ Rect OwnerDrawListBox::GetItemRect(int index)
         return {};
     const std::int64_t height = GetItemHeight();
     const std::int64_t top = (static_cast<std::int64_t>(index) - GetTopIndex()) * height;
-    const int left = -horizontalScrollBar()->value();
+    const int left = -leftOffset_;
     const int width = std::max(viewport()->width(), horizontalExtent_);
     return Rect{left, ClampToInt32(top), left + width, ClampToInt32(top + height)};
 }
@@ -147,7 +156,8 @@ int OwnerDrawListBox::GetItemHeight()
 void OwnerDrawListBox::SetHorizontalExtent(int extent)
 {
     horizontalExtent_ = std::max(0, extent);
-    UpdateScrollRanges();
+    ClampOffsets();
+    ScheduleScrollBarSync();
     viewport()->update();
 }
 
@@ -171,18 +181,42 @@ int OwnerDrawListBox::ItemAt(int y)
     return index < GetCount() ? static_cast<int>(index) : -1;
 }
 
-void OwnerDrawListBox::UpdateScrollRanges()
+int OwnerDrawListBox::MaxTopIndex() { return std::max(0, GetCount() - FullRowsInView()); }
+
+int OwnerDrawListBox::MaxLeftOffset() const { return std::max(0, horizontalExtent_ - viewport()->width()); }
+
+void OwnerDrawListBox::ClampOffsets()
 {
+    topIndex_ = std::clamp(topIndex_, 0, MaxTopIndex());
+    leftOffset_ = std::clamp(leftOffset_, 0, MaxLeftOffset());
+}
+
+void OwnerDrawListBox::ScheduleScrollBarSync()
+{
+    if (syncPending_)
+        return;
+    syncPending_ = true;
+    QMetaObject::invokeMethod(this, &OwnerDrawListBox::SyncScrollBars, Qt::QueuedConnection);
+}
+
+void OwnerDrawListBox::SyncScrollBars()
+{
+    syncPending_ = false;
+    // A scroll bar that appears or goes resizes the viewport, which schedules the next sync.
+    syncing_ = true;
     const int rows = FullRowsInView();
     QScrollBar *vertical = verticalScrollBar();
-    vertical->setRange(0, std::max(0, GetCount() - rows));
+    vertical->setRange(0, MaxTopIndex());
     vertical->setPageStep(rows);
+    vertical->setValue(topIndex_);
 
     const int width = viewport()->width();
     QScrollBar *horizontal = horizontalScrollBar();
-    horizontal->setRange(0, std::max(0, horizontalExtent_ - width));
+    horizontal->setRange(0, MaxLeftOffset());
     horizontal->setPageStep(std::max(1, width));
     horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+    horizontal->setValue(leftOffset_);
+    syncing_ = false;
 }
 
 void OwnerDrawListBox::EnsureVisible(int index)
@@ -243,7 +277,16 @@ void OwnerDrawListBox::paintEvent(QPaintEvent *event)
 void OwnerDrawListBox::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    UpdateScrollRanges();
+    ClampOffsets();
+    ScheduleScrollBarSync();
+}
+
+void OwnerDrawListBox::wheelEvent(QWheelEvent *event)
+{
+    // The wheel moves the scroll bar, which must know the list as it is now.
+    if (syncPending_)
+        SyncScrollBars();
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void OwnerDrawListBox::keyPressEvent(QKeyEvent *event)
@@ -310,6 +353,13 @@ void OwnerDrawListBox::changeEvent(QEvent *event)
         viewport()->update();
 }
 
-void OwnerDrawListBox::scrollContentsBy(int, int) { viewport()->update(); }
+void OwnerDrawListBox::scrollContentsBy(int, int)
+{
+    if (syncing_)
+        return;
+    topIndex_ = verticalScrollBar()->value();
+    leftOffset_ = horizontalScrollBar()->value();
+    viewport()->update();
+}
 
 } // namespace platform

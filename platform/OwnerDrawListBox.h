@@ -1,7 +1,9 @@
 // A single-selection list box whose items are opaque pointers drawn, compared and deleted by the
 // derived class: the owner-drawn, fixed-height list that the log and the allocation list are
 // written against. Every item has the same height, asked of MeasureItem once. Only the rows in
-// view are painted, so painting costs the same for ten items as for a million.
+// view are painted, so painting costs the same for ten items as for a million. The list keeps
+// its own top index and horizontal offset; the scroll bars are brought in line at the next
+// pass of the event loop, so that adding many items in a row costs them nothing per item.
 //
 // Ownership of item data: the list calls DeleteItem for every item that leaves it (DeleteString,
 // ResetContent, DestroyWindow). A virtual call from this class's destructor would no longer
@@ -75,7 +77,7 @@ public:
     // Returns the index, or -1 when it selected nothing.
     int SetCurSel(int index);
 
-    int GetTopIndex() const;
+    int GetTopIndex() const { return topIndex_; }
     // Scrolls so that the item is at the top, as far as the scroll range allows.
     void SetTopIndex(int index);
 
@@ -106,6 +108,7 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -116,8 +119,12 @@ protected:
 
 private:
     int FullRowsInView();
+    int MaxTopIndex();
+    int MaxLeftOffset() const;
     int ItemAt(int y);
-    void UpdateScrollRanges();
+    void ClampOffsets();
+    void ScheduleScrollBarSync();
+    void SyncScrollBars();
     void EnsureVisible(int index);
     void SelectByUser(int index);
 
@@ -127,6 +134,10 @@ private:
     int caret_ = 0; // the item with the focus rectangle
     int itemHeight_ = 0; // 0 until MeasureItem has been asked
     int horizontalExtent_ = 0;
+    int topIndex_ = 0;
+    int leftOffset_ = 0;
+    bool syncPending_ = false;
+    bool syncing_ = false; // the scroll bars' moves are ours, not the user's
     bool alive_ = true;
 };
 

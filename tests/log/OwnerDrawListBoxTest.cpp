@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -201,6 +202,29 @@ TEST_F(Selection, WheelScrollsByRows)
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(list.viewport(), &down);
     EXPECT_EQ(list.GetTopIndex(), QApplication::wheelScrollLines());
+}
+
+TEST_F(Selection, ScrollBarsFollowTheListAndTheListFollowsThem)
+{
+    list.SetTopIndex(6);
+    QCoreApplication::sendPostedEvents(&list);
+    QScrollBar *bar = list.verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 15); // the last five rows fill the view
+    EXPECT_EQ(bar->value(), 6);
+
+    bar->setValue(11); // as a drag of the thumb would
+    EXPECT_EQ(list.GetTopIndex(), 11);
+    list.ResetContent();
+    QCoreApplication::sendPostedEvents(&list);
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(list.GetTopIndex(), 0);
+
+    list.SetHorizontalExtent(list.GetClientRect().right + 300);
+    QCoreApplication::sendPostedEvents(&list);
+    list.horizontalScrollBar()->setValue(120);
+    list.Add(1, 100);
+    EXPECT_EQ(list.GetItemRect(0).left, -120);
 }
 
 TEST_F(Selection, PaintsOnlyTheRowsInViewAndTheEmptyListsFocus)
