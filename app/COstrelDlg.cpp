@@ -2,6 +2,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/PaneLayout.h"
+#include "app/WindowSystemSize.h"
 #include "heap/MyHeap.h"
 #include "log/CTraceList.h"
 #include "platform/DialogBuilder.h"
@@ -48,9 +49,13 @@ COstrelDlg::COstrelDlg(QWidget *parent) : QDialog(parent), icon(platform::LoadIc
     OnInitDialog();
 }
 
-// The controls go with the client widget; the heap stays with the process, as a heap the
-// window created is never handed back before the program ends.
-COstrelDlg::~COstrelDlg() = default;
+// The controls go with the client widget. Nothing can reach the heap once its window has
+// gone, so it goes back to the system here rather than with the process: a program that
+// makes more than one window (the tests do) must not keep a region and a lock for each.
+COstrelDlg::~COstrelDlg()
+{
+    FreeMyHeap(heap);
+}
 
 void COstrelDlg::OnInitDialog()
 {
@@ -323,7 +328,13 @@ void COstrelDlg::SetOuterSize(int width, int height)
         (QSize(width, height) - frameExtra).boundedTo(largest).expandedTo(minimumSize());
     resize(target);
     const QDeadlineTimer deadline(kResizeWaitMs);
-    while (size() != target && !deadline.hasExpired())
+    const auto applied = [this, &target] {
+        if (size() != target)
+            return false;
+        const std::optional<QSize> server = windowHandle() ? AppliedWindowSize(*windowHandle()) : std::nullopt;
+        return !server || *server == target;
+    };
+    while (!applied() && !deadline.hasExpired())
         WaitProcessingEvents(10);
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 using namespace resources;
@@ -267,4 +268,45 @@ TEST_F(ShellTest, AnswersTheMemoryMapsMessages)
     EXPECT_EQ(send(UWM_FREE, 0), 0) << "a null block frees nothing";
     EXPECT_EQ(List()->GetCurSel(), -1);
     EXPECT_EQ(Log()->GetCount(), logCount);
+}
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ShellTest, OffersTheScriptPlayerWhatItNeeds)
+{
+    window->SetRecording(true);
+    EXPECT_TRUE(window->IsRecording());
+    EXPECT_TRUE(Button(kSizeButton)->isEnabled()) << "ticking by the program updates Size too";
+    window->SetRecording(false);
+    EXPECT_FALSE(Button(kSizeButton)->isEnabled());
+
+    PaintCounter paints;
+    Map()->installEventFilter(&paints);
+    window->RepaintMemoryMap();
+    EXPECT_EQ(paints.paints, 1) << "painted at once, without an event loop";
+    Map()->update();
+    window->Sleep(1);
+    EXPECT_EQ(paints.paints, 2) << "the pause keeps the window painting";
+
+    window->SetOuterSize(700, 500);
+    EXPECT_EQ(window->frameGeometry().size(), QSize(700, 500));
+    window->SetOuterSize(1, 1);
+    EXPECT_EQ(window->size(), window->minimumSize());
+    window->SetOuterSize(1 << 30, 1 << 30); // no larger than the desktop
+    EXPECT_EQ(window->size(), window->screen()->virtualSize());
+    EXPECT_EQ(window->AllocationRecord(0), nullptr);
+    EXPECT_EQ(window->AllocationRecord(-1), nullptr);
+    EXPECT_EQ(window->Window(), window.get());
 }

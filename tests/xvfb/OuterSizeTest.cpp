@@ -1,0 +1,28 @@
+// The main window's outer size under a real window manager, whose decorations make the frame
+// larger than the window and whose answer to a resize arrives later.
+#include "app/COstrelDlg.h"
+#include "app/WindowSystemSize.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+TEST(OuterSize, BecomesTheRequestedFrameSizeAndStopsAtTheMinimum)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs in an X server with a window manager";
+    COstrelDlg window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The decorations arrive with the window manager's first answer.
+    QTRY_VERIFY(window.frameGeometry().size() != window.geometry().size());
+    const QPoint position = window.frameGeometry().topLeft();
+
+    window.SetOuterSize(900, 650);
+    EXPECT_EQ(window.frameGeometry().size(), QSize(900, 650));
+    EXPECT_EQ(window.frameGeometry().topLeft(), position);
+    EXPECT_EQ(AppliedWindowSize(*window.windowHandle()), std::optional<QSize>(window.size()))
+        << "the X server has the new size when SetOuterSize returns";
+
+    window.SetOuterSize(20, 20);
+    EXPECT_EQ(window.size(), window.minimumSize());
+}
