@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <QtEndian>
 
 #include <algorithm>
@@ -37,7 +38,9 @@ bool FitsCapture(const QWidget &window)
 QImage GrabWindowImage(QWidget &window)
 {
     window.repaint();
-    if (window.isVisible() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // Only a window that is on the screen can be read back from it.
+    const QWindow *handle = window.windowHandle();
+    if (handle && handle->isExposed() && QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (QScreen *screen = window.screen()) {
             // Window 0 is the whole screen, with the rectangle given relative to the screen.
             const QRect frame = window.frameGeometry().translated(-screen->geometry().topLeft());
