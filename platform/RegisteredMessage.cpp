@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -72,8 +73,15 @@ LResult SendRegisteredMessage(QObject *receiver, unsigned message, WParam wParam
 
 void RegisteredMessageMap::On(unsigned message, Handler handler)
 {
-    if (message != 0)
-        handlers_[message] = std::move(handler);
+    if (message == 0)
+        return;
+    for (auto &[id, existing] : handlers_) {
+        if (id == message) {
+            existing = std::move(handler);
+            return;
+        }
+    }
+    handlers_.emplace_back(message, std::move(handler));
 }
 
 bool RegisteredMessageMap::Dispatch(QEvent *event) const
@@ -81,11 +89,15 @@ bool RegisteredMessageMap::Dispatch(QEvent *event) const
     if (!event || event->type() != RegisteredMessageEvent::EventType())
         return false;
     auto *message = static_cast<RegisteredMessageEvent *>(event);
-    const auto found = handlers_.find(message->message());
-    if (found == handlers_.end() || !found->second)
-        return false;
-    message->setResult(found->second(message->wParam(), message->lParam()));
-    return true;
+    for (const auto &[id, handler] : handlers_) {
+        if (id == message->message()) {
+            if (!handler)
+                return false;
+            message->setResult(handler(message->wParam(), message->lParam()));
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace platform

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class QObject;
 
@@ -80,7 +81,9 @@ public:
     bool Dispatch(QEvent *event) const;
 
 private:
-    std::unordered_map<unsigned, Handler> handlers_;
+    // A receiver handles a few messages, and the map's paint sends one per block: a short
+    // flat list beats hashing.
+    std::vector<std::pair<unsigned, Handler>> handlers_;
 };
 
 } // namespace platform

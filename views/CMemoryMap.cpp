@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <vector>
 
 constinit const platform::RegisteredMessage UWM_QUERY_SELECTED{
     u"UWM_QUERY_SELECTED{E9E5934A-38FD-463f-B87B-197AE7D59364}"};
@@ -33,17 +34,87 @@ MapPopupHandler &PopupHandler()
     return handler;
 }
 
-QColor ToQColor(MapColor color, const QPalette &palette)
-{
-    return color == MapColor::buttonFace ? platform::GetSysColor(platform::kColorBtnFace, palette)
-                                         : platform::FromColorRef(MapColorRef(color));
-}
+// The map's colours for one paint, looked up by MapColor.
+class MapPalette {
+public:
+    explicit MapPalette(const QPalette &palette)
+    {
+        for (int c = 0; c < kCount; ++c) {
+            const auto color = static_cast<MapColor>(c);
+            colors_[c] = color == MapColor::buttonFace ? platform::GetSysColor(platform::kColorBtnFace, palette)
+                                                        : platform::FromColorRef(MapColorRef(color));
+        }
+    }
+    const QColor &operator[](MapColor color) const { return colors_[static_cast<int>(color)]; }
+
+private:
+    static constexpr int kCount = static_cast<int>(MapColor::allocatedSelected) + 1;
+    QColor colors_[kCount];
+};
+
+// The outlines' pixels, gathered as black rectangles and filled together. Each line covers
+// its start pixel and not its end pixel, as platform::LineCursor draws it; outlines are made
+// of horizontal and vertical lines only. A full map has tens of thousands of blocks whose
+// pieces have no width and so nothing but an outline, most of them side by side: merging
+// each line into the rectangle before it when they touch turns a row of those into a few
+// fills, where drawing line by line would cost most of the paint. The pixels are the same,
+// since every line is black; the batch is filled before any block fill or label that could
+// cover part of it, so the drawing order is kept where it matters.
+class OutlinePixels {
+public:
+    void MoveTo(int x, int y) { at_ = QPoint(x, y); }
+    void LineTo(int x, int y)
+    {
+        if (x != at_.x())
+            Add(x > at_.x() ? QRect(QPoint(at_.x(), y), QPoint(x - 1, y)) : QRect(QPoint(x + 1, y), QPoint(at_.x(), y)));
+        else if (y != at_.y())
+            Add(y > at_.y() ? QRect(QPoint(x, at_.y()), QPoint(x, y - 1)) : QRect(QPoint(x, y + 1), QPoint(x, at_.y())));
+        at_ = QPoint(x, y);
+    }
+    void Flush(QPainter &painter)
+    {
+        const QColor black(Qt::black);
+        for (const QRect &r : pending_)
+            platform::FillSolidRect(painter, platform::FromQRect(r), black);
+        pending_.clear();
+    }
+
+private:
+    // True when `into` grew to cover `r` and stayed a rectangle of the same pixels.
+    static bool Merge(QRect &into, const QRect &r)
+    {
+        if (into.contains(r))
+            return true;
+        const bool sameRows = r.top() == into.top() && r.bottom() == into.bottom();
+        const bool sameColumns = r.left() == into.left() && r.right() == into.right();
+        if ((sameRows && r.left() <= into.right() + 1 && r.right() >= into.left() - 1) ||
+            (sameColumns && r.top() <= into.bottom() + 1 && r.bottom() >= into.top() - 1)) {
+            into = into.united(r);
+            return true;
+        }
+        return false;
+    }
+
+    void Add(const QRect &line)
+    {
+        if (!pending_.empty() && Merge(pending_.back(), line))
+            return;
+        // The last rectangle is complete now (a zero-width piece's two sides make one column
+        // only after both are in): try it against the one before.
+        const std::size_t n = pending_.size();
+        if (n >= 2 && Merge(pending_[n - 2], pending_[n - 1]))
+            pending_.pop_back();
+        pending_.push_back(line);
+    }
+
+    std::vector<QRect> pending_;
+    QPoint at_;
+};
 
 // The outline of a piece: a block that spans rows reads as one shape cut at the row breaks.
-void DrawOutline(QPainter &painter, const MapPiece &piece)
+void AddOutline(OutlinePixels &line, const MapPiece &piece)
 {
     const auto [L, T, R, B] = piece.rect;
-    platform::LineCursor line(painter);
     switch (piece.kind) {
     case MapPieceKind::whole:
         line.MoveTo(L, T);
@@ -118,30 +189,39 @@ void CMemoryMap::paintEvent(QPaintEvent *)
         return SendToParent(UWM_QUERY_SELECTED, block) != 0;
     });
 
-    const QPalette &pal = palette();
-    platform::FillSolidRect(painter, layout.heapArea.rect, ToQColor(layout.heapArea.color, pal));
-    platform::FillSolidRect(painter, layout.belowArea.rect, ToQColor(layout.belowArea.color, pal));
+    const MapPalette colors(palette());
+    platform::FillSolidRect(painter, layout.heapArea.rect, colors[layout.heapArea.color]);
+    platform::FillSolidRect(painter, layout.belowArea.rect, colors[layout.belowArea.color]);
 
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(Qt::black); // the labels' text colour
     painter.setBackgroundMode(Qt::OpaqueMode);
-    for (const MapBlockLayout &block : layout.blocks) {
-        const QColor color = ToQColor(block.color, pal);
-        const QString label = platform::ToQString(block.label);
-        std::optional<int> labelWidth; // measured once, and only for a piece that could hold it
-        painter.setBackground(color);
-        for (const MapPiece &piece : block.pieces) {
-            platform::FillSolidRect(painter, piece.rect, color);
-            DrawOutline(painter, piece);
+    OutlinePixels lines;
+    for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
+        const QColor &color = colors[layout.blocks[i].color];
+        QString label;
+        std::optional<int> labelWidth; // made and measured once, and only for a piece that could hold it
+        for (const MapPiece &piece : layout.PiecesOf(i)) {
             const int pieceWidth = piece.rect.Width();
+            if (pieceWidth > 0) {
+                lines.Flush(painter);
+                platform::FillSolidRect(painter, piece.rect, color);
+            }
+            AddOutline(lines, piece);
             if (pieceWidth <= 0)
                 continue;
-            if (!labelWidth)
+            if (!labelWidth) {
+                label = platform::ToQString(MapBlockLabel(i));
                 labelWidth = platform::TextExtent(metrics, label);
-            if (pieceWidth > *labelWidth)
+            }
+            if (pieceWidth > *labelWidth) {
+                lines.Flush(painter);
+                painter.setBackground(color);
                 platform::DrawTextCentered(painter, piece.rect, label);
+            }
         }
     }
+    lines.Flush(painter);
 }
 
 void CMemoryMap::resizeEvent(QResizeEvent *event)

@@ -48,13 +48,15 @@ MapColor BlockColor(const MapBlock &block, bool selected)
     return selected ? MapColor::allocatedSelected : MapColor::allocatedBlock;
 }
 
-// Appends one piece in rows of height h at row top y, to the block's Locations and its layout.
-void AddPiece(MapBlock &block, MapBlockLayout &out, MapPieceKind kind, std::int64_t left, std::int64_t y,
-              std::int64_t right, std::int32_t h)
+// Appends one piece in rows of height h at row top y, to the block's Locations and its run in
+// the layout (which always ends the layout's piece list).
+void AddPiece(MapBlock &block, MapLayout &layout, MapBlockLayout &out, MapPieceKind kind, std::int64_t left,
+              std::int64_t y, std::int64_t right, std::int32_t h)
 {
     const Rect rect{Saturate32(left), Saturate32(y), Saturate32(right), Saturate32(y + h)};
     block.Locations.push_back(rect);
-    out.pieces.push_back(MapPiece{kind, rect});
+    layout.pieces.push_back(MapPiece{kind, rect});
+    ++out.pieceCount;
 }
 
 } // namespace
@@ -70,6 +72,11 @@ std::uint32_t MapColorRef(MapColor color)
     case MapColor::buttonFace: break;
     }
     return 0;
+}
+
+std::u16string MapBlockLabel(std::size_t index)
+{
+    return platform::Format(u"%Id", {static_cast<std::ptrdiff_t>(index)});
 }
 
 void MemoryMapState::AddBlock(const BlockInfo &info)
@@ -115,6 +122,7 @@ MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_
     const double scale = static_cast<double>(W * layout.rows) / static_cast<double>(state.scaleBytes);
 
     layout.blocks.resize(state.blocks.size());
+    layout.pieces.reserve(state.blocks.size());
     std::int64_t carry = 0;
     std::int64_t y = 0;
     for (std::size_t i = 0; i < state.blocks.size();) {
@@ -133,11 +141,11 @@ MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_
                 carry = 0;
                 ++i;
             } else if (carry > W) {
-                AddPiece(block, out, MapPieceKind::middle, 0, y, W, h);
+                AddPiece(block, layout, out, MapPieceKind::middle, 0, y, W, h);
                 carry -= W;
                 y += h;
             } else {
-                AddPiece(block, out, MapPieceKind::last, 0, y, carry, h);
+                AddPiece(block, layout, out, MapPieceKind::last, 0, y, carry, h);
                 carry = 0;
                 ++i;
             }
@@ -145,7 +153,7 @@ MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_
         }
 
         out.color = BlockColor(block, isSelected && isSelected(block.block));
-        out.label = platform::Format(u"%Id", {static_cast<std::ptrdiff_t>(i)});
+        out.firstPiece = layout.pieces.size();
         if (!state.base)
             state.base = block.block;
         const std::int64_t pixels = TruncatePixels(static_cast<double>(block.size) * scale);
@@ -158,11 +166,11 @@ MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_
         y = std::clamp<std::int64_t>(row, kInt32Min, kInt32Max) * h;
         const std::int64_t space = W - x;
         if (pixels > space) {
-            AddPiece(block, out, MapPieceKind::first, x, y, W, h);
+            AddPiece(block, layout, out, MapPieceKind::first, x, y, W, h);
             carry = pixels - space;
             y += h;
         } else {
-            AddPiece(block, out, MapPieceKind::whole, x, y, x + pixels, h);
+            AddPiece(block, layout, out, MapPieceKind::whole, x, y, x + pixels, h);
             carry = 0;
             ++i;
         }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,12 @@ struct MapArea {
     MapColor color = MapColor::buttonFace;
 };
 
+// A block's colour and its run of pieces in MapLayout::pieces. Its label is MapBlockLabel of
+// its index, made only where a piece is wide enough to show it.
 struct MapBlockLayout {
     MapColor color = MapColor::freeBlock;
-    std::u16string label; // the block's index, "%Id"
-    std::vector<MapPiece> pieces;
+    std::size_t firstPiece = 0;
+    std::size_t pieceCount = 0;
 };
 
 struct MapLayout {
@@ -53,7 +56,16 @@ struct MapLayout {
     MapArea heapArea;
     MapArea belowArea; // empty when its top lies below its bottom
     std::vector<MapBlockLayout> blocks; // one per block, in list order; empty when nothing is placed
+    std::vector<MapPiece> pieces;       // every block's pieces, block after block
+
+    std::span<const MapPiece> PiecesOf(std::size_t block) const
+    {
+        return std::span<const MapPiece>(pieces).subspan(blocks[block].firstPiece, blocks[block].pieceCount);
+    }
 };
+
+// The label of the block at this index: the index in decimal ("%Id").
+std::u16string MapBlockLabel(std::size_t index);
 
 // The map's state. base and scaleBytes are written from outside when a heap is created or
 // released; a layout fills in either one that is still 0 while there are blocks.

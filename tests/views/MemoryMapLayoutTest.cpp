@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -76,6 +77,12 @@ std::vector<MapPiece> Pieces(const Parts &...parts)
     return all;
 }
 
+std::vector<MapPiece> PiecesOf(const MapLayout &layout, std::size_t block)
+{
+    const std::span<const MapPiece> pieces = layout.PiecesOf(block);
+    return {pieces.begin(), pieces.end()};
+}
+
 MapSelectionPredicate NoneSelected() { return [](void *) { return false; }; }
 
 struct LayoutCase {
@@ -105,10 +112,11 @@ TEST_P(LayoutTable, AreasAndPiecesAreExact)
     EXPECT_EQ(layout.belowArea.rect, c.belowArea);
     EXPECT_EQ(layout.belowArea.color, MapColor::buttonFace);
     ASSERT_EQ(layout.blocks.size(), c.pieces.size());
+    EXPECT_EQ(layout.pieces.size(), std::accumulate(c.pieces.begin(), c.pieces.end(), std::size_t{0},
+                                                    [](std::size_t n, const auto &p) { return n + p.size(); }));
     for (std::size_t i = 0; i < c.pieces.size(); ++i) {
         SCOPED_TRACE("block " + std::to_string(i));
-        EXPECT_EQ(layout.blocks[i].pieces, c.pieces[i]);
-        EXPECT_EQ(layout.blocks[i].label, std::u16string(1, static_cast<char16_t>(u'0' + i)));
+        EXPECT_EQ(PiecesOf(layout, i), c.pieces[i]);
         std::vector<Rect> rects;
         for (const MapPiece &p : c.pieces[i])
             rects.push_back(p.rect);
@@ -167,6 +175,12 @@ TEST(Layout, ColoursFollowStateAndSelection)
     EXPECT_EQ(MapColorRef(MapColor::allocatedSelected), 0x008080FFu);
 }
 
+TEST(Layout, LabelIsTheIndexInDecimal)
+{
+    EXPECT_EQ(MapBlockLabel(0), u"0");
+    EXPECT_EQ(MapBlockLabel(16379), u"16379");
+}
+
 TEST(Layout, EmptyListLeavesBaseAndScaleAlone)
 {
     MemoryMapState released = MakeState({}, false);
@@ -189,9 +203,9 @@ TEST(Layout, FillsInBaseAndScaleBytesWhenZero)
     EXPECT_EQ(state.base, At(40));
     EXPECT_EQ(state.scaleBytes, 1024u);
     // Scale 1.0 from the first block's data on: the headers push the second block along.
-    EXPECT_EQ(first.blocks[0].pieces, Pieces(MapPiece{MapPieceKind::first, {0, 0, 256, 10}},
+    EXPECT_EQ(PiecesOf(first, 0), Pieces(MapPiece{MapPieceKind::first, {0, 0, 256, 10}},
                                              MapPiece{MapPieceKind::last, {0, 10, 256, 20}}));
-    EXPECT_EQ(first.blocks[1].pieces.front(), (MapPiece{MapPieceKind::first, {12, 20, 256, 30}}));
+    EXPECT_EQ(PiecesOf(first, 1).front(), (MapPiece{MapPieceKind::first, {12, 20, 256, 30}}));
 
     const MapLayout second = LayoutMemoryMap(state, 256, 40, NoneSelected());
     EXPECT_EQ(second.heapArea.color, MapColor::heapArea);
@@ -205,7 +219,7 @@ TEST(Layout, ProductOfHugeWindowDoesNotOverflow)
     MemoryMapState state = MakeState({{40, 984, 0}});
     const MapLayout layout = LayoutMemoryMap(state, 100000, 1000000, NoneSelected());
     ASSERT_EQ(layout.blocks.size(), 1u);
-    const std::vector<MapPiece> &pieces = layout.blocks[0].pieces;
+    const std::vector<MapPiece> &pieces = PiecesOf(layout, 0);
     ASSERT_EQ(pieces.size(), 96094u);
     EXPECT_EQ(pieces.front(), (MapPiece{MapPieceKind::first, {25000, 39060, 100000, 39070}}));
     EXPECT_EQ(pieces[1], (MapPiece{MapPieceKind::middle, {0, 39070, 100000, 39080}}));
@@ -229,8 +243,8 @@ TEST(Layout, AbsurdScaleStaysBoundedByTheClientRows)
         state.AddBlock(BlockInfo{At(c.blockOffset), 0xFFFFFFFFu, 1});
         const MapLayout layout = LayoutMemoryMap(state, 600, 300, NoneSelected());
         ASSERT_EQ(layout.blocks.size(), 1u);
-        EXPECT_LE(layout.blocks[0].pieces.size(), 32u);
-        for (const MapPiece &p : layout.blocks[0].pieces)
+        EXPECT_LE(PiecesOf(layout, 0).size(), 32u);
+        for (const MapPiece &p : PiecesOf(layout, 0))
             EXPECT_LE(p.rect.left, p.rect.right);
     }
 }
