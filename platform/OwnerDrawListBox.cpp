@@ -334,6 +334,15 @@ void OwnerDrawListBox::mouseMoveEvent(QMouseEvent *event)
         SelectByUser(index);
 }
 
+void OwnerDrawListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The click was the list's; its end is too.
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
 void OwnerDrawListBox::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
