@@ -131,10 +131,15 @@ void COstrelDlg::RefreshHeapDisplays()
 {
     if (!heap)
         return;
+    // Every added item asks its view for a repaint; held back, each view asks once.
+    allocationList->setUpdatesEnabled(false);
+    memoryMap->setUpdatesEnabled(false);
     allocationList->ResetContent();
     memoryMap->ResetBlocks();
     statistics = HeapStatistics{};
     WalkMyHeap(heap, &COstrelDlg::AddBlockToDisplays, this);
+    allocationList->setUpdatesEnabled(true);
+    memoryMap->setUpdatesEnabled(true);
     // The text breaks its lines with CR LF; the edit box wants bare line feeds.
     QString text = platform::ToQString(FormatHeapStatistics(statistics, MyHeapSize(heap)));
     statisticsText->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
