@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the program in the current X display (see run-in-xvfb.sh) and checks its main window
 # as the window system shows it.
-#   window-checks.sh PROGRAM ARTIFACTS_DIR title|minimum|screenshot
+#   window-checks.sh PROGRAM ARTIFACTS_DIR title|minimum|screenshot|close
 set -euo pipefail
 
 program=$1
@@ -74,6 +74,22 @@ case "$check" in
     import -window "$window" "$artifacts/heapwright-heap.png"
     [ -s "$artifacts/heapwright-heap.png" ] || fail "no screenshot written"
     echo "wrote $artifacts/heapwright-heap.png"
+    ;;
+  close)
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    # Real key presses (XTEST) into the focused window, which the window manager sees too.
+    xdotool key --delay 100 Escape Return KP_Enter
+    sleep 0.5
+    kill -0 "$app_pid" 2>/dev/null || fail "Escape or Enter ended the program"
+    # Alt+F4 is the window manager's: it asks the window to close, as the close box does.
+    xdotool key alt+F4
+    for _ in $(seq 100); do
+      kill -0 "$app_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "Alt+F4 did not end the program"
+    wait "$app_pid" || fail "the program ended with status $?"
+    echo "Escape and Enter kept the window; Alt+F4 ended the program"
     ;;
   *)
     fail "unknown check '$check'"
