@@ -4,6 +4,7 @@
 #include "platform/Gdi.h"
 #include "platform/MenuBuilder.h"
 #include "platform/RegisteredMessage.h"
+#include "platform/Text.h"
 #include "resources/Menus.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 
 #include <cstdint>
@@ -337,6 +339,80 @@ TEST(MemoryMap, ResizeReflowsOverTheNewWidth)
     ASSERT_EQ(locations.size(), 13u);
     EXPECT_EQ(locations.front(), (platform::Rect{152, 0, 300, 10}));
     EXPECT_EQ(locations.back(), (platform::Rect{0, 120, 299, 130}));
+}
+
+// The map drawn piece by piece in the order of its description, line by line with
+// LineCursor: the oracle for the map's own batched drawing.
+QImage ReferencePaint(RecordingParent &parent)
+{
+    CMemoryMap &map = parent.map;
+    QImage image(map.size(), QImage::Format_RGB32);
+    image.fill(kErased);
+    QPainter painter(&image);
+    QFont font = parent.font();
+    font.setPixelSize(7);
+    painter.setFont(font);
+    const MapLayout layout = LayoutMemoryMap(map, map.width(), map.height(),
+                                             [&](void *block) { return block == parent.selected; });
+    auto color = [](MapColor c) { return c == MapColor::buttonFace ? kButtonFace : platform::FromColorRef(MapColorRef(c)); };
+    platform::FillSolidRect(painter, layout.heapArea.rect, color(layout.heapArea.color));
+    platform::FillSolidRect(painter, layout.belowArea.rect, color(layout.belowArea.color));
+    for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
+        const QColor fill = color(layout.blocks[i].color);
+        const QString label = platform::ToQString(MapBlockLabel(i));
+        for (const MapPiece &piece : layout.PiecesOf(i)) {
+            platform::FillSolidRect(painter, piece.rect, fill);
+            painter.setPen(Qt::black);
+            platform::LineCursor line(painter);
+            const auto [L, T, R, B] = piece.rect;
+            switch (piece.kind) {
+            case MapPieceKind::whole: line.MoveTo(L, T); line.LineTo(R, T); line.LineTo(R, B); line.LineTo(L, B); line.LineTo(L, T); break;
+            case MapPieceKind::first: line.MoveTo(R, T); line.LineTo(L, T); line.LineTo(L, B); line.LineTo(R, B); break;
+            case MapPieceKind::middle: line.MoveTo(L, T); line.LineTo(R, T); line.MoveTo(L, B); line.LineTo(R, B); break;
+            case MapPieceKind::last: line.MoveTo(L, T); line.LineTo(R, T); line.LineTo(R, B); line.LineTo(L, B); break;
+            }
+            if (piece.rect.Width() > platform::TextExtent(painter.fontMetrics(), label)) {
+                // Opaque only here: QPainter drops one-pixel lines in opaque mode.
+                painter.setBackgroundMode(Qt::OpaqueMode);
+                painter.setBackground(fill);
+                platform::DrawTextCentered(painter, piece.rect, label);
+                painter.setBackgroundMode(Qt::TransparentMode);
+            }
+        }
+    }
+    return image;
+}
+
+TEST(MemoryMap, DenseMapMatchesLineByLineDrawing)
+{
+    struct Case {
+        const char *name;
+        std::uint32_t scaleBytes;
+        std::uint32_t wideEvery; // every n-th block is 300 bytes instead of 4
+    };
+    for (const Case &c : {Case{"a pixel per block or less", 16 * 1024, 0}, Case{"side by side with gaps", 6000, 0},
+                          Case{"mixed widths", 4096, 7}, Case{"one to one", 1024, 3}}) {
+        SCOPED_TRACE(c.name);
+        RecordingParent parent;
+        parent.map.resize(300, 60);
+        parent.map.base = At(0);
+        parent.map.scaleBytes = c.scaleBytes;
+        std::uintptr_t offset = 40;
+        for (std::uint32_t i = 0; offset < c.scaleBytes; ++i) {
+            const std::uint32_t size = c.wideEvery && i % c.wideEvery == 0 ? 300 : 4;
+            parent.map.AddBlock(BlockInfo{At(offset), size, i % 2});
+            offset += size + 12;
+        }
+        parent.selected = parent.map.blocks[parent.map.blocks.size() / 2].block;
+        const QImage expected = ReferencePaint(parent);
+        const QImage actual = parent.Render();
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                if (expected.pixel(x, y) != actual.pixel(x, y) && ++differing <= 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") " << std::hex << expected.pixel(x, y) << " drawn " << actual.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(MemoryMap, CarriesItsRuntimeClass)
