@@ -23,6 +23,13 @@ for _ in $(seq 200); do
 done
 [ -n "$window" ] || fail "no window titled Heapwright appeared"
 
+# The window manager has taken the window over once it has given it frame extents; before
+# that, a resize may be overtaken by the manager's own placement.
+for _ in $(seq 100); do
+  xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+  sleep 0.05
+done
+
 # Width and height of the window's client area as the X server has it.
 geometry() {
   xwininfo -id "$window" | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}'
