@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -202,7 +203,13 @@ void CMemoryMap::paintEvent(QPaintEvent *)
         QString label;
         std::optional<int> labelWidth; // made and measured once, and only for a piece that could hold it
         for (const MapPiece &piece : layout.PiecesOf(i)) {
-            const int pieceWidth = piece.rect.Width();
+            // A piece wholly outside the client area, outline included (it lies on right and
+            // bottom), would draw nothing; skipping it also keeps the far coordinates a
+            // hostile scale can give out of the pixel arithmetic below.
+            const platform::Rect &r = piece.rect;
+            if (r.left >= width() || r.right < 0 || r.top >= height() || r.bottom < 0)
+                continue;
+            const int pieceWidth = r.Width();
             if (pieceWidth > 0) {
                 lines.Flush(painter);
                 platform::FillSolidRect(painter, piece.rect, color);

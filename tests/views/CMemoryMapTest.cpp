@@ -415,6 +415,26 @@ TEST(MemoryMap, DenseMapMatchesLineByLineDrawing)
     }
 }
 
+TEST(MemoryMap, HostileScaleRendersOnlyWhatIsOnScreen)
+{
+    // A scale of one byte for the whole map puts pieces far outside any coordinate range.
+    struct Case {
+        const char *name;
+        std::uintptr_t blockOffset;
+        std::uint32_t size;
+    };
+    for (const Case &c : {Case{"block of 4 GiB", 40, 0xFFFFFFFFu}, Case{"block far past the base", 0x7fffffff0, 4},
+                          Case{"block below the base", static_cast<std::uintptr_t>(-0x100000), 4}}) {
+        SCOPED_TRACE(c.name);
+        RecordingParent parent;
+        parent.map.base = At(0);
+        parent.map.scaleBytes = 1;
+        parent.map.AddBlock(BlockInfo{At(c.blockOffset), c.size, 1});
+        const QImage image = parent.Render();
+        EXPECT_EQ(image.pixelColor(255, 46), kButtonFace) << "the area below is still drawn";
+    }
+}
+
 TEST(MemoryMap, CarriesItsRuntimeClass)
 {
     RecordingParent parent;
