@@ -1,5 +1,7 @@
 #include "platform/Gdi.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
@@ -21,6 +23,25 @@ QColor GetSysColor(int index, const QPalette &palette)
     }
 }
 
+namespace {
+
+std::int32_t Saturate(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+QRect ToQRect(const Rect &r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(Saturate(std::int64_t{r.right} - 1), Saturate(std::int64_t{r.bottom} - 1)));
+}
+
+Rect FromQRect(const QRect &r)
+{
+    return Rect{r.left(), r.top(), Saturate(std::int64_t{r.right()} + 1), Saturate(std::int64_t{r.bottom()} + 1)};
+}
+
 void FillSolidRect(QPainter &painter, const Rect &rect, const QColor &color)
 {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
@@ -34,7 +55,12 @@ void LineCursor::LineTo(int x, int y)
     if (to != at_) {
         // Step the end back by one pixel toward the start: the end pixel is not drawn.
         const QPoint last(x - (x > at_.x()) + (x < at_.x()), y - (y > at_.y()) + (y < at_.y()));
-        painter_.drawLine(at_, last);
+        // A line of one pixel is a point: with an opaque background mode Qt draws nothing for
+        // drawLine(p, p).
+        if (last == at_)
+            painter_.drawPoint(at_);
+        else
+            painter_.drawLine(at_, last);
     }
     at_ = to;
 }

@@ -37,8 +37,10 @@ inline QColor FromColorRef(std::uint32_t colorRef)
     return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
 }
 
-inline QRect ToQRect(const Rect &r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
-inline Rect FromQRect(const QRect &r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+// Conversions between exclusive and Qt's inclusive edges, saturating at the ends of the int
+// range so that no rectangle, however far off the client area, overflows.
+QRect ToQRect(const Rect &r);
+Rect FromQRect(const QRect &r);
 
 // Fills left..right-1 × top..bottom-1; an empty or inverted rectangle fills nothing.
 void FillSolidRect(QPainter &painter, const Rect &rect, const QColor &color);

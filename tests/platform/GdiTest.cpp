@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <climits>
+
 namespace {
 
 QImage Canvas()
@@ -50,6 +52,32 @@ TEST(Gdi, LinesIncludeTheirStartAndNotTheirEndPixel)
     EXPECT_FALSE(black(5, 4));
     EXPECT_FALSE(black(0, 1));
     EXPECT_FALSE(black(7, 7));
+}
+
+TEST(Gdi, OnePixelLineIsDrawnAlsoWithAnOpaqueBackground)
+{
+    QImage image = Canvas();
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        platform::LineCursor pen(painter);
+        pen.MoveTo(2, 2);
+        pen.LineTo(3, 2);
+    }
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(3, 2), QColor(Qt::white));
+}
+
+TEST(Gdi, RectangleConversionsSaturateInsteadOfOverflowing)
+{
+    const platform::Rect far{0, INT32_MAX, 10, INT32_MIN};
+    const QRect q = platform::ToQRect(far);
+    EXPECT_EQ(q.top(), INT32_MAX);
+    EXPECT_EQ(q.bottom(), INT32_MIN);
+    EXPECT_EQ(platform::FromQRect(QRect(QPoint(0, 0), QPoint(INT32_MAX, 3))).right, INT32_MAX);
+    EXPECT_EQ(platform::FromQRect(QRect(1, 2, 3, 4)), (platform::Rect{1, 2, 4, 6}));
+    EXPECT_EQ(platform::ToQRect({1, 2, 4, 6}), QRect(1, 2, 3, 4));
 }
 
 TEST(Gdi, SystemColoursComeFromThePalette)
