@@ -6,7 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
-#include "script/FileBytes.h"
+#include "platform/FileBytes.h"
 #include "script/ScriptFileFormat.h"
 #include "script/ScriptLanguage.h"
 
@@ -46,7 +46,7 @@ void SaveScript(ScriptHost &host)
         ReportFileFailure(host, *path, EILSEQ);
         return;
     }
-    script::FileReplacement file;
+    platform::FileReplacement file;
     if (const int error = file.Open(*path)) {
         ReportFileFailure(host, *path, error);
         return;
@@ -62,7 +62,7 @@ void LoadScript(ScriptHost &host)
     if (!path)
         return;
     QByteArray bytes;
-    if (const int error = script::ReadFileBytes(*path, bytes)) {
+    if (const int error = platform::ReadFileBytes(*path, bytes)) {
         ReportFileFailure(host, *path, error);
         return;
     }

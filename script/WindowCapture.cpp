@@ -5,7 +5,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Text.h"
 #include "script/BmpFormat.h"
-#include "script/FileBytes.h"
+#include "platform/FileBytes.h"
 #include "script/ScriptLanguage.h"
 
 #include <QGuiApplication>
@@ -96,7 +96,7 @@ bool CaptureWindow(ScriptHost &host, const QString &path)
     if (error == 0)
         error = bmp.error;
     if (error == 0) {
-        script::FileReplacement file;
+        platform::FileReplacement file;
         error = file.Open(path);
         if (error == 0)
             error = file.Commit(bmp.View());

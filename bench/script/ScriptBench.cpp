@@ -2,7 +2,7 @@
 #include "app/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
-#include "script/FileBytes.h"
+#include "platform/FileBytes.h"
 #include "script/ScriptFileFormat.h"
 #include "script/ScriptPlayer.h"
 #include "script/WindowCapture.h"
@@ -35,7 +35,7 @@ void BM_SaveScriptMillionLines(benchmark::State &state)
     const QString path = dir.filePath(QStringLiteral("big.script"));
     for (auto _ : state) {
         const script::EncodedScript encoded = script::EncodeScriptFile(lines);
-        if (script::WriteFileBytes(path, encoded.bytes) != 0)
+        if (platform::WriteFileBytes(path, encoded.bytes) != 0)
             state.SkipWithError("write failed");
     }
 }
@@ -45,10 +45,10 @@ void BM_LoadScriptMillionLines(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.script"));
-    script::WriteFileBytes(path, script::EncodeScriptFile(MillionLines()).bytes);
+    platform::WriteFileBytes(path, script::EncodeScriptFile(MillionLines()).bytes);
     for (auto _ : state) {
         QByteArray bytes;
-        if (script::ReadFileBytes(path, bytes) != 0)
+        if (platform::ReadFileBytes(path, bytes) != 0)
             state.SkipWithError("read failed");
         const QStringList lines = script::DecodeScriptFile(bytes);
         benchmark::DoNotOptimize(lines.size());
@@ -114,7 +114,7 @@ void BM_CaptureFullHdToBmp(benchmark::State &state)
     const QString path = dir.filePath(QStringLiteral("shot.bmp"));
     for (auto _ : state) {
         const BmpBytes bmp = EncodeBmp(image);
-        if (bmp.error != 0 || script::WriteFileBytes(path, bmp.View()) != 0)
+        if (bmp.error != 0 || platform::WriteFileBytes(path, bmp.View()) != 0)
             state.SkipWithError("capture failed");
     }
     state.SetBytesProcessed(state.iterations() * (54 + 1920 * 1080 * 4));
