@@ -1,0 +1,47 @@
+// Prints where the main window's controls lie, in pixels of the window's own X window (the
+// area below the window manager's frame, menu bar included), so that a script driving the
+// installed program through the X server can click them where a person sees them.
+//
+// It builds the real main window on the same display and font as the program under test,
+// without showing it; the layout is activated so that the client sits below the menu bar as
+// it will on screen. One line per control: "control ID LEFT TOP WIDTH HEIGHT"; then
+// "window WIDTH HEIGHT", "menubar HEIGHT", "listrows LEFT TOP ROWHEIGHT" (the allocation
+// list's first row inside its frame) and "units CX CY" (the dialog font's base units).
+#include "app/COstrelDlg.h"
+#include "platform/DialogBuilder.h"
+#include "resources/DialogTemplates.h"
+#include "views/CAllocationDisplay.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    COstrelDlg window;
+    window.layout()->activate();
+
+    for (const resources::DialogControl &control : resources::FindDialog(resources::kMainDialog)->controls) {
+        if (control.id == resources::kNoControlId)
+            continue;
+        const auto *widget = window.findChild<QWidget *>(QStringLiteral("control%1").arg(control.id));
+        if (!widget) {
+            std::fprintf(stderr, "control %d was not built\n", control.id);
+            return 1;
+        }
+        const QRect rect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        std::printf("control %d %d %d %d %d\n", control.id, rect.x(), rect.y(), rect.width(), rect.height());
+    }
+    std::printf("window %d %d\n", window.width(), window.height());
+    std::printf("menubar %d\n", window.MenuBar()->height());
+
+    auto *list = window.findChild<CAllocationDisplay *>(QStringLiteral("control%1").arg(resources::kAllocationList));
+    const QPoint rows = list->viewport()->mapTo(&window, QPoint(0, 0));
+    std::printf("listrows %d %d %d\n", rows.x(), rows.y(), list->GetItemHeight());
+    const platform::DialogBaseUnits units = platform::BaseUnitsOf(window.Client()->font());
+    std::printf("units %d %d\n", units.cx, units.cy);
+    return 0;
+}
