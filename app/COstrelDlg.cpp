@@ -8,6 +8,10 @@
 #include "platform/DialogBuilder.h"
 #include "platform/MenuBuilder.h"
 #include "platform/Text.h"
+#include "script/CScriptEditor.h"
+#include "script/ScriptFiles.h"
+#include "script/ScriptPlayer.h"
+#include "script/WindowCapture.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
 
@@ -338,10 +342,19 @@ void COstrelDlg::SetOuterSize(int width, int height)
         WaitProcessingEvents(10);
 }
 
-// The script subsystem's operations take their place here.
-void COstrelDlg::OnSaveScript() {}
-void COstrelDlg::OnLoadScript() {}
-void COstrelDlg::OnPlayScript() {}
-void COstrelDlg::OnEditScript() {}
-void COstrelDlg::OnSizeButton() {}
-void COstrelDlg::OnCaptureButton() {}
+void COstrelDlg::OnSaveScript() { SaveScript(*this); }
+
+void COstrelDlg::OnLoadScript() { LoadScript(*this); }
+
+void COstrelDlg::OnPlayScript()
+{
+    BeginPlay();
+    PlayScript(*this);
+    EndPlay();
+}
+
+void COstrelDlg::OnEditScript() { EditScript(*this); }
+
+void COstrelDlg::OnSizeButton() { ::OnSizeButton(*this); }
+
+void COstrelDlg::OnCaptureButton() { ::OnCaptureButton(*this); }

@@ -93,7 +93,7 @@ private slots:
     void OnSaveLog();
     void OnClearScript();
 
-    // Wired to the script subsystem's operations by their own change; until then they do nothing.
+    // The script menu and the Size and Capture buttons.
     void OnSaveScript();
     void OnLoadScript();
     void OnPlayScript();
