@@ -100,6 +100,14 @@ void CTraceList::SaveLog()
     }
 }
 
+QStringList CTraceList::AccessibleItemTexts(int index) const
+{
+    const auto *event = static_cast<const TraceEvent *>(GetItemData(index));
+    if (!event)
+        return {};
+    return {event->GetTagText(), event->GetThreadText(), event->GetDisplayText()};
+}
+
 void CTraceList::MeasureItem(platform::MeasureItemStruct &item)
 {
     if (lineHeight == 0)

@@ -29,6 +29,9 @@ public:
     // it was.
     void SaveLog();
 
+    // The entry's tag, thread and display texts, as its row draws them.
+    QStringList AccessibleItemTexts(int index) const override;
+
     int lineHeight = 0;         // one text line of the list's font; 0 until measured
     unsigned int maxExtent = 0; // widest display text since construction or ResetContent
 

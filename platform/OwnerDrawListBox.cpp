@@ -1,5 +1,7 @@
 #include "platform/OwnerDrawListBox.h"
 
+#include "platform/ListBoxAccessible.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,6 +33,7 @@ OwnerDrawListBox::OwnerDrawListBox(Order order, QWidget *parent) : QAbstractScro
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(1);
     viewport()->setBackgroundRole(QPalette::Base);
+    InstallListBoxAccessible();
 }
 
 // Items still here belong to a derived class that chose not to own them (see the header).
@@ -52,6 +55,7 @@ int OwnerDrawListBox::AddString(void *itemData)
         ++curSel_;
     if (caret_ >= position && GetCount() > 1)
         ++caret_;
+    AccessibleItemsChanged(this, position);
     ScheduleScrollBarSync();
     // An item below the rows in view changes nothing on screen but the scroll bar.
     if (position <= topIndex_ + FullRowsInView())
@@ -71,6 +75,7 @@ int OwnerDrawListBox::DeleteString(int index)
         --curSel_;
     if (caret_ > index || caret_ >= GetCount())
         caret_ = std::max(0, caret_ - 1);
+    AccessibleItemsChanged(this, index);
     DeleteItem(itemData);
     ClampOffsets();
     ScheduleScrollBarSync();
@@ -86,6 +91,7 @@ void OwnerDrawListBox::ResetContent()
     curSel_ = -1;
     caret_ = 0;
     topIndex_ = 0;
+    AccessibleItemsChanged(this, 0);
     ScheduleScrollBarSync();
     viewport()->update();
     for (void *itemData : removed)
@@ -116,6 +122,7 @@ int OwnerDrawListBox::SetCurSel(int index)
     curSel_ = caret_ = index;
     EnsureVisible(index);
     viewport()->update();
+    AccessibleSelectionChanged(this, index);
     return index;
 }
 
@@ -160,6 +167,8 @@ void OwnerDrawListBox::SetHorizontalExtent(int extent)
     ScheduleScrollBarSync();
     viewport()->update();
 }
+
+QStringList OwnerDrawListBox::AccessibleItemTexts(int) const { return {}; }
 
 void OwnerDrawListBox::MeasureItem(MeasureItemStruct &) {}
 
@@ -235,8 +244,10 @@ void OwnerDrawListBox::SelectByUser(int index)
     curSel_ = caret_ = index;
     EnsureVisible(index);
     viewport()->update();
-    if (changed)
+    if (changed) {
+        AccessibleSelectionChanged(this, index);
         emit selectionChanged();
+    }
 }
 
 void OwnerDrawListBox::paintEvent(QPaintEvent *event)

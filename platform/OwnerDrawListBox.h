@@ -16,6 +16,7 @@
 #include "platform/RuntimeClass.h"
 
 #include <QAbstractScrollArea>
+#include <QStringList>
 
 #include <vector>
 
@@ -92,6 +93,10 @@ public:
     void SetHorizontalExtent(int extent);
     int GetHorizontalExtent() const { return horizontalExtent_; }
 
+    // The texts the item's row draws, column by column, for assistive technology; empty for
+    // an index out of range. Default: none.
+    virtual QStringList AccessibleItemTexts(int index) const;
+
 signals:
     // The user changed the selection with the mouse or the keyboard. SetCurSel and the
     // list's own adjustments never emit it.
@@ -119,6 +124,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    friend class ListBoxAccessible;
+
     int FullRowsInView();
     int MaxTopIndex();
     int MaxLeftOffset() const;

@@ -67,6 +67,14 @@ CAllocationDisplay::ColumnTexts CAllocationDisplay::ItemTexts(int index) const
     return item ? ItemTexts(Record(item)) : ColumnTexts{};
 }
 
+QStringList CAllocationDisplay::AccessibleItemTexts(int index) const
+{
+    if (!GetItemData(index))
+        return {};
+    const ColumnTexts texts = ItemTexts(index);
+    return QStringList(texts.begin(), texts.end());
+}
+
 void CAllocationDisplay::DrawItem(const platform::DrawItemStruct &item)
 {
     using namespace platform;

@@ -32,6 +32,8 @@ public:
     static ColumnTexts ItemTexts(const BlockInfo &record);
     // The same for item index; all empty when the index is out of range.
     ColumnTexts ItemTexts(int index) const;
+    // The same four texts, for assistive technology.
+    QStringList AccessibleItemTexts(int index) const override;
 
 protected:
     void DrawItem(const platform::DrawItemStruct &item) override;

@@ -5,6 +5,7 @@
 #include "platform/MenuBuilder.h"
 #include "platform/Text.h"
 #include "resources/Menus.h"
+#include "views/MemoryMapAccessible.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -153,6 +155,7 @@ CMemoryMap::CMemoryMap(QWidget *parent) : QWidget(parent)
     setAutoFillBackground(true);
     // The right button is handled on its press; no context-menu event may reach the parent.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    InstallMemoryMapAccessible();
 }
 
 CMemoryMap::~CMemoryMap() = default;
@@ -160,13 +163,26 @@ CMemoryMap::~CMemoryMap() = default;
 void CMemoryMap::AddBlock(const BlockInfo &info)
 {
     MemoryMapState::AddBlock(info);
+    platform::AccessibleItemsChanged(this, static_cast<int>(std::min<std::size_t>(blocks.size() - 1, INT_MAX)));
     update(); // merged by Qt: a refresh of many blocks costs one paint
 }
 
 void CMemoryMap::ResetBlocks()
 {
     MemoryMapState::ResetBlocks();
+    platform::AccessibleItemsChanged(this, 0);
     update();
+}
+
+bool CMemoryMap::IsBlockSelected(std::size_t index)
+{
+    return index < blocks.size() && SendToParent(UWM_QUERY_SELECTED, blocks[index].block) != 0;
+}
+
+void CMemoryMap::SelectBlock(std::size_t index)
+{
+    if (index < blocks.size())
+        SendToParent(UWM_SELECT, blocks[index].block);
 }
 
 void CMemoryMap::SetPopupHandler(MapPopupHandler handler) { PopupHandler() = std::move(handler); }
@@ -241,7 +257,7 @@ std::ptrdiff_t CMemoryMap::HitTest(const QPoint &point)
 {
     const std::ptrdiff_t index = BlockFromPoint(*this, point.x(), point.y());
     if (index >= 0)
-        SendToParent(UWM_SELECT, blocks[static_cast<std::size_t>(index)].block);
+        SelectBlock(static_cast<std::size_t>(index));
     return index;
 }
 

@@ -39,6 +39,11 @@ public:
     void AddBlock(const BlockInfo &info);
     void ResetBlocks();
 
+    // Whether the parent holds the block at this index as the selected one.
+    bool IsBlockSelected(std::size_t index);
+    // Asks the parent to select the block at this index, as a click on it does.
+    void SelectBlock(std::size_t index);
+
     // Replaces QMenu::exec for every map's popup; an empty handler restores it.
     static void SetPopupHandler(MapPopupHandler handler);
 

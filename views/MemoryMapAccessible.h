@@ -1,0 +1,27 @@
+// The memory map as assistive technology sees it: a list of the heap's blocks in address
+// order, each named by its label (the index the map draws on it) and the block's address,
+// size, requested size and state, with its place on screen and whether it is the selected
+// block. Pressing a block selects it, as a click does.
+#pragma once
+
+#include "platform/ItemViewAccessible.h"
+
+class CMemoryMap;
+
+class MemoryMapAccessible : public platform::ItemViewAccessible {
+public:
+    explicit MemoryMapAccessible(CMemoryMap *map);
+
+    int ItemCount() const override;
+    QString ItemText(int index) const override;
+    QRect ItemRect(int index) const override;
+    bool IsItemSelected(int index) const override;
+    void SelectItem(int index) override;
+    int ItemAt(const QPoint &point) const override;
+
+private:
+    CMemoryMap *Map() const;
+};
+
+// Makes QAccessible use MemoryMapAccessible for every CMemoryMap; the map's constructor calls it.
+void InstallMemoryMapAccessible();
