@@ -73,12 +73,27 @@ QWidget *StandardWidget(const DialogControl &control, QWidget *parent)
     return new QWidget(parent);
 }
 
-// A multi-line button caption breaks at its blanks when it is wider than the button.
+// A caption as read aloud: "&&" stands for "&", a single "&" marks the mnemonic.
+QString WithoutMnemonic(const QString &caption)
+{
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size())
+            break;
+        text += caption[i];
+    }
+    return text;
+}
+
+// A multi-line button caption breaks at its blanks when it is wider than the button; its
+// accessible name keeps the caption on one line.
 void WrapCaption(QPushButton &button, int width)
 {
     const QString caption = button.text();
-    if (button.fontMetrics().horizontalAdvance(caption) > width - 4)
+    if (button.fontMetrics().horizontalAdvance(caption) > width - 4) {
         button.setText(QString(caption).replace(QLatin1Char(' '), QLatin1Char('\n')));
+        button.setAccessibleName(WithoutMnemonic(caption));
+    }
 }
 
 void Place(QWidget &widget, const DialogControl &control, QRect rect)
@@ -156,6 +171,8 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
             widget = StandardWidget(control, &client);
         Place(*widget, control, DialogToPixels(built.units, control.x, control.y, control.cx, control.cy));
         widget->setFocusPolicy(Has(control, resources::kStyleTabStop) ? Qt::StrongFocus : Qt::NoFocus);
+        if (!control.accessibleName.empty())
+            widget->setAccessibleName(ToQString(control.accessibleName));
         if (Has(control, resources::kStyleHidden))
             widget->hide();
         else

@@ -59,6 +59,8 @@ struct DialogControl {
     int x, y, cx, cy; // dialog units
     unsigned styles;
     unsigned icon = 0; // for ControlKind::Icon
+    // What assistive technology calls a control that shows no caption of its own.
+    std::u16string_view accessibleName = {};
 };
 
 struct DialogTemplate {
