@@ -18,6 +18,7 @@ import re
 import shutil
 import subprocess
 import sys
+import signal
 import time
 
 RUN_SECONDS = 90  # the whole story, install included
@@ -87,15 +88,23 @@ def wait_until(what, probe, timeout=10.0, interval=0.02):
 class Program:
     """The running program and what the X server knows of its windows."""
 
-    def __init__(self, binary, geometry_program, artifacts):
+    def __init__(self, binary, geometry_program, artifacts, scratch):
         self.artifacts = artifacts
+        self.scratch = scratch
         self.layout = self._read_layout(geometry_program)
-        self.process = subprocess.Popen([binary], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        # Its output goes to a file, where it can neither block the program nor get lost.
+        self.output_path = os.path.join(scratch, "program-output.txt")
+        with open(self.output_path, "wb") as output:
+            self.process = subprocess.Popen([binary], stdout=output, stderr=subprocess.STDOUT)
         self.window = self.find_window(r"^Heapwright$", "the main window")
         # The manager has taken the window over once it has given it frame extents; clicks
         # before that may land while it is still placing the window.
         wait_until("the window manager to frame the window", self.frame_extents)
         run("xdotool", "windowactivate", "--sync", self.window)
+        # The positions hold only if the program lays its window out as the helper did.
+        expected = tuple(self.layout["window"])
+        if self.size() != expected:
+            raise Failure(f"the window is {self.size()}, the control layout was made for {expected}")
 
     @staticmethod
     def _read_layout(geometry_program):
@@ -122,7 +131,7 @@ class Program:
         def probe():
             if not self.alive():
                 raise Failure(f"the program ended (status {self.process.returncode}) while waiting for {what}: "
-                              f"{self.process.stderr.read().strip()}")
+                              f"{self.output()}")
             done = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
                                    "--name", name], capture_output=True, text=True, timeout=remaining())
             found = done.stdout.split()
@@ -131,6 +140,10 @@ class Program:
 
     def wait_window_gone(self, window, what):
         wait_until(what, lambda: window not in self.windows())
+
+    def output(self):
+        with open(self.output_path, errors="replace") as output:
+            return output.read().strip()
 
     def frame_extents(self):
         text = run("xprop", "-id", self.window, "_NET_FRAME_EXTENTS")
@@ -163,11 +176,13 @@ class Program:
         run("xdotool", "type", "--delay", "5", text, timeout=30)
 
     def menu(self, popup_key, item_keys):
-        """Opens a menu of the menu bar by its mnemonic and chooses an item with the keyboard."""
+        """Opens a menu of the menu bar by its mnemonic and chooses an item with the keyboard;
+        returns the menu's windows."""
         before = self.windows()
         self.keys(f"alt+{popup_key}")
-        wait_until(f"the menu of Alt+{popup_key} to open", lambda: self.windows() - before)
+        opened = wait_until(f"the menu of Alt+{popup_key} to open", lambda: self.windows() - before)
         self.keys(*item_keys)
+        return opened
 
     def file_dialog(self, title, path):
         """Answers the file dialog that the last action opened by typing the path into its name box."""
@@ -209,7 +224,7 @@ class Program:
 
     def wait_map_shows(self, colour, what):
         """Waits until the map has been painted with the colour (a block state or the heap area)."""
-        shot = os.path.join(self.artifacts, "e2e-probe.png")
+        shot = os.path.join(self.scratch, "probe.png")
         def probe():
             run("import", "-window", self.window, shot)
             return self.map_pixels(shot, colour)
@@ -217,6 +232,7 @@ class Program:
 
     def report(self):
         """What the program shows at a failure: its windows by name, and a picture of the screen."""
+        print(f"the program's output: {self.output()!r}", file=sys.stderr)
         if not self.alive():
             print(f"the program has ended with status {self.process.returncode}", file=sys.stderr)
             return
@@ -297,11 +313,11 @@ def pixel(image, x, y):
 
 def compare_lines(what, expected, actual):
     if expected != actual:
-        rows = [f"  {'expected':<60} actual"]
+        rows = [f"  {'expected':<72} actual"]
         for i in range(max(len(expected), len(actual))):
             e = expected[i] if i < len(expected) else "(none)"
             a = actual[i] if i < len(actual) else "(none)"
-            rows.append(f"{'  ' if e == a else '! '}{e:<60} {a}")
+            rows.append(f"{'  ' if e == a else '! '}{e:<72} {a}")
         raise Failure(f"{what} differs:\n" + "\n".join(rows))
 
 
@@ -317,7 +333,7 @@ def story(args):
 
     binary = install(args.build, os.path.join(args.build, "e2e-stage"))
     step("starting the installed program")
-    program = Program(binary, args.geometry, artifacts)
+    program = Program(binary, args.geometry, artifacts, work)
     try:
         step("ticking Record")
         program.click_control(RECORD)
@@ -345,9 +361,8 @@ def story(args):
         wait_until("the map's popup menu", lambda: program.windows() - before)
         program.keys("f")
         # The 4K block at the start of the heap becomes free and selected.
-        program.wait_map_shows(FREE_SELECTED, "the map to show the block freed from the popup menu")
-        wait_until("the popup-freed block to be free",
-                   lambda: first in program.map_pixels(program.screenshot("e2e-probe.png"), FREE_SELECTED))
+        wait_until("the map to show the block freed from the popup menu as free and selected",
+                   lambda: first in program.wait_map_shows(FREE_SELECTED, "a selected free block"))
         program.screenshot("e2e-2-after-frees.png")
 
         step("coalescing")
@@ -363,8 +378,12 @@ def story(args):
         if saved != expected_script:
             raise Failure(f"the saved script is {saved!r}, expected {expected_script!r}")
 
-        step("clearing the script")
+        step("clearing the script; Play is greyed then, so choosing it leaves the menu open")
         program.menu("s", ["c"])
+        # Had the script stayed, it would play now and its operations would show in the log.
+        opened = program.menu("s", ["p"])
+        program.keys("Escape")
+        wait_until("the Script menu to close", lambda: not program.windows() & opened)
 
         step("adding a capture line to the script file on disk")
         with open(script_path, "ab") as file:
@@ -443,6 +462,11 @@ def main():
     parser.add_argument("--geometry", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
+    # Paths are typed into file dialogs and written into the script: absolute, so that neither
+    # depends on the folder a dialog starts in.
+    args.build, args.artifacts = os.path.abspath(args.build), os.path.abspath(args.artifacts)
+    # Stopped from outside (a test timeout), it still ends the program it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: stopped from outside while " + current_step))
     try:
         story(args)
     except Failure as failure:
