@@ -1,0 +1,206 @@
+// Saving, loading, clearing and editing the script from the real menu, and the Size and
+// Capture buttons, with the file dialog and the message box answered by the test.
+#include "ScriptWindowFixture.h"
+
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemError.h"
+#include "platform/Text.h"
+#include "script/CScriptEditor.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cerrno>
+
+using namespace resources;
+using platform::FormatResource;
+
+namespace {
+
+class ScriptCommands : public ScriptWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ScriptWindowFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        platform::SetFileDialogHandler([this](QWidget *, const platform::FileDialogRequest &request) {
+            requests.push_back(request);
+            return answer;
+        });
+        platform::SetMessageBoxHandler([this](QWidget *, const QString &text) { boxes << text; });
+    }
+    void TearDown() override
+    {
+        platform::SetFileDialogHandler({});
+        platform::SetMessageBoxHandler({});
+        ScriptWindowFixture::TearDown();
+    }
+
+    QByteArray FileBytes(const QString &path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    std::optional<QString> answer;
+    std::vector<platform::FileDialogRequest> requests;
+    QStringList boxes;
+};
+
+} // namespace
+
+TEST_F(ScriptCommands, SaveThenLoadGivesTheSameLinesAndUnticksRecord)
+{
+    const QStringList lines{"create 4096", "  alloc 1024 ", "", "# note"};
+    const QString path = folder.filePath(QStringLiteral("session.script"));
+    window->ScriptBuffer() = lines;
+    answer = path;
+    SetRecord(true);
+
+    ASSERT_TRUE(Choose(kCmdSaveScript));
+    EXPECT_EQ(FileBytes(path), QByteArray("create 4096\r\n  alloc 1024 \r\n\r\n# note\r\n"));
+    EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked()) << "a save keeps Record as it was";
+    ASSERT_TRUE(Choose(kCmdClearScript));
+    EXPECT_TRUE(window->ScriptBuffer().isEmpty());
+
+    ASSERT_TRUE(Choose(kCmdLoadScript));
+
+    EXPECT_EQ(window->ScriptBuffer(), lines);
+    EXPECT_FALSE(Control<QCheckBox>(kRecordBox)->isChecked());
+    EXPECT_FALSE(Button(kSizeButton)->isEnabled()) << "Size follows the Record box";
+    EXPECT_EQ(LogTexts(), (QStringList{FormatResource(122, path), platform::LoadText(123)}));
+    EXPECT_TRUE(boxes.isEmpty());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[0].save);
+    EXPECT_FALSE(requests[1].save);
+    EXPECT_EQ(requests[1].filter, platform::LoadText(120));
+    EXPECT_EQ(requests[1].defaultExtension, QStringLiteral("script"));
+}
+
+TEST_F(ScriptCommands, AFailedLoadKeepsTheBufferAndRecordAndSaysWhy)
+{
+    const QString path = folder.filePath(QStringLiteral("missing/none.script"));
+    window->ScriptBuffer() = QStringList{"alloc 16"};
+    SetRecord(true);
+    answer = path;
+
+    ASSERT_TRUE(Choose(kCmdLoadScript));
+
+    EXPECT_EQ(window->ScriptBuffer(), QStringList{"alloc 16"});
+    EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked());
+    EXPECT_EQ(boxes, QStringList{FormatResource(106, path, platform::SystemErrorText(ENOENT))});
+    EXPECT_EQ(LogTexts(), QStringList{FormatResource(121, path)});
+    EXPECT_TRUE(LogIsError(0));
+}
+
+TEST_F(ScriptCommands, CancelledDialogsChangeNothing)
+{
+    window->ScriptBuffer() = QStringList{"alloc 16"};
+    answer.reset();
+
+    ASSERT_TRUE(Choose(kCmdSaveScript));
+    ASSERT_TRUE(Choose(kCmdLoadScript));
+    SetRecord(true);
+    Click(kCaptureButton);
+
+    EXPECT_EQ(requests.size(), 3u);
+    EXPECT_EQ(window->ScriptBuffer(), QStringList{"alloc 16"});
+    EXPECT_TRUE(LogTexts().isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+namespace {
+
+struct EditCase {
+    const char *name;
+    QStringList before;
+    QString newText; // empty: leave the text as shown
+    bool ok;
+    QStringList after;
+};
+
+// Replaces the whole text with the keyboard, Return for each line break.
+void TypeOver(QPlainTextEdit &edit, const QString &text)
+{
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(&edit, Qt::Key_Return);
+        QTest::keyClicks(&edit, lines[i]);
+    }
+}
+
+class EditThroughMenu : public ScriptCommands, public ::testing::WithParamInterface<EditCase> {};
+
+} // namespace
+
+TEST_P(EditThroughMenu, TakesTheTextBackOnlyOnOk)
+{
+    const EditCase &c = GetParam();
+    window->ScriptBuffer() = c.before;
+    QString shown;
+    // The editor is modal: answer it from the event loop it runs.
+    QTimer::singleShot(0, window.get(), [&] {
+        auto *editor = qobject_cast<CScriptEditor *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        shown = editor->edit->toPlainText();
+        if (!c.newText.isNull())
+            TypeOver(*editor->edit, c.newText);
+        if (c.ok)
+            editor->accept();
+        else
+            editor->reject();
+    });
+
+    ASSERT_TRUE(Choose(kCmdEditScript));
+
+    EXPECT_EQ(shown, CScriptEditor::JoinLines(c.before).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(window->ScriptBuffer(), c.after);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, EditThroughMenu,
+    ::testing::Values(EditCase{"OkUnchanged", {"a", "b"}, QString(), true, {"a", "b"}},
+                      EditCase{"OkWithNewText", {"a"}, QStringLiteral("create 1024\n\n alloc 4 \n"), true, {"create 1024", "", " alloc 4 "}},
+                      EditCase{"OkEmptied", {"a", "b"}, QStringLiteral(""), true, {}},
+                      EditCase{"CancelAfterAChange", {"a", "b"}, QStringLiteral("other"), false, {"a", "b"}}),
+    [](const ::testing::TestParamInfo<EditCase> &param) { return std::string(param.param.name); });
+
+TEST_F(ScriptCommands, SizeAndCaptureButtonsRecordWhatPlaysBack)
+{
+    SetRecord(true);
+    window->resize(700, 520);
+    QTRY_COMPARE(window->size(), QSize(700, 520));
+    const QSize outer = window->frameGeometry().size();
+    Click(kSizeButton);
+    const QString path = folder.filePath(QStringLiteral("window.bmp"));
+    answer = path;
+    Click(kCaptureButton);
+
+    EXPECT_EQ(window->ScriptBuffer(), (QStringList{QStringLiteral("size %1, %2").arg(outer.width()).arg(outer.height()),
+                                                   QStringLiteral("capture \"%1\"").arg(path)}));
+    EXPECT_EQ(requests.at(0).filter, platform::LoadText(133));
+    // Offscreen there is no frame to read back: the capture is the window's own image.
+    const QSize image = window->size();
+    EXPECT_EQ(QImage(path).size(), image);
+    EXPECT_EQ(LogTexts(), QStringList{FormatResource(134, path)});
+
+    SetRecord(false);
+    QFile::remove(path);
+    window->resize(900, 700);
+    QTRY_COMPARE(window->size(), QSize(900, 700));
+    ASSERT_TRUE(Choose(kCmdPlayScript));
+
+    EXPECT_EQ(window->frameGeometry().size(), outer);
+    EXPECT_EQ(QImage(path).size(), image);
+    EXPECT_EQ(window->ScriptBuffer().size(), 2) << "playing records nothing";
+}

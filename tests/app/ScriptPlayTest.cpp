@@ -1,0 +1,262 @@
+// The script player in the real window, through the real "&Play script" command: each row is a
+// script in the buffer; the log, the allocation list, the buffer and the pauses are compared.
+#include "ScriptWindowFixture.h"
+
+#include "platform/SystemError.h"
+#include "platform/Text.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+
+using namespace resources;
+using platform::FormatResource;
+
+namespace {
+
+constexpr const void *kAnyAddress = nullptr;
+
+QString Masked(const QString &text) { return ScriptWindowFixture::MaskAddresses(text); }
+QString Created(std::int64_t size) { return Masked(FormatResource(108, size, kAnyAddress)); }
+QString Allocated(std::int64_t size) { return Masked(FormatResource(111, size, kAnyAddress)); }
+QString AllocationFailed(std::int64_t size) { return FormatResource(110, size); }
+QString BlockFreed(std::int64_t size) { return Masked(FormatResource(115, size, kAnyAddress)); }
+QString HeapFreed() { return platform::LoadText(114); }
+QString Coalesced() { return platform::LoadText(119); }
+
+struct PlayCase {
+    const char *name;
+    QStringList script;
+    QStringList log;
+    std::vector<Block> blocks;
+    std::optional<QStringList> bufferAfter; // nothing: the script as it was
+    std::vector<int> entriesAtPauses;       // the list's length at each pause taken
+    std::optional<QSize> outerSize;
+};
+
+class ScriptPlay : public ScriptWindowFixture, public ::testing::WithParamInterface<PlayCase> {};
+
+const QString kTab = QStringLiteral("alloc\t1024");
+
+} // namespace
+
+TEST_P(ScriptPlay, LogsHeapBufferAndPauses)
+{
+    const PlayCase &c = GetParam();
+    window->ScriptBuffer() = c.script;
+
+    ASSERT_TRUE(Choose(kCmdPlayScript));
+
+    EXPECT_EQ(MaskedLog(), c.log);
+    EXPECT_EQ(Blocks(), c.blocks);
+    EXPECT_EQ(window->ScriptBuffer(), c.bufferAfter.value_or(c.script));
+    EXPECT_EQ(Counting().entriesAtPause, c.entriesAtPauses);
+    for (int length : Counting().pauseLengths)
+        EXPECT_EQ(length, 100);
+    if (c.outerSize) {
+        EXPECT_EQ(window->frameGeometry().size(), *c.outerSize);
+    }
+    EXPECT_FALSE(Control<QCheckBox>(kRecordBox)->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, ScriptPlay,
+    ::testing::Values(
+        PlayCase{"BlankLines", {"", "   ", "\t \r"}, {}, {}, QStringList{"", "", ""}, {}, {}},
+        PlayCase{"UpperCaseAndOuterSpace",
+                 {"create 4096", "  ALLOC 1024 \t"},
+                 {Created(4096), Allocated(1024)},
+                 {{1024, 1024}, {3020, 0}},
+                 QStringList{"create 4096", "ALLOC 1024"},
+                 {},
+                 {}},
+        PlayCase{"TwoSpacesBeforeTheNumber", {"create 4096", "alloc  1024"}, {Created(4096), Allocated(1024)}, {{1024, 1024}, {3020, 0}}, {}, {}, {}},
+        PlayCase{"TabDoesNotSplit",
+                 {"create 4096", kTab},
+                 {Created(4096), FormatResource(125, 1, kTab)},
+                 {{4056, 0}},
+                 {},
+                 {},
+                 {}},
+        PlayCase{"ZeroBytes",
+                 {"create 4096", "alloc", "alloc x", "alloc 0"},
+                 {Created(4096), AllocationFailed(0), AllocationFailed(0), AllocationFailed(0)},
+                 {{4056, 0}},
+                 {},
+                 {1, 1},
+                 {}},
+        PlayCase{"NoPrefixMatch", {"allocate 10"}, {FormatResource(125, 0, QStringLiteral("allocate 10"))}, {}, {}, {}, {}},
+        PlayCase{"ArgumentsIgnored",
+                 {"create 4096", "alloc 1024", "free 0", "coalesce now", "destroy 5"},
+                 {Created(4096), Allocated(1024), BlockFreed(1024), Coalesced(), HeapFreed()},
+                 {},
+                 {},
+                 {2, 1},
+                 {}},
+        PlayCase{"CreateReplacesTheHeap",
+                 {"create 4096", "create 2048"},
+                 {Created(4096), HeapFreed(), Created(2048)},
+                 {{2008, 0}},
+                 {},
+                 {},
+                 {}},
+        PlayCase{"FreePastTheList",
+                 {"create 4096", "alloc 1024", "alloc 1024", "free 3"},
+                 {Created(4096), Allocated(1024), Allocated(1024), FormatResource(126, 3, 3)},
+                 {{1024, 1024}, {1024, 1024}, {1984, 0}},
+                 {},
+                 {2},
+                 {}},
+        PlayCase{"FreeMinusOne", {"free -1"}, {FormatResource(126, 0, -1)}, {}, {}, {}, {}},
+        PlayCase{"FreeZeroOnAFreeBlock", {"create 4096", "free 0"}, {Created(4096), BlockFreed(4056)}, {{4056, 0}}, {}, {}, {}},
+        PlayCase{"CaptureArguments",
+                 {"capture", "capture \"", "capture x.bmp", "capture \"x.bmp", "capture \"\""},
+                 {FormatResource(127, 0, QStringLiteral("capture")), FormatResource(127, 1, QStringLiteral("capture \"")),
+                  FormatResource(128, 2, QStringLiteral("capture x.bmp")), FormatResource(129, 3, QStringLiteral("capture \"x.bmp")),
+                  FormatResource(121, QString()), platform::SystemErrorText(ENOENT)},
+                 {},
+                 {},
+                 {},
+                 {}},
+        PlayCase{"SizeForms",
+                 {"size 800, 600", "size 700,500", "size 8 00 ,6 00"},
+                 {FormatResource(132, 800, 600), FormatResource(132, 700, 500), FormatResource(132, 800, 600)},
+                 {},
+                 {},
+                 {},
+                 QSize(800, 600)},
+        PlayCase{"SizeErrors",
+                 {"size 800", "size ,600", "size 800,abc", "size -800,600"},
+                 {FormatResource(130, 0), FormatResource(130, 1), FormatResource(131, 2, QStringLiteral("size 800,abc")),
+                  FormatResource(131, 3, QStringLiteral("size -800,600"))},
+                 {},
+                 {},
+                 {},
+                 {}},
+        PlayCase{"Comments",
+                 {"# a word", "#", "#alloc 5"},
+                 {FormatResource(124, QStringLiteral(" a word")), FormatResource(124, QString()), FormatResource(124, QStringLiteral("alloc 5"))},
+                 {},
+                 {},
+                 {},
+                 {}},
+        PlayCase{"ThreeAllocationsPauseTwice",
+                 {"create 4096", "alloc 1024", "alloc 1024", "alloc 1024"},
+                 {Created(4096), Allocated(1024), Allocated(1024), Allocated(1024)},
+                 {{1024, 1024}, {1024, 1024}, {1024, 1024}, {948, 0}},
+                 {},
+                 {2, 3},
+                 {}},
+        PlayCase{"PauseWaitsForTheNextNonBlankLineWhateverItIs",
+                 {"create 4096", "alloc 1024", "", "# look", "alloc1k 1", "bogus", "coalesce", "size 1,1", "destroy"},
+                 {Created(4096), Allocated(1024), FormatResource(124, QStringLiteral(" look")),
+                  FormatResource(117, std::int64_t{1}, 1024), FormatResource(125, 5, QStringLiteral("bogus")), Coalesced(),
+                  FormatResource(132, 1, 1), HeapFreed()},
+                 {},
+                 {},
+                 {2, 1026, 1026},
+                 {}}),
+    [](const ::testing::TestParamInfo<PlayCase> &param) { return std::string(param.param.name); });
+
+TEST_F(ScriptWindowFixture, AnEmptyBufferCannotBePlayed)
+{
+    EXPECT_FALSE(Choose(kCmdPlayScript));
+    window->ScriptBuffer() = QStringList{""};
+    EXPECT_TRUE(Choose(kCmdPlayScript));
+    EXPECT_TRUE(LogTexts().isEmpty());
+}
+
+TEST_F(ScriptWindowFixture, PlayingWhileRecordingRecordsNothing)
+{
+    SetRecord(true);
+    window->ScriptBuffer() = QStringList{"create 1024", "alloc 16", "coalesce", "free 0", "destroy", "size 900, 700"};
+    const QStringList before = window->ScriptBuffer();
+
+    ASSERT_TRUE(Choose(kCmdPlayScript));
+
+    EXPECT_EQ(window->ScriptBuffer(), before);
+    EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked());
+}
+
+namespace {
+
+// Watches a play from inside its pauses, with the real wait, so that posted events arrive.
+class ClosingWindow : public COstrelDlg {
+public:
+    void Sleep(int milliseconds) override
+    {
+        COstrelDlg::Sleep(milliseconds);
+        visibleAfterPause.push_back(isVisible());
+    }
+    std::vector<bool> visibleAfterPause;
+    int closeRequests = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closeRequests;
+        COstrelDlg::closeEvent(event);
+    }
+};
+
+} // namespace
+
+TEST_F(ScriptWindowFixture, ACloseDuringPlayWaitsForTheEndOfThePlay)
+{
+    ShowWindow(std::make_unique<ClosingWindow>());
+    auto &closing = static_cast<ClosingWindow &>(*window);
+    window->ScriptBuffer() = QStringList{"create 4096", "alloc 1024", "alloc 1024", "alloc 1024"};
+    QTimer::singleShot(0, window.get(), [&closing] { QCoreApplication::postEvent(&closing, new QCloseEvent); });
+
+    ASSERT_TRUE(Choose(kCmdPlayScript));
+
+    EXPECT_EQ(closing.closeRequests, 1) << "the close arrived during the first pause";
+    EXPECT_EQ(closing.visibleAfterPause, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Blocks().size(), 4u) << "the play ran to its last line";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+TEST_F(ScriptWindowFixture, ARecordedSessionPlaysBackToTheSameHeapAndLog)
+{
+    SetRecord(true);
+    CreateHeapWithButton(16);
+    Click(kAlloc1KButton);
+    Click(kAlloc4KButton);
+    Click(kAlloc2KButton);
+    Click(kSmallAllocButton);
+    SelectEntry(1);
+    Click(kFreeBlockButton);
+    SelectEntry(0);
+    Click(kFreeBlockButton);
+    Click(kCoalesceButton);
+    Click(kAlloc1KButton);
+    Click(kFreeHeapButton);
+    auto *sizes = Control<QComboBox>(kHeapSizeBox);
+    QTest::keyClick(sizes, Qt::Key_Up);
+    ASSERT_EQ(sizes->currentData().toUInt(), 8192u);
+    Click(kCreateHeapButton);
+    Click(kAlloc8KButton);
+    Click(kAlloc1KButton);
+
+    const QStringList recorded = window->ScriptBuffer();
+    EXPECT_EQ(recorded, (QStringList{"create 16384", "alloc 1024", "alloc 4096", "alloc 2048", "alloc1k 1", "free 1",
+                                     "free 0", "coalesce", "alloc 1024", "destroy", "create 8192", "alloc 8192",
+                                     "alloc 1024"}));
+    const QStringList log = MaskedLog();
+    const std::vector<Block> blocks = Blocks();
+    const std::vector<std::ptrdiff_t> offsets = Offsets();
+    ASSERT_GE(blocks.size(), 2u);
+
+    ShowWindow(std::make_unique<PauseCountingWindow>());
+    window->ScriptBuffer() = recorded;
+    ASSERT_TRUE(Choose(kCmdPlayScript));
+
+    EXPECT_EQ(MaskedLog(), log);
+    EXPECT_EQ(Blocks(), blocks);
+    EXPECT_EQ(Offsets(), offsets);
+    EXPECT_EQ(window->ScriptBuffer(), recorded);
+}
