@@ -9,7 +9,9 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QAbstractItemView>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,6 +57,13 @@ QWidget *StandardWidget(const DialogControl &control, QWidget *parent)
     case ControlKind::ComboBox: {
         auto *combo = new QComboBox(parent);
         combo->setEditable(!Has(control, resources::kStyleDropDownList));
+        // Assistive technology picks an entry by selecting it in the list while the list is
+        // closed; take that as the user's choice, as a click in the open list would be.
+        QObject::connect(combo->view()->selectionModel(), &QItemSelectionModel::selectionChanged, combo,
+                         [combo](const QItemSelection &selected) {
+                             if (!combo->view()->isVisible() && !selected.indexes().isEmpty())
+                                 combo->setCurrentIndex(selected.indexes().front().row());
+                         });
         return combo;
     }
     case ControlKind::ListBox:

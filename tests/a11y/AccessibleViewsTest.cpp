@@ -1,0 +1,251 @@
+// The log, the allocation list and the memory map as assistive technology reads them, through
+// QAccessible on the real window: names, roles, one child per entry or block with the texts
+// the views draw, selection and geometry, after every kind of heap operation.
+#include "tests/a11y/A11yFixture.h"
+
+#include "heap/MyHeap.h"
+#include "platform/Gdi.h"
+#include "platform/Text.h"
+
+#include <QAccessibleActionInterface>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include <functional>
+
+using namespace resources;
+
+namespace {
+
+// What an allocation-list row shows, written out here rather than taken from the list.
+QString ExpectedRowText(const BlockInfo &record)
+{
+    return platform::FormatText(QStringLiteral("%p %Id %Id %s"), record.data, record.size, record.requested,
+                                record.requested ? QStringLiteral("Allocated") : QStringLiteral("Free"));
+}
+
+QString ExpectedLogText(const TraceEvent &event)
+{
+    QStringList texts;
+    for (const QString &text : {event.GetTagText(), event.GetThreadText(), event.GetDisplayText()}) {
+        if (!text.trimmed().isEmpty())
+            texts << text.trimmed();
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class AccessibleViewsTest : public A11yFixture {
+protected:
+    // Every view's children against what the views hold, after each operation.
+    void ExpectViewsMatchHeap(const char *step)
+    {
+        SCOPED_TRACE(step);
+        Settle();
+        QAccessibleInterface *list = Accessible(List());
+        QAccessibleInterface *map = Accessible(Map());
+        QAccessibleInterface *log = Accessible(Log());
+        ASSERT_EQ(list->childCount(), window->AllocationCount());
+        ASSERT_EQ(map->childCount(), window->AllocationCount());
+        for (int i = 0; i < window->AllocationCount(); ++i) {
+            const BlockInfo &record = *window->AllocationRecord(i);
+            QAccessibleInterface *row = list->child(i);
+            QAccessibleInterface *block = map->child(i);
+            EXPECT_EQ(row->text(QAccessible::Name), ExpectedRowText(record)) << "row " << i;
+            EXPECT_EQ(block->text(QAccessible::Name), QString::number(i) + u' ' + ExpectedRowText(record))
+                << "block " << i;
+            EXPECT_EQ(row->role(), QAccessible::ListItem);
+            EXPECT_EQ(row->parent(), list);
+            EXPECT_EQ(list->indexOfChild(row), i);
+            const bool selected = List()->GetCurSel() == i;
+            EXPECT_EQ(row->state().selected, selected) << "row " << i;
+            EXPECT_EQ(block->state().selected, selected) << "block " << i;
+            // Where a reader's focus tracking looks: around the block's pieces, inside the
+            // view, and a point of a piece leads back to the block.
+            const QRect blockRect = block->rect();
+            EXPECT_TRUE(map->rect().contains(blockRect)) << "block " << i;
+            const std::vector<platform::Rect> &pieces = Map()->blocks[static_cast<std::size_t>(i)].Locations;
+            ASSERT_FALSE(pieces.empty()) << "block " << i;
+            const QPoint inPiece = Map()->mapToGlobal(QPoint(pieces.front().left, pieces.front().top + 1));
+            EXPECT_TRUE(blockRect.contains(inPiece)) << "block " << i;
+            EXPECT_EQ(map->childAt(inPiece.x(), inPiece.y()), block) << "block " << i;
+        }
+        ASSERT_EQ(log->childCount(), Log()->GetCount());
+        for (int i = 0; i < Log()->GetCount(); ++i) {
+            const auto &event = *static_cast<const TraceEvent *>(Log()->GetItemData(i));
+            EXPECT_EQ(log->child(i)->text(QAccessible::Name), ExpectedLogText(event)) << "entry " << i;
+        }
+    }
+};
+
+TEST_F(AccessibleViewsTest, EveryControlHasItsName)
+{
+    struct Case {
+        int id;
+        QString name;
+        QAccessible::Role role;
+    };
+    const std::vector<Case> cases{
+        {kLogList, "Event log", QAccessible::List},
+        {kMemoryMap, "Memory map", QAccessible::List},
+        {kAllocationList, "Allocation list", QAccessible::List},
+        {kStatisticsText, "Heap statistics", QAccessible::EditableText},
+        {kHeapSizeBox, "Heap size", QAccessible::ComboBox},
+        {kCreateHeapButton, "CreateMyHeap", QAccessible::Button},
+        {kCoalesceButton, "CoalesceMyHeap", QAccessible::Button},
+        {kSmallAllocButton, "1K*1", QAccessible::Button},
+        {kFreeBlockButton, "Free", QAccessible::Button},
+        {kClearLogButton, "Clear Log", QAccessible::Button}, // drawn on two lines, read as one
+        {kRecordBox, "Record", QAccessible::CheckBox},
+        {kCaptureButton, "Capture", QAccessible::Button},
+    };
+    for (const Case &c : cases) {
+        QAccessibleInterface *control = Accessible(Control(c.id));
+        ASSERT_NE(control, nullptr) << c.id;
+        EXPECT_EQ(control->text(QAccessible::Name), c.name) << "control " << c.id;
+        EXPECT_EQ(control->role(), c.role) << "control " << c.id;
+    }
+    // The size box's label is its relation: on Linux Qt names a combo box by its entry.
+    const auto labels = Accessible(Control(kHeapSizeBox))->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), "Heap size");
+
+    QStringList groups;
+    for (QGroupBox *group : window->Client()->findChildren<QGroupBox *>())
+        groups << Accessible(group)->text(QAccessible::Name);
+    EXPECT_EQ(groups, QStringList({"Allocate", "Script"}));
+
+    QAccessibleInterface *bar = Accessible(window->MenuBar());
+    EXPECT_EQ(ChildNames(bar), QStringList({"File", "Script", "Help"}));
+    QStringList commands;
+    for (QAction *popup : window->MenuBar()->actions())
+        commands += ChildNames(Accessible(popup->menu()));
+    EXPECT_EQ(commands, QStringList({"Save Log", "Exit", "Save script", "Load script", "Play script", "Clear script",
+                                     "Edit script...", "About..."}));
+}
+
+TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)
+{
+    ExpectViewsMatchHeap("start");
+    CreateHeapWithButton(16);
+    ExpectViewsMatchHeap("create");
+    // A fresh 16K heap: one free block of 16384 - 28 - 12 bytes.
+    EXPECT_TRUE(Accessible(List())->child(0)->text(QAccessible::Name).endsWith(" 16344 0 Free"));
+    Click(kAlloc1KButton);
+    ExpectViewsMatchHeap("alloc 1K");
+    Click(kAlloc4KButton);
+    ExpectViewsMatchHeap("alloc 4K");
+    EXPECT_TRUE(Accessible(Log())->child(Log()->GetCount() - 1)->text(QAccessible::Name).contains("Allocated 4096 @ "));
+    // Free the first block (the 1K one), which leaves two free blocks apart.
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_Home);
+    Click(kFreeBlockButton);
+    ExpectViewsMatchHeap("free");
+    Click(kCoalesceButton);
+    ExpectViewsMatchHeap("coalesce");
+    Click(kFreeHeapButton);
+    ExpectViewsMatchHeap("release");
+    EXPECT_EQ(Accessible(List())->childCount(), 0);
+    ClearLog();
+    ExpectViewsMatchHeap("clear log");
+}
+
+TEST_F(AccessibleViewsTest, PressingAnEntryOrABlockSelectsItAsAClickDoes)
+{
+    CreateHeapWithButton(4);
+    Click(kAlloc1KButton);
+    Click(kAlloc1KButton);
+    Settle();
+    ASSERT_EQ(window->AllocationCount(), 3);
+
+    struct Case {
+        const char *view;
+        std::function<QAccessibleInterface *()> interface;
+        int index;
+    };
+    const std::vector<Case> cases{
+        {"list", [this] { return Accessible(List()); }, 0},
+        {"map", [this] { return Accessible(Map()); }, 2},
+        {"list", [this] { return Accessible(List()); }, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.view);
+        QAccessibleInterface *item = c.interface()->child(c.index);
+        auto *actions = item->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(List()->GetCurSel(), c.index);
+        EXPECT_TRUE(item->state().selected);
+        // The window heard of it: Free follows the selected block's state.
+        EXPECT_EQ(Button(kFreeBlockButton)->isEnabled(), window->AllocationRecord(c.index)->requested != 0);
+    }
+}
+
+TEST_F(AccessibleViewsTest, ASizeIsPickedBySelectingItsEntry)
+{
+    QAccessibleInterface *box = Accessible(Control(kHeapSizeBox));
+    ASSERT_EQ(box->childCount(), 1);
+    QAccessibleInterface *entries = box->child(0);
+    ASSERT_EQ(ChildNames(entries), QStringList({"1K", "2K", "4K", "8K", "16K", "32K", "64K", "128K", "256K"}));
+    QAccessibleInterface *sixteen = entries->child(4);
+    ASSERT_NE(sixteen->actionInterface(), nullptr);
+    sixteen->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(Control<QComboBox>(kHeapSizeBox)->currentText(), "16K");
+    EXPECT_TRUE(Button(kCreateHeapButton)->isEnabled());
+    EXPECT_EQ(box->text(QAccessible::Value), "16K");
+}
+
+TEST_F(AccessibleViewsTest, EntriesReportTheirPlaceAndTheFocus)
+{
+    for (int i = 0; i < 60; ++i)
+        window->AddEvent(new TraceComment(-1, QStringLiteral("entry %1").arg(i)));
+    QApplication::processEvents();
+    QAccessibleInterface *log = Accessible(Log());
+    const int top = Log()->GetTopIndex();
+    ASSERT_GT(top, 0);
+
+    QAccessibleInterface *inView = log->child(top);
+    const platform::Rect drawn = Log()->GetItemRect(top);
+    const QPoint origin = Log()->viewport()->mapToGlobal(QPoint(drawn.left, drawn.top));
+    EXPECT_EQ(inView->rect().topLeft(), origin);
+    EXPECT_EQ(inView->rect().height(), drawn.bottom - drawn.top);
+    EXPECT_FALSE(inView->state().offscreen);
+    EXPECT_EQ(log->childAt(origin.x() + 2, origin.y() + 1), inView);
+    EXPECT_TRUE(log->child(0)->state().offscreen);
+    EXPECT_TRUE(log->child(0)->rect().isEmpty());
+
+    Log()->setFocus();
+    QTest::keyClick(Log(), Qt::Key_End);
+    QAccessibleInterface *last = log->child(Log()->GetCount() - 1);
+    EXPECT_EQ(log->focusChild(), last);
+    EXPECT_TRUE(last->state().focused);
+    EXPECT_TRUE(last->state().selected);
+}
+
+TEST_F(AccessibleViewsTest, ItemInterfacesGoWhenTheirItemsGo)
+{
+    CreateHeapWithButton(4);
+    Click(kAlloc1KButton);
+    Settle();
+    const auto idOf = [](QAccessibleInterface *view, int index) { return QAccessible::uniqueId(view->child(index)); };
+    const QAccessible::Id row = idOf(Accessible(List()), 1);
+    const QAccessible::Id block = idOf(Accessible(Map()), 1);
+    const QAccessible::Id entry = idOf(Accessible(Log()), 0);
+    // Asked again, the same interface: clients hold on to ids.
+    EXPECT_EQ(idOf(Accessible(List()), 1), row);
+
+    Click(kAlloc1KButton); // a refresh empties and refills the list and the map
+    EXPECT_EQ(QAccessible::accessibleInterface(row), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(block), nullptr);
+    // The log only grew at its end: its first entry is where it was.
+    EXPECT_NE(QAccessible::accessibleInterface(entry), nullptr);
+    ClearLog();
+    EXPECT_EQ(QAccessible::accessibleInterface(entry), nullptr);
+
+    const QAccessible::Id fresh = idOf(Accessible(List()), 0);
+    window.reset();
+    EXPECT_EQ(QAccessible::accessibleInterface(fresh), nullptr);
+}
