@@ -42,6 +42,8 @@ public:
     void DoAllocate1K(std::uint32_t quantity) override;
     void DoFreeBlock(const BlockInfo &record) override;
     bool HasHeap() const override { return heap != nullptr; }
+    // For checks of the heap's chain from outside (the window fuzzer); null without a heap.
+    MyHeap *Heap() const { return heap; }
 
     int AllocationCount() const override;
     const BlockInfo *AllocationRecord(int index) const override;

@@ -1,12 +1,16 @@
-// Feeds every file of the seed corpus to the fuzz entry, so the ordinary test suite plays the
-// same inputs the fuzzer starts from.
-#include "ScriptFuzzHost.h"
-
+// Feeds every file of the seed corpus to a fuzz entry, so the ordinary test suite plays the
+// same inputs the fuzzer starts from. Linked with one fuzzer's entry points, which it calls as
+// libFuzzer would.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) __attribute__((weak));
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 
 int main(int argc, char **argv)
 {
@@ -14,10 +18,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s CORPUS-DIR\n", argv[0]);
         return 2;
     }
-    const QDir corpus(QString::fromLocal8Bit(argv[1]));
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
+    const QDir corpus(folder);
     const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
     if (names.isEmpty()) {
-        std::fprintf(stderr, "no corpus files in %s\n", argv[1]);
+        std::fprintf(stderr, "no corpus files in %s\n", qPrintable(folder));
         return 1;
     }
     for (const QString &name : names) {
@@ -27,7 +34,7 @@ int main(int argc, char **argv)
             return 1;
         }
         const QByteArray bytes = file.readAll();
-        FuzzScriptBytes(reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
         std::printf("played %s (%lld bytes)\n", qPrintable(name), static_cast<long long>(bytes.size()));
     }
     return 0;

@@ -1,20 +1,21 @@
 #!/bin/sh
-# Builds the script fuzzer with clang in its own build directory and runs it for a bounded
-# time. Fails on any crash, leak, sanitizer report or hang.
-#   tests/fuzz/run-fuzzer.sh [SECONDS]     (default 120)
+# Builds a fuzzer with clang in its own build directory and runs it for a bounded time. Fails
+# on any crash, leak, sanitizer report or hang.
+#   tests/fuzz/run-fuzzer.sh [SECONDS [FUZZER]]   (default 120 window_fuzzer; or script_fuzzer)
 set -eu
 
 seconds=${1:-120}
+fuzzer=${2:-window_fuzzer}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${HW_FUZZ_BUILD:-$root/build-script-fuzz}
-work=$build/fuzz-run
+work=$build/fuzz-run/$fuzzer
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$flags" \
   -DHW_FUZZ=ON -DHW_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target script_fuzzer
+cmake --build "$build" --target "$fuzzer"
 
 # The fuzzer grows its own corpus in the work folder and starts from the seeds; the seeds in
 # the repository are never written to.
@@ -23,6 +24,6 @@ cd "$work"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-"$build/tests/fuzz/script_fuzzer" "$work/corpus" "$here/corpus" \
+"$build/tests/fuzz/$fuzzer" "$work/corpus" "$here/corpus" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
   -artifact_prefix="$work/artifacts/" -print_final_stats=1

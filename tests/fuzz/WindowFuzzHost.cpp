@@ -1,0 +1,140 @@
+#include "WindowFuzzHost.h"
+
+#include "app/COstrelDlg.h"
+#include "heap/HeapValidator.h"
+#include "heap/MyHeap.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "resources/DialogTemplates.h"
+#include "script/ScriptFiles.h"
+#include "script/ScriptPlayer.h"
+#include "script/WindowCapture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Heaps are capped here: an input asking for 256K or 4G would have the fuzzer spend its time
+// mapping and walking memory rather than trying scripts. A larger create makes a heap of the
+// cap, so the lines after it still run against a heap.
+constexpr std::uint32_t kMaxFuzzHeap = 64 * 1024;
+
+[[noreturn]] void Broken(const char *what, const std::string &reason)
+{
+    std::fprintf(stderr, "%s: %s\n", what, reason.c_str());
+    std::abort();
+}
+
+// The real window with every heap operation followed by a check, and the pause not waited for.
+class CheckedWindow : public COstrelDlg {
+public:
+    void DoCreateHeap(std::uint32_t size) override
+    {
+        COstrelDlg::DoCreateHeap(std::min(size, kMaxFuzzHeap));
+        Check(CoalesceCheck::Skip);
+    }
+    void DoDestroyHeap() override
+    {
+        COstrelDlg::DoDestroyHeap();
+        Check(CoalesceCheck::Skip);
+    }
+    void DoCoalesceHeap() override
+    {
+        COstrelDlg::DoCoalesceHeap();
+        Check(CoalesceCheck::NoFreeNeighbours);
+    }
+    void DoAllocate(std::uint32_t size) override
+    {
+        COstrelDlg::DoAllocate(size);
+        Check(CoalesceCheck::Skip);
+    }
+    void DoAllocate1K(std::uint32_t quantity) override
+    {
+        COstrelDlg::DoAllocate1K(quantity);
+        Check(CoalesceCheck::Skip);
+    }
+    void DoFreeBlock(const BlockInfo &record) override
+    {
+        COstrelDlg::DoFreeBlock(record);
+        Check(CoalesceCheck::Skip);
+    }
+    void Sleep(int) override {}
+
+private:
+    // The chain is sound, and the allocation list shows exactly the blocks of a walk.
+    void Check(CoalesceCheck coalesce) const
+    {
+        if (!Heap()) {
+            if (AllocationCount() != 0)
+                Broken("views", "blocks listed without a heap");
+            return;
+        }
+        const std::string broken = ValidateMyHeap(Heap(), coalesce);
+        if (!broken.empty())
+            Broken("heap broken", broken);
+        int walked = 0;
+        WalkMyHeap(
+            Heap(),
+            [](const BlockInfo *, void *count) {
+                ++*static_cast<int *>(count);
+                return true;
+            },
+            &walked);
+        if (walked != AllocationCount())
+            Broken("views", "the allocation list differs from the heap");
+    }
+};
+
+struct FuzzState {
+    QTemporaryDir folder;
+    CheckedWindow window;
+    QString scriptPath;
+    QString capturePath;
+};
+
+FuzzState *state = nullptr;
+
+} // namespace
+
+void InitWindowFuzz(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Both live as long as the process: the fuzzer never returns from its loop.
+    new QApplication(*argc, *argv);
+    state = new FuzzState;
+    if (!state->folder.isValid())
+        Broken("setup", "no temporary folder");
+    state->scriptPath = state->folder.filePath(QStringLiteral("input.script"));
+    // Every capture goes to one file in the temporary folder, whatever path the input names.
+    state->capturePath = state->folder.filePath(QStringLiteral("capture.bmp"));
+    platform::SetFileDialogHandler([](QWidget *, const platform::FileDialogRequest &) { return state->scriptPath; });
+    platform::SetMessageBoxHandler([](QWidget *, const QString &) {});
+    state->window.show();
+}
+
+void FuzzWindowBytes(const std::uint8_t *data, std::size_t size)
+{
+    CheckedWindow &window = state->window;
+    {
+        QFile file(state->scriptPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+            Broken("setup", "cannot write the input file");
+    }
+    LoadScript(window);
+    window.BeginPlay();
+    PlayScript(window, [](ScriptHost &host, const QString &) { return CaptureWindow(host, state->capturePath); });
+    window.EndPlay();
+    // The next input starts from no heap and an empty log, as a fresh window would.
+    window.DoDestroyHeap();
+    window.Client()->findChild<QPushButton *>(QStringLiteral("control%1").arg(resources::kClearLogButton))->click();
+}

@@ -1,0 +1,105 @@
+// A played "size" then "capture" under a real window manager: the frame takes the size, and
+// the file holds the frame as the screen shows it. The capture stays in the artefacts folder.
+#include "app/COstrelDlg.h"
+#include "platform/MenuBuilder.h"
+#include "resources/Menus.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+QString RunTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+int Field(const QString &text, const QString &label)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(label) + QStringLiteral(":\\s*(-?\\d+)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The share of pixels that are the same in both images of the same size.
+double SameShare(const QImage &a, const QImage &b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    qint64 same = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x)
+            same += left.pixel(x, y) == right.pixel(x, y);
+    return static_cast<double>(same) / (static_cast<double>(left.width()) * left.height());
+}
+
+} // namespace
+
+TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs in an X server with a window manager";
+    const QString artifacts = qEnvironmentVariable("HW_ARTIFACTS", QDir::tempPath());
+    ASSERT_TRUE(QDir().mkpath(artifacts));
+    const QString path = QDir(artifacts).filePath(QStringLiteral("script-capture-800x600.bmp"));
+    QFile::remove(path);
+
+    COstrelDlg window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.frameGeometry().size() != window.geometry().size());
+    window.ScriptBuffer() = QStringList{QStringLiteral("size 800, 600"), QStringLiteral("capture \"%1\"").arg(path)};
+
+    // Through the menu as the user plays it: opening the menu enables its commands.
+    QMenu *scriptMenu = nullptr;
+    for (QAction *entry : window.MenuBar()->actions())
+        if (entry->menu() && platform::FindCommand(*entry->menu(), resources::kCmdPlayScript))
+            scriptMenu = entry->menu();
+    ASSERT_NE(scriptMenu, nullptr);
+    scriptMenu->popup(window.mapToGlobal(QPoint(10, 10)));
+    scriptMenu->hide();
+    QAction *play = platform::FindCommand(*window.MenuBar(), resources::kCmdPlayScript);
+    ASSERT_TRUE(play->isEnabled());
+    play->trigger();
+
+    // The client window as the X server has it, and the frame the window manager puts around it.
+    const QString id = QString::number(window.winId());
+    const QString client = RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QRegularExpressionMatch margins = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+        .match(RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    ASSERT_TRUE(margins.hasMatch());
+    const int left = margins.captured(1).toInt(), right = margins.captured(2).toInt();
+    const int top = margins.captured(3).toInt(), bottom = margins.captured(4).toInt();
+    EXPECT_EQ(Field(client, QStringLiteral("Width")) + left + right, 800) << client.toStdString();
+    EXPECT_EQ(Field(client, QStringLiteral("Height")) + top + bottom, 600) << client.toStdString();
+
+    EXPECT_EQ(RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"), path}),
+              QStringLiteral("800 600"));
+    const QImage captured(path);
+    ASSERT_EQ(captured.size(), QSize(800, 600));
+
+    // The title bar is the window manager's, not the client's background.
+    ASSERT_GT(top, 4);
+    const QRgb background = window.palette().color(QPalette::Window).rgb();
+    EXPECT_NE(captured.pixel(400, top / 2) & 0xFFFFFF, background & 0xFFFFFF);
+
+    // And it is what the screen shows there.
+    const QString screenPath = QDir(artifacts).filePath(QStringLiteral("script-capture-screen.png"));
+    const QString crop = QStringLiteral("800x600+%1+%2")
+                             .arg(Field(client, QStringLiteral("Absolute upper-left X")) - left)
+                             .arg(Field(client, QStringLiteral("Absolute upper-left Y")) - top);
+    RunTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), crop, screenPath});
+    const QImage screen(screenPath);
+    ASSERT_EQ(screen.size(), QSize(800, 600));
+    EXPECT_GT(SameShare(captured, screen), 0.99);
+}
