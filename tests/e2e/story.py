@@ -16,9 +16,9 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
-import signal
 import time
 
 RUN_SECONDS = 90  # the whole story, install included
@@ -34,9 +34,8 @@ FREE = "#C0C0FF"
 FREE_SELECTED = "#8080FF"
 
 # Control ids of the main dialog.
-HEAP_SIZE_BOX, CREATE, COALESCE, FREE_BUTTON, RECORD = 1000, 1001, 1010, 1014, 1021
+CREATE, COALESCE, FREE_BUTTON, RECORD, MAP = 1001, 1010, 1014, 1021, 1013
 ALLOC_BUTTONS = {1024: 1003, 2048: 1004, 4096: 1005, 8192: 1006, 16384: 1007, 32768: 1008, 65536: 1009}
-LOG, MAP, ALLOCATION_LIST = 1011, 1013, 1015
 EDGE = 2  # the 3-D border kept between the panes
 
 
@@ -68,6 +67,8 @@ def run(*command, timeout=10, env=None):
                               timeout=min(timeout, remaining()))
     except subprocess.TimeoutExpired:
         raise Failure(f"{command[0]} did not finish in time: {' '.join(command)}") from None
+    except OSError as error:
+        raise Failure(f"{command[0]} could not be run: {error}") from None
     if done.returncode != 0:
         raise Failure(f"{' '.join(command)} ended with {done.returncode}: {done.stderr.strip()}")
     return done.stdout
@@ -96,6 +97,13 @@ class Program:
         self.output_path = os.path.join(scratch, "program-output.txt")
         with open(self.output_path, "wb") as output:
             self.process = subprocess.Popen([binary], stdout=output, stderr=subprocess.STDOUT)
+        try:
+            self._wait_for_main_window()
+        except BaseException:
+            self.end()
+            raise
+
+    def _wait_for_main_window(self):
         self.window = self.find_window(r"^Heapwright$", "the main window")
         # The manager has taken the window over once it has given it frame extents; clicks
         # before that may land while it is still placing the window.
@@ -121,20 +129,22 @@ class Program:
     def alive(self):
         return self.process.poll() is None
 
+    def _search(self, name):
+        """The program's visible X windows whose name matches; search finds none as a failure."""
+        done = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                               "--name", name], capture_output=True, text=True, timeout=remaining())
+        return done.stdout.split()
+
     def windows(self):
         """The program's visible X windows."""
-        done = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name", ""],
-                              capture_output=True, text=True, timeout=remaining())
-        return set(done.stdout.split())
+        return set(self._search(""))
 
     def find_window(self, name, what, timeout=15.0):
         def probe():
             if not self.alive():
                 raise Failure(f"the program ended (status {self.process.returncode}) while waiting for {what}: "
                               f"{self.output()}")
-            done = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
-                                   "--name", name], capture_output=True, text=True, timeout=remaining())
-            found = done.stdout.split()
+            found = self._search(name)
             return found[0] if found else None
         return wait_until(what, probe, timeout)
 
@@ -260,9 +270,9 @@ def install(build, stage):
     return binary
 
 
-def masked_log(path, heaps):
+def masked_log(path):
     """The log's lines with the sequence number kept and the thread id and time taken out;
-    addresses become offsets from the heap they lie in (the heaps in order of creation)."""
+    addresses become offsets from the heap created last before them."""
     with open(path, "rb") as file:
         data = file.read()
     if not data.endswith(b"\r\n"):
@@ -279,7 +289,6 @@ def masked_log(path, heaps):
         created = re.fullmatch(r"Created heap size \d+, @ ([0-9A-F]{16})", text)
         if created:
             heap = int(created.group(1), 16)
-            heaps.append(heap)
 
         def offset(address):
             value = int(address.group(0), 16)
@@ -290,7 +299,9 @@ def masked_log(path, heaps):
 
 def operations_log(first_sequence):
     """What the heap operations of the story log, from the given sequence number on."""
-    a1, a2, a3, a4 = FIRST_DATA, FIRST_DATA + 4096 + BLOCK_HEADER, 0, 0
+    # Each block's data follows the previous block's data and the next header.
+    a1 = FIRST_DATA
+    a2 = a1 + 4096 + BLOCK_HEADER
     a3 = a2 + 1024 + BLOCK_HEADER
     a4 = a3 + 8192 + BLOCK_HEADER
     texts = [
@@ -413,15 +424,14 @@ def story(args):
         if status != 0:
             raise Failure(f"the program ended with status {status}")
     except Failure:
-        print(f"FAIL while {current_step}", file=sys.stderr)
+        print(f"the story failed while {current_step}; what the program showed then:", file=sys.stderr)
         program.report()
         raise
     finally:
         program.end()
 
     step("checking the log file")
-    heaps = []
-    actual = masked_log(log_path, heaps)
+    actual = masked_log(log_path)
     expected = operations_log(0)
     expected += [f'007| Saving script file "{script_path}"', "008| Loading script file",
                  "009| Heap has been freed, storage returned to operating system"]
@@ -434,7 +444,8 @@ def story(args):
     if (int(size[0]), int(size[1])) != outer:
         raise Failure(f"the capture is {size[0]}x{size[1]}, the window's outer size {outer[0]}x{outer[1]}")
     # The played heap: block 0 (4K, allocated) fills the first row of the map, the free rest of
-    # the heap ends in its last row. Inside the map's frame, clear of labels and outlines.
+    # the heap ends in its last row (rows of 10 pixels inside the map's one-pixel frame). The
+    # points lie clear of the labels and the outlines.
     row0 = (map_left + map_width * 3 // 4, map_top + 6)
     last_rows = (map_height - 2) // 10
     last = (map_left + map_width - 6, map_top + 1 + last_rows * 10 - 5)
