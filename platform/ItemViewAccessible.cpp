@@ -187,20 +187,29 @@ void AccessibleItemsChanged(const QWidget *view, int first)
         accessible->ForgetItemsFrom(first);
 }
 
-void AccessibleSelectionChanged(const QWidget *view, int index)
+namespace {
+
+void SendItemEvent(const QWidget *view, int index, QAccessible::Event type)
 {
+    // Only a view that a client has asked about has an interface to speak for it.
     ItemViewAccessible *accessible = Registered(view);
     if (!accessible || !QAccessible::isActive())
         return;
-    QAccessibleInterface *item = accessible->child(index);
-    if (!item)
-        return;
-    QAccessibleEvent selection(item, QAccessible::Selection);
-    QAccessible::updateAccessibility(&selection);
-    if (view->hasFocus()) {
-        QAccessibleEvent focus(item, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+    if (QAccessibleInterface *item = accessible->child(index)) {
+        QAccessibleEvent event(item, type);
+        QAccessible::updateAccessibility(&event);
     }
 }
+
+} // namespace
+
+void AccessibleSelectionChanged(const QWidget *view, int index)
+{
+    SendItemEvent(view, index, QAccessible::Selection);
+    if (view->hasFocus())
+        SendItemEvent(view, index, QAccessible::Focus);
+}
+
+void AccessibleFocusMoved(const QWidget *view, int index) { SendItemEvent(view, index, QAccessible::Focus); }
 
 } // namespace platform

@@ -56,5 +56,7 @@ private:
 void AccessibleItemsChanged(const QWidget *view, int first);
 // The user's selection moved to the item (or to none with -1).
 void AccessibleSelectionChanged(const QWidget *view, int index);
+// The keyboard focus came to the view, onto this item: readers follow the item, not the view.
+void AccessibleFocusMoved(const QWidget *view, int index);
 
 } // namespace platform

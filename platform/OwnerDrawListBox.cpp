@@ -357,6 +357,15 @@ void OwnerDrawListBox::mouseReleaseEvent(QMouseEvent *event)
 void OwnerDrawListBox::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    // Readers hear of the list's focus once this event is over; the entry's must come after
+    // it, or the list would be the last word.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && caret_ < GetCount())
+                AccessibleFocusMoved(this, caret_);
+        },
+        Qt::QueuedConnection);
     viewport()->update();
 }
 

@@ -16,6 +16,7 @@ import time
 
 try:
     import pyatspi
+    from gi.repository import GLib
 except ImportError:
     print("python3-pyatspi is not installed", file=sys.stderr)
     sys.exit(77)
@@ -35,6 +36,9 @@ def wait_for(what, probe):
     deadline = time.monotonic() + WAIT_SECONDS
     last = None
     while time.monotonic() < deadline:
+        # Events arrive through the main loop: let them in between the polls.
+        while GLib.MainContext.default().iteration(False):
+            pass
         try:
             last = probe()
             if last:
@@ -125,6 +129,29 @@ def check_step(step, window, blocks):
     print(f"ok {step}: {blocks}; statistics {want}")
 
 
+class FocusListener:
+    """The object that AT-SPI last said has the focus."""
+
+    def __init__(self):
+        self.focused = None
+        pyatspi.Registry.registerEventListener(self.on_focus, "focus:")
+
+    def on_focus(self, event):
+        self.focused = (event.source.getRole(), event.source.name) if event.source else None
+
+
+def check_focus_follows_entry(window, listener):
+    """Focusing the list takes a reader to its selected entry, not only to the list."""
+    allocation_list = find(window, pyatspi.ROLE_LIST, "Allocation list")
+    selected = [child.name for child in fresh(allocation_list) if child.getState().contains(pyatspi.STATE_SELECTED)]
+    if len(selected) != 1:
+        raise CheckFailed(f"selected entries {selected}")
+    do_action(allocation_list, "SetFocus")
+    want = (pyatspi.ROLE_LIST_ITEM, selected[0])
+    wait_for(f"the focus is reported on the entry {selected[0]!r}", lambda: listener.focused == want)
+    print(f"ok the focus is on {selected[0]!r}")
+
+
 def find_window(program):
     def window():
         for app in pyatspi.Registry.getDesktop(0):
@@ -140,6 +167,7 @@ def find_window(program):
 
 
 def run(program):
+    listener = FocusListener()
     window = find_window(program)
     size_box = find(window, pyatspi.ROLE_COMBO_BOX, "Heap size")
     if size_box is None:
@@ -172,6 +200,8 @@ def run(program):
     for button, blocks in steps:
         do_action(find(window, pyatspi.ROLE_PUSH_BUTTON, button), "Press")
         check_step(button, window, blocks)
+        if button == "4K":
+            check_focus_follows_entry(window, listener)
 
 
 def main():
