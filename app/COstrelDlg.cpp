@@ -350,6 +350,9 @@ void COstrelDlg::OnPlayScript()
 {
     BeginPlay();
     PlayScript(*this);
+    // The player updates the controls only in its pauses; a play that ends on "create" would
+    // otherwise leave CreateMyHeap enabled beside the new heap, and a press would lose it.
+    UpdateControls();
     EndPlay();
 }
 
