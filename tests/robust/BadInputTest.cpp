@@ -166,6 +166,22 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return QStringList{FormatResource(132, 2147483647, 2147483647)}; }}),
     [](const ::testing::TestParamInfo<NumberCase> &param) { return std::string(param.param.name); });
 
+// After a play the buttons follow the heap it left, so CreateMyHeap cannot replace a heap.
+TEST_F(BadInput, PlayedCreateLeavesNoSecondCreate)
+{
+    ChooseHeapSize(0);
+    Play({QStringLiteral("create 4096")});
+    ASSERT_TRUE(window->HasHeap());
+    void *const played = Map()->base;
+    EXPECT_FALSE(Button(kCreateHeapButton)->isEnabled());
+
+    Click(kCreateHeapButton);
+
+    EXPECT_EQ(Map()->base, played);
+    EXPECT_EQ(MyHeapSize(static_cast<MyHeap *>(Map()->base)), 4096u);
+    ExpectConsistent();
+}
+
 // A heap of 4 GiB - 1 is either granted (address space is cheap) or refused with the reason;
 // both are told exactly, and the views follow.
 TEST_F(BadInput, LargestHeapIsCreatedOrRefusedWithItsReason)

@@ -48,6 +48,9 @@ protected:
         auto *map = Map();
         auto *list = List();
         const QString statisticsText = Control<QPlainTextEdit>(resources::kStatisticsText)->toPlainText();
+        // A second create would drop the heap that is there, with its region.
+        if (window->HasHeap() && Button(resources::kCreateHeapButton)->isEnabled())
+            return "a heap exists, but CreateMyHeap is enabled";
         if (!window->HasHeap()) {
             if (list->GetCount() != 0 || !map->blocks.empty() || map->base != nullptr || map->scaleBytes != 0)
                 return "no heap, but the list or the map still shows blocks";
