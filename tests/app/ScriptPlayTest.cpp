@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {Created(4096), Allocated(1024), Allocated(1024), FormatResource(126, 3, 3)},
                  {{1024, 1024}, {1024, 1024}, {1984, 0}},
                  {},
-                 {2},
+                 {2, 3},
                  {}},
         PlayCase{"FreeMinusOne", {"free -1"}, {FormatResource(126, 0, -1)}, {}, {}, {}, {}},
         PlayCase{"FreeZeroOnAFreeBlock", {"create 4096", "free 0"}, {Created(4096), BlockFreed(4056)}, {{4056, 0}}, {}, {}, {}},
@@ -153,11 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"PauseWaitsForTheNextNonBlankLineWhateverItIs",
                  {"create 4096", "alloc 1024", "", "# look", "alloc1k 1", "bogus", "coalesce", "size 1,1", "destroy"},
                  {Created(4096), Allocated(1024), FormatResource(124, QStringLiteral(" look")),
-                  FormatResource(117, std::int64_t{1}, 1024), FormatResource(125, 5, QStringLiteral("bogus")), Coalesced(),
+                  FormatResource(117, std::int64_t{1}, 188), FormatResource(118, std::int64_t{1}, 836),
+                  FormatResource(125, 5, QStringLiteral("bogus")), Coalesced(),
                   FormatResource(132, 1, 1), HeapFreed()},
                  {},
                  {},
-                 {2, 1026, 1026},
+                 {2, 189, 189},
                  {}}),
     [](const ::testing::TestParamInfo<PlayCase> &param) { return std::string(param.param.name); });
 
