@@ -21,13 +21,6 @@ ListBoxAccessible::ListBoxAccessible(OwnerDrawListBox *list)
 
 OwnerDrawListBox *ListBoxAccessible::List() const { return static_cast<OwnerDrawListBox *>(widget()); }
 
-QAccessible::State ListBoxAccessible::state() const
-{
-    QAccessible::State s = ItemViewAccessible::state();
-    s.multiSelectable = false;
-    return s;
-}
-
 int ListBoxAccessible::ItemCount() const { return List()->GetCount(); }
 
 QString ListBoxAccessible::ItemText(int index) const

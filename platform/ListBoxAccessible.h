@@ -12,8 +12,6 @@ class ListBoxAccessible : public ItemViewAccessible {
 public:
     explicit ListBoxAccessible(OwnerDrawListBox *list);
 
-    QAccessible::State state() const override;
-
     int ItemCount() const override;
     QString ItemText(int index) const override;
     QRect ItemRect(int index) const override;
