@@ -188,6 +188,9 @@ class Program:
     def menu(self, popup_key, item_keys):
         """Opens a menu of the menu bar by its mnemonic and chooses an item with the keyboard;
         returns the menu's windows."""
+        # Keys go to the window that has the focus; after a dialog the manager gives it back later.
+        wait_until("the main window to have the keyboard focus",
+                   lambda: run("xdotool", "getwindowfocus").strip() == self.window)
         before = self.windows()
         self.keys(f"alt+{popup_key}")
         opened = wait_until(f"the menu of Alt+{popup_key} to open", lambda: self.windows() - before)
