@@ -24,10 +24,10 @@ using namespace resources;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kActionsPerSeed = 2000; // the sanitizer build is several times slower
+constexpr int kActionsPerSeed = 4000; // the sanitizer build is several times slower
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int kActionsPerSeed = 2000;
+constexpr int kActionsPerSeed = 4000;
 #else
 constexpr int kActionsPerSeed = 10000;
 #endif
