@@ -24,16 +24,24 @@ using namespace resources;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kActionsPerSeed = 4000; // the sanitizer build is several times slower
+constexpr int kDefaultActions = 4000; // the sanitizer build is several times slower
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int kActionsPerSeed = 4000;
+constexpr int kDefaultActions = 4000;
 #else
-constexpr int kActionsPerSeed = 10000;
+constexpr int kDefaultActions = 10000;
 #endif
 #else
-constexpr int kActionsPerSeed = 10000;
+constexpr int kDefaultActions = 10000;
 #endif
+
+// HW_RANDOM_ACTIONS shortens a run where every action costs far more (under valgrind).
+int ActionsPerSeed()
+{
+    bool ok = false;
+    const int actions = qEnvironmentVariableIntValue("HW_RANDOM_ACTIONS", &ok);
+    return ok && actions > 0 ? actions : kDefaultActions;
+}
 
 // A played line after "alloc", "alloc1k", "coalesce" or "destroy" waits 100 ms. A run may
 // spend this many such waits; beyond them the scripts keep the pausing commands last.
@@ -330,7 +338,7 @@ protected:
 TEST_P(RandomActions, KeepTheHeapAndItsViewsInAgreement)
 {
     std::deque<std::string> recent;
-    for (int action = 0; action < kActionsPerSeed; ++action) {
+    for (int action = 0, actions = ActionsPerSeed(); action < actions; ++action) {
         note.str({});
         RandomAction();
         recent.push_back(note.str());
