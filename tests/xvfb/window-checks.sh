@@ -24,11 +24,14 @@ done
 [ -n "$window" ] || fail "no window titled Heapwright appeared"
 
 # The window manager has taken the window over once it has given it frame extents; before
-# that, a resize may be overtaken by the manager's own placement.
-for _ in $(seq 100); do
-  xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+# that, a resize may be overtaken by the manager's own placement or, on a loaded machine, go
+# to the bare window without the manager's size limits.
+managed=""
+for _ in $(seq 400); do
+  xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && { managed=1; break; }
   sleep 0.05
 done
+[ -n "$managed" ] || fail "the window manager did not take the window over within 20 s"
 
 # Width and height of the window's client area as the X server has it.
 geometry() {
