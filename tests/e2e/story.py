@@ -17,6 +17,7 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import time
@@ -319,6 +320,22 @@ def operations_log(first_sequence):
     return [f"{first_sequence + i:03d}| {text}" for i, text in enumerate(texts)]
 
 
+def bmp_header(path):
+    """The capture's headers as the file states them; a Failure when they do not describe the
+    file: a 54-byte header, 32 bits per pixel, rows top first, nothing after the pixels."""
+    with open(path, "rb") as file:
+        data = file.read()
+    if len(data) < 54 or data[:2] != b"BM":
+        raise Failure(f"{path} is not a BMP file ({len(data)} bytes)")
+    file_size, offset, info_size, width, height, planes, bits, compression, image_size = \
+        struct.unpack_from("<I4xIIiiHHII", data, 2)
+    header = {"file size": file_size, "width": width, "height": height, "bits": bits, "image size": image_size}
+    if (len(data), offset, info_size, planes, bits, compression) != (file_size, 54, 40, 1, 32, 0) \
+            or height >= 0 or image_size != width * 4 * -height or file_size != 54 + image_size:
+        raise Failure(f"{path} of {len(data)} bytes has the headers {header}")
+    return header
+
+
 def pixel(image, x, y):
     """The colour of one pixel of an image file, as #RRGGBB."""
     text = run("convert", image, "-alpha", "off", "-crop", f"1x1+{x}+{y}", "+repage", "txt:-")
@@ -443,9 +460,11 @@ def story(args):
     compare_lines("the saved log", expected, actual)
 
     step("checking the capture")
+    header = bmp_header(capture_path)
     size = run("identify", "-format", "%w %h", capture_path).split()
     if (int(size[0]), int(size[1])) != outer:
-        raise Failure(f"the capture is {size[0]}x{size[1]}, the window's outer size {outer[0]}x{outer[1]}")
+        raise Failure(f"the capture is {size[0]}x{size[1]} (its header: {header}), "
+                      f"the window's outer size {outer[0]}x{outer[1]}")
     # The played heap: block 0 (4K, allocated) fills the first row of the map, the free rest of
     # the heap ends in its last row (rows of 10 pixels inside the map's one-pixel frame). The
     # points lie clear of the labels and the outlines.
