@@ -170,7 +170,7 @@ protected:
     QString RandomSizeArgument()
     {
         const auto dimension = [this] {
-            return Chance(5) ? RandomNumber(true) : QString::number(Between(-50, 1600));
+            return Chance(5) ? RandomNumber(false) : QString::number(Between(-50, 1600));
         };
         switch (Below(6)) {
         case 0: return dimension();
@@ -269,6 +269,7 @@ protected:
         QTest::keyClick(box, key);
     }
 
+    // Every command of the menu bar but Exit, which ends the dialog the run goes on with.
     void MenuCommand()
     {
         const unsigned id = Pick({kCmdSaveLog, kCmdClearScript, kCmdAbout, kCmdSaveScript, kCmdLoadScript,
