@@ -40,4 +40,10 @@ for _ in $(seq 100); do
 done
 
 unset QT_QPA_PLATFORM
+# libxkbcommon-x11 copies the keymap's names out of X replies with strndup and a length, as it
+# may: those buffers have no terminating NUL, which AddressSanitizer's strict string checks
+# take for an overflow inside Qt's connection to the server. Everything else stays checked.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 "$@"
