@@ -370,6 +370,7 @@ def story(args):
         program.click_control(RECORD)
 
         step("picking 64K in the size box with the keyboard and creating the heap")
+        # The box starts with nothing selected: the first Down picks 1K.
         program.keys("alt+h", *["Down"] * (HEAP_SIZE_INDEX + 1))
         program.click_control(CREATE)
         program.wait_map_shows(HEAP_AREA, "the map to show the new heap")
