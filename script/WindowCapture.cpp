@@ -2,10 +2,11 @@
 
 #include "app/ScriptHost.h"
 #include "events/TraceEvent.h"
+#include "platform/FileBytes.h"
 #include "platform/FileDialog.h"
 #include "platform/Text.h"
+#include "platform/WindowSystem.h"
 #include "script/BmpFormat.h"
-#include "platform/FileBytes.h"
 #include "script/ScriptLanguage.h"
 
 #include <QGuiApplication>
@@ -40,10 +41,14 @@ QImage GrabWindowImage(QWidget &window)
     window.repaint();
     // Only a window that is on the screen can be read back from it.
     const QWindow *handle = window.windowHandle();
-    if (handle && handle->isExposed() && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        if (QScreen *screen = window.screen()) {
+    if (handle && handle->isExposed()) {
+        // The frame as the X server has it: Qt's frame geometry can lag behind the window
+        // manager just after the window was activated or resized.
+        const std::optional<QRect> outer = platform::ServerFrameGeometry(*handle);
+        QScreen *screen = window.screen();
+        if (outer && screen) {
             // Window 0 is the whole screen, with the rectangle given relative to the screen.
-            const QRect frame = window.frameGeometry().translated(-screen->geometry().topLeft());
+            const QRect frame = outer->translated(-screen->geometry().topLeft());
             const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
             if (!shot.isNull())
                 return shot.toImage();

@@ -1,0 +1,74 @@
+#include "platform/WindowSystem.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#ifdef HW_HAVE_XCB
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+#endif
+
+namespace platform {
+
+#ifdef HW_HAVE_XCB
+namespace {
+
+struct FreeReply {
+    void operator()(void *reply) const { std::free(reply); } // xcb hands its replies out from malloc
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+// Left, right, top and bottom of the frame, or zeros when the window manager publishes none.
+std::array<std::uint32_t, 4> FrameExtents(xcb_connection_t *connection, xcb_window_t window)
+{
+    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr));
+    std::array<std::uint32_t, 4> extents{};
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return extents;
+    const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (property && property->format == 32 && xcb_get_property_value_length(property.get()) == 16)
+        std::memcpy(extents.data(), xcb_get_property_value(property.get()), sizeof extents);
+    return extents;
+}
+
+} // namespace
+#endif
+
+std::optional<QRect> ServerFrameGeometry(const QWindow &window)
+{
+#ifdef HW_HAVE_XCB
+    // Only the xcb platform has a real X connection: the offscreen one also answers the X11
+    // interface, without a connection behind it.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.handle())
+        return std::nullopt;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (!geometry)
+        return std::nullopt;
+    const Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr));
+    if (!origin)
+        return std::nullopt;
+    const auto [left, right, top, bottom] = FrameExtents(connection, id);
+    return QRect(origin->dst_x - static_cast<int>(left), origin->dst_y - static_cast<int>(top),
+                 geometry->width + static_cast<int>(left + right), geometry->height + static_cast<int>(top + bottom));
+#else
+    (void)window;
+    return std::nullopt;
+#endif
+}
+
+} // namespace platform

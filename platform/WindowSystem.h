@@ -1,0 +1,19 @@
+// What only the window system knows about a top-level window. On X11 Qt's own idea of a
+// window's frame lags behind the window manager for a moment after the window is mapped,
+// resized or activated; the X server has the current answer.
+#pragma once
+
+#include <QRect>
+
+#include <optional>
+
+class QWindow;
+
+namespace platform {
+
+// The window's outer rectangle, frame included, in the root window's coordinates, as the X
+// server has it now: the client window's position and size plus the frame extents the window
+// manager publishes. Nothing where no X server is behind the window (offscreen, Wayland).
+std::optional<QRect> ServerFrameGeometry(const QWindow &window);
+
+} // namespace platform
