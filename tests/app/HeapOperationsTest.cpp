@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 using namespace resources;
@@ -30,6 +31,9 @@ struct SmallRunCase {
     QStringList expectedTail;
     int expectedSelected; // -1: none
 };
+
+// Named, so that a failure prints the case rather than its raw bytes (padding included).
+void PrintTo(const SmallRunCase &c, std::ostream *out) { *out << c.name; }
 
 class SmallAllocationRun : public MainWindowFixture, public ::testing::WithParamInterface<SmallRunCase> {};
 
