@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <ostream>
 
 using namespace resources;
 using platform::FormatResource;
@@ -137,6 +138,9 @@ void TypeOver(QPlainTextEdit &edit, const QString &text)
         QTest::keyClicks(&edit, lines[i]);
     }
 }
+
+// Named, so that gtest prints the case rather than its raw bytes (padding included).
+void PrintTo(const EditCase &c, std::ostream *out) { *out << c.name; }
 
 class EditThroughMenu : public ScriptCommands, public ::testing::WithParamInterface<EditCase> {};
 

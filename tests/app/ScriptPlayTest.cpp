@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <ostream>
 
 using namespace resources;
 using platform::FormatResource;
@@ -36,6 +37,9 @@ struct PlayCase {
     std::vector<int> entriesAtPauses;       // the list's length at each pause taken
     std::optional<QSize> outerSize;
 };
+
+// Named, so that gtest prints the case rather than its raw bytes (padding included).
+void PrintTo(const PlayCase &c, std::ostream *out) { *out << c.name; }
 
 class ScriptPlay : public ScriptWindowFixture, public ::testing::WithParamInterface<PlayCase> {};
 

@@ -9,7 +9,10 @@ free from the list and from the map's popup menu, coalesce, save the script, cle
 back with a capture line added on disk, play it, save the log, exit. Then the files themselves
 are checked: the log's messages in order, the script's bytes, the capture as an image.
 
-  story.py --build BUILD_DIR --geometry CONTROL_GEOMETRY_PROGRAM --artifacts DIR
+  story.py --build BUILD_DIR --geometry CONTROL_GEOMETRY_PROGRAM --artifacts DIR [--program PATH]
+
+With --program the story drives that program (for example the one a package installed into
+/usr/bin) instead of a staged install of the build.
 """
 
 import argparse
@@ -362,7 +365,7 @@ def story(args):
     capture_path = os.path.join(work, "played.bmp")
     log_path = os.path.join(work, "story.log")
 
-    binary = install(args.build, os.path.join(args.build, "e2e-stage"))
+    binary = args.program or install(args.build, os.path.join(args.build, "e2e-stage"))
     step("starting the installed program")
     program = Program(binary, args.geometry, artifacts, work)
     try:
@@ -495,6 +498,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--geometry", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--program", help="an installed program to drive instead of a staged install")
     args = parser.parse_args()
     # Paths are typed into file dialogs and written into the script: absolute, so that neither
     # depends on the folder a dialog starts in.

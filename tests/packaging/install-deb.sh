@@ -4,13 +4,15 @@
 # removes the package again. It changes the machine, so it must run as root and refuses to touch
 # anything it did not bring: a heapwright package already installed, or any of the package's
 # files already present. Dependencies must be installed beforehand (the build's are enough).
-#   install-deb.sh PACKAGE.deb
+# Given the build folder too, it also plays the end-to-end story against the installed program.
+#   install-deb.sh PACKAGE.deb [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/expected-files.sh"
 
 [ "$(id -u)" -eq 0 ] || fail "install-deb.sh must be run as root: it installs and removes a package"
-[ $# -eq 1 ] || { echo "usage: $0 PACKAGE.deb" >&2; exit 2; }
+[ $# -eq 1 ] || [ $# -eq 2 ] || { echo "usage: $0 PACKAGE.deb [BUILD_DIR]" >&2; exit 2; }
+build=${2:+$(realpath "$2")}
 deb=$(realpath "$1")
 [ -f "$deb" ] || fail "no such package: $1"
 [ "$(dpkg-deb -f "$deb" Package)" = heapwright ] || fail "$1 is not the heapwright package"
@@ -55,5 +57,10 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$here/../xvfb/run-in-xvfb.sh" "$here/../xvfb/window-checks.sh" "$path" "$work/artifacts" title \
   || fail "the installed program did not show its window"
+if [ -n "$build" ]; then
+  "$here/../xvfb/run-in-xvfb.sh" /usr/bin/python3 "$here/../e2e/story.py" --build "$build" \
+    --geometry "$build/tests/e2e/hw_e2e_control_geometry" --artifacts "$build/artifacts/installed" \
+    --program "$path" || fail "the end-to-end story failed against the installed program"
+fi
 
 echo "installed, started and removed: $(basename "$deb")"
