@@ -2,7 +2,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/PaneLayout.h"
-#include "app/WindowSystemSize.h"
+#include "platform/WindowSystem.h"
 #include "heap/MyHeap.h"
 #include "log/CTraceList.h"
 #include "platform/DialogBuilder.h"
@@ -335,7 +335,7 @@ void COstrelDlg::SetOuterSize(int width, int height)
     const auto applied = [this, &target] {
         if (size() != target)
             return false;
-        const std::optional<QSize> server = windowHandle() ? AppliedWindowSize(*windowHandle()) : std::nullopt;
+        const std::optional<QSize> server = windowHandle() ? platform::AppliedWindowSize(*windowHandle()) : std::nullopt;
         return !server || *server == target;
     };
     while (!applied() && !deadline.hasExpired())

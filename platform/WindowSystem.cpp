@@ -39,23 +39,48 @@ std::array<std::uint32_t, 4> FrameExtents(xcb_connection_t *connection, xcb_wind
     return extents;
 }
 
+// The X connection behind the window. Only the xcb platform has one: the offscreen platform
+// also answers the X11 interface, without a connection behind it.
+xcb_connection_t *ConnectionOf(const QWindow &window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.handle())
+        return nullptr;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+Reply<xcb_get_geometry_reply_t> GeometryOf(xcb_connection_t *connection, xcb_window_t window)
+{
+    return Reply<xcb_get_geometry_reply_t>(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+}
+
 } // namespace
 #endif
+
+std::optional<QSize> AppliedWindowSize(const QWindow &window)
+{
+#ifdef HW_HAVE_XCB
+    xcb_connection_t *connection = ConnectionOf(window);
+    if (!connection)
+        return std::nullopt;
+    const auto geometry = GeometryOf(connection, static_cast<xcb_window_t>(window.winId()));
+    if (!geometry)
+        return std::nullopt;
+    return QSize(geometry->width, geometry->height);
+#else
+    (void)window;
+    return std::nullopt;
+#endif
+}
 
 std::optional<QRect> ServerFrameGeometry(const QWindow &window)
 {
 #ifdef HW_HAVE_XCB
-    // Only the xcb platform has a real X connection: the offscreen one also answers the X11
-    // interface, without a connection behind it.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.handle())
-        return std::nullopt;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = ConnectionOf(window);
     if (!connection)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    const auto geometry = GeometryOf(connection, id);
     if (!geometry)
         return std::nullopt;
     const Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(

@@ -4,12 +4,19 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 
 #include <optional>
 
 class QWindow;
 
 namespace platform {
+
+// The window's client size on the X server. A resize is a request that the window manager
+// grants later, while Qt already reports the size it asked for; only the X server knows when
+// the window really has it. Nothing where no X server is behind the window, so that Qt's own
+// size is the applied one.
+std::optional<QSize> AppliedWindowSize(const QWindow &window);
 
 // The window's outer rectangle, frame included, in the root window's coordinates, as the X
 // server has it now: the client window's position and size plus the frame extents the window

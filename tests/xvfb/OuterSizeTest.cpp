@@ -1,7 +1,7 @@
 // The main window's outer size under a real window manager, whose decorations make the frame
 // larger than the window and whose answer to a resize arrives later.
 #include "app/COstrelDlg.h"
-#include "app/WindowSystemSize.h"
+#include "platform/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(OuterSize, BecomesTheRequestedFrameSizeAndStopsAtTheMinimum)
     window.SetOuterSize(900, 650);
     EXPECT_EQ(window.frameGeometry().size(), QSize(900, 650));
     EXPECT_EQ(window.frameGeometry().topLeft(), position);
-    EXPECT_EQ(AppliedWindowSize(*window.windowHandle()), std::optional<QSize>(window.size()))
+    EXPECT_EQ(platform::AppliedWindowSize(*window.windowHandle()), std::optional<QSize>(window.size()))
         << "the X server has the new size when SetOuterSize returns";
 
     window.SetOuterSize(20, 20);
