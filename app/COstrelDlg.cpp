@@ -2,12 +2,12 @@
 
 #include "app/CAboutDlg.h"
 #include "app/PaneLayout.h"
-#include "platform/WindowSystem.h"
 #include "heap/MyHeap.h"
 #include "log/CTraceList.h"
 #include "platform/DialogBuilder.h"
 #include "platform/MenuBuilder.h"
 #include "platform/Text.h"
+#include "platform/WindowSystem.h"
 #include "script/CScriptEditor.h"
 #include "script/ScriptFiles.h"
 #include "script/ScriptPlayer.h"
@@ -15,6 +15,7 @@
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -211,6 +212,10 @@ void COstrelDlg::OnSize(int cx, int cy)
 
 void COstrelDlg::UpdateControls()
 {
+    // Disabling the control that has the focus makes Qt pass the focus on at once, before the
+    // controls enabled further down exist for it: after CreateMyHeap from the keyboard it would
+    // land in the log. It goes to the next control that is enabled once all are set.
+    QWidget *const focused = QApplication::focusWidget();
     const bool hasHeap = heap != nullptr;
     heapSizeBox->setEnabled(!hasHeap);
     createButton->setEnabled(!hasHeap && heapSizeBox->currentIndex() >= 0);
@@ -222,6 +227,18 @@ void COstrelDlg::UpdateControls()
     const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
     freeButton->setEnabled(hasHeap && selected && selected->requested != 0);
     sizeButton->setEnabled(recordBox->isChecked());
+    if (focused && !focused->isEnabled() && client->isAncestorOf(focused))
+        FocusNextEnabledAfter(focused);
+}
+
+void COstrelDlg::FocusNextEnabledAfter(QWidget *control)
+{
+    for (QWidget *next = control->nextInFocusChain(); next && next != control; next = next->nextInFocusChain()) {
+        if (client->isAncestorOf(next) && next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void COstrelDlg::OnInitMenuPopup(QMenu *popup)

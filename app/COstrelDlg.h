@@ -110,6 +110,8 @@ private:
     void BuildMenu();
     void OnSize(int cx, int cy);
     void UpdateMinimumSize();
+    // Gives the focus to the first control after this one in the Tab order that can take it.
+    void FocusNextEnabledAfter(QWidget *control);
     // Appends the line to the script buffer while the Record box is ticked.
     void Record(const QString &line);
     static bool AddBlockToDisplays(const BlockInfo *info, void *window);

@@ -122,6 +122,20 @@ TEST_F(ShellTest, ControlsFollowHeapSelectionAndRecordBox)
     EXPECT_EQ(Enabled(), QStringLiteral("%1 %2 %3").arg(kHeapSizeBox).arg(kCreateHeapButton).arg(always));
 }
 
+TEST_F(ShellTest, KeyboardFocusMovesOnToAControlThatIsEnabledAfterTheChange)
+{
+    ChooseHeapSize(4);
+    Button(kCreateHeapButton)->setFocus();
+    QTest::keyClick(Button(kCreateHeapButton), Qt::Key_Space);
+    ASSERT_TRUE(window->HasHeap());
+    EXPECT_EQ(QApplication::focusWidget(), Button(kFreeHeapButton));
+
+    // Without a heap every heap button is off: the next control that takes the focus is the log.
+    QTest::keyClick(Button(kFreeHeapButton), Qt::Key_Space);
+    ASSERT_FALSE(window->HasHeap());
+    EXPECT_EQ(QApplication::focusWidget(), Log());
+}
+
 TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
 {
     using States = std::map<unsigned, bool>;
