@@ -183,7 +183,7 @@ TEST_F(ScriptCommands, SizeAndCaptureButtonsRecordWhatPlaysBack)
 {
     SetRecord(true);
     window->resize(700, 520);
-    QTRY_COMPARE(window->size(), QSize(700, 520));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == QSize(700, 520); }));
     const QSize outer = window->frameGeometry().size();
     Click(kSizeButton);
     const QString path = folder.filePath(QStringLiteral("window.bmp"));
@@ -201,7 +201,7 @@ TEST_F(ScriptCommands, SizeAndCaptureButtonsRecordWhatPlaysBack)
     SetRecord(false);
     QFile::remove(path);
     window->resize(900, 700);
-    QTRY_COMPARE(window->size(), QSize(900, 700));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == QSize(900, 700); }));
     ASSERT_TRUE(Choose(kCmdPlayScript));
 
     EXPECT_EQ(window->frameGeometry().size(), outer);

@@ -1,5 +1,6 @@
 // The main window's outer size under a real window manager, whose decorations make the frame
 // larger than the window and whose answer to a resize arrives later.
+#include "ManagedWindow.h"
 #include "app/COstrelDlg.h"
 #include "platform/WindowSystem.h"
 
@@ -14,7 +15,7 @@ TEST(OuterSize, BecomesTheRequestedFrameSizeAndStopsAtTheMinimum)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The decorations arrive with the window manager's first answer.
-    QTRY_VERIFY(window.frameGeometry().size() != window.geometry().size());
+    ASSERT_TRUE(WaitUntilManaged(window)) << "the window manager never framed the window";
     const QPoint position = window.frameGeometry().topLeft();
 
     window.SetOuterSize(900, 650);

@@ -1,5 +1,6 @@
 // A played "size" then "capture" under a real window manager: the frame takes the size, and
 // the file holds the frame as the screen shows it. The capture stays in the artefacts folder.
+#include "ManagedWindow.h"
 #include "app/COstrelDlg.h"
 #include "platform/MenuBuilder.h"
 #include "resources/Menus.h"
@@ -57,7 +58,7 @@ TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
     COstrelDlg window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(window.frameGeometry().size() != window.geometry().size());
+    ASSERT_TRUE(WaitUntilManaged(window)) << "the window manager never framed the window";
     window.ScriptBuffer() = QStringList{QStringLiteral("size 800, 600"), QStringLiteral("capture \"%1\"").arg(path)};
 
     // Through the menu as the user plays it: opening the menu enables its commands.
