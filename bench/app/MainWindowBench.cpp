@@ -2,6 +2,7 @@
 // statistics are rebuilt and painted, and the start until the first painted window.
 #include "app/COstrelDlg.h"
 #include "resources/DialogTemplates.h"
+#include "views/CMemoryMap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +77,27 @@ void RefreshAfterClick(benchmark::State &state, bool fillHeap)
 void BM_ClickRefreshFullHeap(benchmark::State &state) { RefreshAfterClick(state, true); }
 void BM_ClickRefreshFreshHeap(benchmark::State &state) { RefreshAfterClick(state, false); }
 
+// What a script's pause adds to its fixed 100 ms wait: the controls updated and the map,
+// invalidated by the operation before it, painted at once.
+void BM_PausedStepApartFromTheWait(benchmark::State &state)
+{
+    COstrelDlg window;
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+    window.DoCreateHeap(256 * 1024);
+    while (window.AllocationCount() < 16380)
+        window.DoAllocate1K(1);
+    QApplication::processEvents();
+    auto &map = static_cast<CMemoryMap &>(Control(window, resources::kMemoryMap));
+    for (auto _ : state) {
+        map.update(); // left invalid by the operation before the pause
+        window.UpdateControls();
+        window.RepaintMemoryMap();
+    }
+    state.counters["blocks"] = window.AllocationCount();
+}
+
 void BM_StartToFirstPaint(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -96,4 +118,5 @@ void BM_StartToFirstPaint(benchmark::State &state)
 
 BENCHMARK(BM_ClickRefreshFullHeap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickRefreshFreshHeap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PausedStepApartFromTheWait)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond);
