@@ -2,8 +2,7 @@
 // Capture buttons, with the file dialog and the message box answered by the test.
 #include "ScriptWindowFixture.h"
 
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "tests/support/DialogSeams.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "script/CScriptEditor.h"
@@ -29,17 +28,6 @@ protected:
     {
         ScriptWindowFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
-        platform::SetFileDialogHandler([this](QWidget *, const platform::FileDialogRequest &request) {
-            requests.push_back(request);
-            return answer;
-        });
-        platform::SetMessageBoxHandler([this](QWidget *, const QString &text) { boxes << text; });
-    }
-    void TearDown() override
-    {
-        platform::SetFileDialogHandler({});
-        platform::SetMessageBoxHandler({});
-        ScriptWindowFixture::TearDown();
     }
 
     QByteArray FileBytes(const QString &path) const
@@ -49,9 +37,10 @@ protected:
     }
 
     QTemporaryDir folder;
-    std::optional<QString> answer;
-    std::vector<platform::FileDialogRequest> requests;
-    QStringList boxes;
+    DialogSeams seams;
+    std::optional<QString> &answer = seams.answer;
+    std::vector<platform::FileDialogRequest> &requests = seams.requests;
+    QStringList &boxes = seams.boxes;
 };
 
 } // namespace

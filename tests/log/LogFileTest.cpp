@@ -3,8 +3,7 @@
 // file as it was.
 #include "EventTestSupport.h"
 #include "LogTestSupport.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "tests/support/DialogSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +37,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        platform::SetFileDialogHandler([this](QWidget *, const platform::FileDialogRequest &request) {
-            requests.push_back(request);
-            return chosen;
-        });
-        platform::SetMessageBoxHandler([this](QWidget *, const QString &text) { messages.push_back(text); });
-    }
-    void TearDown() override
-    {
-        platform::SetFileDialogHandler({});
-        platform::SetMessageBoxHandler({});
     }
 
     void Add(const QString &text) { list.AddEvent(new TraceComment(-1, text)); }
@@ -61,9 +50,10 @@ protected:
     eventtest::ScopedClock clock{&eventtest::FixedClock};
     QTemporaryDir folder;
     CTraceList list;
-    std::optional<QString> chosen;
-    std::vector<platform::FileDialogRequest> requests;
-    QStringList messages;
+    DialogSeams seams;
+    std::optional<QString> &chosen = seams.answer;
+    std::vector<platform::FileDialogRequest> &requests = seams.requests;
+    QStringList &messages = seams.boxes;
 };
 
 TEST_F(SaveLogTest, ThreeEntriesGiveExactlyThreeCrLfLines)

@@ -1,7 +1,6 @@
 #include "StandInHost.h"
 
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "tests/support/DialogSeams.h"
 #include "script/ScriptFiles.h"
 
 #include <gtest/gtest.h>
@@ -36,25 +35,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        platform::SetFileDialogHandler([this](QWidget *, const platform::FileDialogRequest &request) {
-            requests.push_back(request);
-            return answer;
-        });
-        platform::SetMessageBoxHandler([this](QWidget *, const QString &text) { boxes << text; });
-    }
-    void TearDown() override
-    {
-        platform::SetFileDialogHandler({});
-        platform::SetMessageBoxHandler({});
     }
 
     QString Path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
     QStringList FilesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir dir;
-    std::optional<QString> answer;
-    std::vector<platform::FileDialogRequest> requests;
-    QStringList boxes;
+    DialogSeams seams;
+    std::optional<QString> &answer = seams.answer;
+    std::vector<platform::FileDialogRequest> &requests = seams.requests;
+    QStringList &boxes = seams.boxes;
     StandInHost host;
 };
 
