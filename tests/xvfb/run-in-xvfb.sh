@@ -5,9 +5,11 @@
 set -euo pipefail
 
 # Xvfb picks a free display itself and writes its number to the file, so that runs started
-# side by side never share a server.
+# side by side never share a server. Without -noreset the server resets whenever its last
+# client leaves (the readiness probe below), and a client connecting meanwhile is refused.
 number_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+wm_log=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 wm_pid=""
 # Under errexit a failing command in the trap would end it early: every step here may fail.
@@ -15,7 +17,7 @@ cleanup() {
   if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; fi
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
-  rm -f "$number_file"
+  rm -f "$number_file" "$wm_log"
 }
 trap cleanup EXIT
 
@@ -29,7 +31,7 @@ done
 export DISPLAY=":$(head -n 1 "$number_file")"
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not answer on $DISPLAY" >&2; exit 1; }
 
-openbox --sm-disable >/dev/null 2>&1 &
+openbox --sm-disable >"$wm_log" 2>&1 &
 wm_pid=$!
 # The window manager owns the screen once it has set its supporting-WM-check property.
 for _ in $(seq 600); do
@@ -37,7 +39,7 @@ for _ in $(seq 600); do
   sleep 0.05
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
-  || { echo "the window manager did not start on $DISPLAY" >&2; exit 1; }
+  || { echo "the window manager did not start on $DISPLAY:" >&2; cat "$wm_log" >&2; exit 1; }
 
 unset QT_QPA_PLATFORM
 # libxkbcommon-x11 copies the keymap's names out of X replies with strndup and a length, as it
