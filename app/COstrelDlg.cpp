@@ -340,8 +340,10 @@ void COstrelDlg::Sleep(int milliseconds)
 
 void COstrelDlg::SetOuterSize(int width, int height)
 {
+    // The frame as the X server has it: Qt's idea of it can lag behind the window manager.
+    const std::optional<QSize> serverSize = windowHandle() ? platform::AppliedWindowSize(*windowHandle()) : std::nullopt;
+    const QSize frameExtra = platform::OuterGeometry(*this).size() - serverSize.value_or(size());
     // The window system's own limit: no larger than the desktop with the frame around it.
-    const QSize frameExtra = frameGeometry().size() - geometry().size();
     QSize largest = maximumSize();
     if (const QScreen *desktop = screen())
         largest = largest.boundedTo(desktop->virtualSize());

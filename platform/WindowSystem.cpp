@@ -1,6 +1,7 @@
 #include "platform/WindowSystem.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 
 #ifdef HW_HAVE_XCB
@@ -94,6 +95,15 @@ std::optional<QRect> ServerFrameGeometry(const QWindow &window)
     (void)window;
     return std::nullopt;
 #endif
+}
+
+QRect OuterGeometry(const QWidget &window)
+{
+    if (const QWindow *handle = window.windowHandle()) {
+        if (const std::optional<QRect> frame = ServerFrameGeometry(*handle))
+            return *frame;
+    }
+    return window.frameGeometry();
 }
 
 } // namespace platform

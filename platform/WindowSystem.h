@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QWidget;
 class QWindow;
 
 namespace platform {
@@ -22,5 +23,8 @@ std::optional<QSize> AppliedWindowSize(const QWindow &window);
 // server has it now: the client window's position and size plus the frame extents the window
 // manager publishes. Nothing where no X server is behind the window (offscreen, Wayland).
 std::optional<QRect> ServerFrameGeometry(const QWindow &window);
+
+// The window's outer rectangle as the X server has it where there is one, else as Qt has it.
+QRect OuterGeometry(const QWidget &window);
 
 } // namespace platform

@@ -28,7 +28,7 @@ constexpr int kNoTag = -1;
 // Whether the image of the window, frame and device pixels included, stays within the limit.
 bool FitsCapture(const QWidget &window)
 {
-    const QSize outer = window.frameGeometry().size().expandedTo(window.size());
+    const QSize outer = platform::OuterGeometry(window).size().expandedTo(window.size());
     const double ratio = std::max(1.0, window.devicePixelRatioF());
     const double pixels = std::max(0, outer.width()) * ratio * std::max(0, outer.height()) * ratio;
     return pixels <= static_cast<double>(script::kMaxCapturePixels);
@@ -130,7 +130,7 @@ void OnSizeButton(ScriptHost &host)
     QWidget *window = host.Window();
     if (!window)
         return;
-    const QSize outer = window->frameGeometry().size();
+    const QSize outer = platform::OuterGeometry(*window).size();
     host.ScriptBuffer().append(
         platform::FormatText(QStringLiteral("%s %d, %d"), script::kKeywordSize, outer.width(), outer.height()));
 }

@@ -17,8 +17,8 @@ inline bool WaitUntilManaged(QWidget &window)
                 return false;
             const auto frame = platform::ServerFrameGeometry(*handle);
             const auto client = platform::AppliedWindowSize(*handle);
-            // Framed on the server, and Qt's own idea of the frame caught up with it.
-            return frame && client && frame->size() != *client && window.frameGeometry() == *frame;
+            // Framed on the server: the manager has published the frame's extents.
+            return frame && client && frame->size() != *client;
         },
         30000);
 }

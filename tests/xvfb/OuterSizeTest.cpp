@@ -16,11 +16,11 @@ TEST(OuterSize, BecomesTheRequestedFrameSizeAndStopsAtTheMinimum)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The decorations arrive with the window manager's first answer.
     ASSERT_TRUE(WaitUntilManaged(window)) << "the window manager never framed the window";
-    const QPoint position = window.frameGeometry().topLeft();
+    const QPoint position = platform::OuterGeometry(window).topLeft();
 
     window.SetOuterSize(900, 650);
-    EXPECT_EQ(window.frameGeometry().size(), QSize(900, 650));
-    EXPECT_EQ(window.frameGeometry().topLeft(), position);
+    EXPECT_EQ(platform::OuterGeometry(window).size(), QSize(900, 650));
+    EXPECT_EQ(platform::OuterGeometry(window).topLeft(), position);
     EXPECT_EQ(platform::AppliedWindowSize(*window.windowHandle()), std::optional<QSize>(window.size()))
         << "the X server has the new size when SetOuterSize returns";
 
