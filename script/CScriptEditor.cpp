@@ -1,6 +1,6 @@
 #include "script/CScriptEditor.h"
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "platform/DialogBuilder.h"
 #include "platform/Gdi.h"
 #include "platform/Text.h"

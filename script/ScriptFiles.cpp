@@ -1,6 +1,6 @@
 #include "script/ScriptFiles.h"
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"

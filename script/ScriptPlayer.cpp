@@ -1,6 +1,6 @@
 #include "script/ScriptPlayer.h"
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
 #include "script/ScriptLanguage.h"

@@ -1,6 +1,6 @@
 #include "script/WindowCapture.h"
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "platform/FileBytes.h"
 #include "platform/FileDialog.h"
