@@ -12,8 +12,6 @@ HW_IMPLEMENT_RUNTIME_CLASS(CAllocationDisplay, &platform::OwnerDrawListBox::kRun
 
 namespace {
 
-enum : unsigned { kStringAllocated = 112, kStringFree = 113 };
-
 const BlockInfo &Record(const void *item) { return *static_cast<const BlockInfo *>(item); }
 
 struct ItemColors {
@@ -58,7 +56,7 @@ CAllocationDisplay::ColumnTexts CAllocationDisplay::ItemTexts(const BlockInfo &r
     return {platform::FormatText(QStringLiteral("%p "), record.data),
             platform::FormatText(QStringLiteral("%Id "), record.size),
             platform::FormatText(QStringLiteral("%Id "), record.requested),
-            platform::LoadText(record.requested != 0 ? kStringAllocated : kStringFree)};
+            platform::LoadText(record.requested != 0 ? resources::StringId::Allocated : resources::StringId::Free)};
 }
 
 CAllocationDisplay::ColumnTexts CAllocationDisplay::ItemTexts(int index) const

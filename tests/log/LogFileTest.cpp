@@ -17,6 +17,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+using resources::StringId;
+
 namespace {
 
 QByteArray ReadAll(const QString &path)
@@ -60,7 +62,7 @@ TEST_F(SaveLogTest, ThreeEntriesGiveExactlyThreeCrLfLines)
 {
     chosen = folder.filePath("three.log");
     Add("Coalesced heap");
-    list.AddEvent(new TraceFormatError(-1, 109u, std::size_t{256}));
+    list.AddEvent(new TraceFormatError(-1, StringId::HeapCreationFailed, std::size_t{256}));
     Add(QString());
     list.SaveLog();
 
