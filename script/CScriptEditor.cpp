@@ -11,8 +11,6 @@
 #include <QResizeEvent>
 #include <QTextDocument>
 
-HW_IMPLEMENT_RUNTIME_CLASS(CScriptEditor, nullptr)
-
 CScriptEditor::CScriptEditor(QWidget *parent) : QDialog(parent)
 {
     const resources::DialogTemplate *dialog = resources::FindDialog(resources::kScriptEditorDialog);

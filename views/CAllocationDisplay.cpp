@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-HW_IMPLEMENT_RUNTIME_CLASS(CAllocationDisplay, &platform::OwnerDrawListBox::kRuntimeClass)
-
 namespace {
 
 const BlockInfo &Record(const void *item) { return *static_cast<const BlockInfo *>(item); }
