@@ -171,14 +171,10 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
 
     Map()->repaint(); // lays the blocks out, so that they can be hit
     const platform::Rect piece = Map()->blocks.at(1).Locations.at(0);
-    int chosen = 0;
-    CMemoryMap::SetPopupHandler([&chosen](QMenu &menu, const QPoint &) {
-        ++chosen;
-        return platform::FindCommand(menu, kCmdMapFree);
-    });
+    mapPopup.choose = [](QMenu &menu) { return platform::FindCommand(menu, kCmdMapFree); };
     QTest::mouseClick(Map(), Qt::RightButton, {}, QPoint(piece.left + 1, piece.top + piece.Height() / 2));
 
-    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(mapPopup.shown, 1);
     EXPECT_EQ(window->AllocationRecord(1)->data, second);
     EXPECT_EQ(window->AllocationRecord(1)->requested, 0u);
     EXPECT_EQ(List()->GetCurSel(), 1);

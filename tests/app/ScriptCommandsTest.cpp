@@ -3,6 +3,7 @@
 #include "ScriptWindowFixture.h"
 
 #include "tests/support/DialogSeams.h"
+#include "tests/support/FileContents.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "script/CScriptEditor.h"
@@ -32,12 +33,6 @@ protected:
         ASSERT_TRUE(folder.isValid());
     }
 
-    QByteArray FileBytes(const QString &path) const
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     QTemporaryDir folder;
     DialogSeams seams;
     std::optional<QString> &answer = seams.answer;
@@ -56,7 +51,7 @@ TEST_F(ScriptCommands, SaveThenLoadGivesTheSameLinesAndUnticksRecord)
     SetRecord(true);
 
     ASSERT_TRUE(Choose(kCmdSaveScript));
-    EXPECT_EQ(FileBytes(path), QByteArray("create 4096\r\n  alloc 1024 \r\n\r\n# note\r\n"));
+    EXPECT_EQ(testsupport::ReadAll(path), QByteArray("create 4096\r\n  alloc 1024 \r\n\r\n# note\r\n"));
     EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked()) << "a save keeps Record as it was";
     ASSERT_TRUE(Choose(kCmdClearScript));
     EXPECT_TRUE(window->ScriptBuffer().isEmpty());

@@ -1,4 +1,4 @@
-#include "EventTestSupport.h"
+#include "tests/support/EventClock.h"
 
 #include <gtest/gtest.h>
 

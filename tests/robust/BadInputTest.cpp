@@ -7,6 +7,7 @@
 #include "platform/MenuBuilder.h"
 #include "platform/SystemError.h"
 #include "resources/Menus.h"
+#include "tests/support/FileContents.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,24 +20,13 @@
 
 #include <cerrno>
 
-using resources::StringId;
-
 using namespace resources;
 using platform::FormatResource;
 
+using testsupport::ReadAll;
+using testsupport::WriteAll;
+
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 QString SystemText(int code) { return platform::SystemErrorText(static_cast<std::uint32_t>(code)); }
 
@@ -61,7 +51,7 @@ protected:
 
     void AnswerFilesWith(const QString &path)
     {
-        fileAnswer = [path](const platform::FileDialogRequest &) { return std::optional<QString>(path); };
+        seams.chooser = [path](const platform::FileDialogRequest &) { return std::optional<QString>(path); };
     }
 
     // The log's messages added since `from`.
@@ -102,7 +92,7 @@ TEST_P(HostileScriptFile, LoadsPlaysAndSavesBackTheSameBytes)
 
     AnswerFilesWith(in);
     Command(kCmdLoadScript);
-    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    ASSERT_TRUE(seams.boxes.isEmpty()) << seams.boxes.join(u'|').toStdString();
     ASSERT_FALSE(window->ScriptBuffer().isEmpty());
 
     Play(window->ScriptBuffer());
@@ -111,7 +101,7 @@ TEST_P(HostileScriptFile, LoadsPlaysAndSavesBackTheSameBytes)
 
     AnswerFilesWith(out);
     Command(kCmdSaveScript);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(seams.boxes.isEmpty()) << seams.boxes.join(u'|').toStdString();
     const QByteArray saved = ReadAll(out);
     EXPECT_TRUE(saved == c.bytes) << "saved " << saved.size() << " bytes of " << c.bytes.size() << ": "
                                   << saved.left(64).toPercentEncoding().toStdString();
@@ -252,7 +242,7 @@ public:
             return;
         }
         mounted = true;
-        WriteAll(folder + QStringLiteral("/kept"), QByteArray("what was there before\r\n"));
+        EXPECT_TRUE(WriteAll(folder + QStringLiteral("/kept"), QByteArray("what was there before\r\n")));
         QFile filler(folder + QStringLiteral("/filler"));
         if (filler.open(QIODevice::WriteOnly)) {
             const QByteArray chunk(4096, 'f');
@@ -317,16 +307,16 @@ TEST_P(UnwritableTarget, ReportsTheSystemsReasonAndLosesNothing)
     case Writer::Capture:
         Click(kCaptureButton);
         EXPECT_EQ(LogSince(before), (QStringList{FormatResource(StringId::FileOpenFailed, path), SystemText(code)}));
-        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_TRUE(seams.boxes.isEmpty());
         break;
     case Writer::Log:
         Command(kCmdSaveLog);
-        EXPECT_EQ(boxes, QStringList{FormatResource(StringId::FileOpenFailedBox, path, SystemText(code))});
+        EXPECT_EQ(seams.boxes, QStringList{FormatResource(StringId::FileOpenFailedBox, path, SystemText(code))});
         EXPECT_EQ(LogTexts().size(), before);
         break;
     case Writer::Script:
         Command(kCmdSaveScript);
-        EXPECT_EQ(boxes, QStringList{FormatResource(StringId::FileOpenFailedBox, path, SystemText(code))});
+        EXPECT_EQ(seams.boxes, QStringList{FormatResource(StringId::FileOpenFailedBox, path, SystemText(code))});
         EXPECT_EQ(LogTexts().back(), FormatResource(StringId::FileOpenFailed, path));
         break;
     }
