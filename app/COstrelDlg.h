@@ -10,6 +10,7 @@
 #include "platform/RegisteredMessage.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QStringList>
 
@@ -51,6 +52,7 @@ public:
     void UpdateControls() override;
     void RepaintMemoryMap() override;
     void Sleep(int milliseconds) override;
+    bool StopRequested() override;
 
     QWidget *Window() override { return this; }
     void SetOuterSize(int width, int height) override;
@@ -67,7 +69,7 @@ public:
     // A script play runs inside one menu command; while it runs a close request is only
     // remembered, so that nothing the player uses goes away under it. EndPlay ends the dialog
     // if a close was asked for meanwhile.
-    void BeginPlay() { playing = true; }
+    void BeginPlay();
     void EndPlay();
     bool IsPlaying() const { return playing; }
 
@@ -99,6 +101,7 @@ private slots:
     void OnSaveScript();
     void OnLoadScript();
     void OnPlayScript();
+    void OnStopScript();
     void OnEditScript();
     void OnSizeButton();
     void OnCaptureButton();
@@ -145,4 +148,6 @@ private:
     platform::RegisteredMessageMap messages;
     bool playing = false;
     bool closeRequested = false;
+    bool stopRequested = false;
+    QElapsedTimer sinceEvents; // since the window last answered during a play
 };

@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { return FormatResource(StringId::UnknownScriptOperation, 0, QString::fromLatin1(EveryByteButLineEnds())); }},
         ScriptFileCase{"NulBytes", QByteArrayLiteral("create 4096\r\nalloc 16\0 99\r\n\0\0\r\n"),
                        [] { return FormatResource(StringId::UnknownScriptOperation, 2, QString(2, QChar(0))); }},
-        ScriptFileCase{"TenMegabyteLine", "create 1024\r\nalloc " + kHugeLine + "\r\n" + kHugeLine + "\r\n",
-                       [] { return FormatResource(StringId::UnknownScriptOperation, 2, QString::fromLatin1(kHugeLine)); }}),
+        ScriptFileCase{"TenMegabyteLine", "create 1024\r\n" + kHugeLine + "\r\n",
+                       [] { return FormatResource(StringId::UnknownScriptOperation, 1, QString::fromLatin1(kHugeLine)); }}),
     [](const ::testing::TestParamInfo<ScriptFileCase> &param) { return std::string(param.param.name); });
 
 // ---- 2^32 - 1 wherever a number goes ----

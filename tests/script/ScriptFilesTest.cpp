@@ -156,7 +156,7 @@ TEST_F(ScriptFiles, FailedSavesReportAndKeepTheOldFile)
     const Case cases[] = {
         {"missing folder", Path("no/such/dir/x.script"), {"a"}, "No such file or directory", false},
         {"full device", QStringLiteral("/dev/full"), {"a"}, "No space left on device", true},
-        {"character above 255", Path("old.script"), {"a", QString::fromUtf16(u"caf\u00E9 \u20AC")},
+        {"lone surrogate", Path("old.script"), {"a", QStringLiteral("caf") + QChar(0xD800)},
          "Invalid or incomplete multibyte or wide character", false},
     };
     for (const Case &c : cases) {
