@@ -2,9 +2,19 @@
 
 #include "script/ScriptLanguage.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 namespace script {
 
 namespace {
+
+// A byte order mark at the start of a line is a character like any other, kept both ways.
+constexpr auto kUtf8Flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+QString FromUtf8(QByteArrayView bytes) { return QStringDecoder(QStringConverter::Utf8, kUtf8Flags)(bytes); }
+
+QByteArray ToUtf8(const QString &text) { return QStringEncoder(QStringConverter::Utf8, kUtf8Flags)(text); }
 
 bool WrittenAsBytes(const ByteLines &byteLines, qsizetype position, const QString &line)
 {
@@ -26,7 +36,7 @@ EncodedScript EncodeScriptFile(const QStringList &lines, const ByteLines &byteLi
         if (WrittenAsBytes(byteLines, i, line)) {
             out.bytes += line.toLatin1();
         } else if (QStringView(line).isValidUtf16()) {
-            out.bytes += line.toUtf8();
+            out.bytes += ToUtf8(line);
         } else {
             out.bytes.clear();
             out.unencodableLine = i;
@@ -53,7 +63,7 @@ QStringList DecodeScriptFile(QByteArrayView bytes, ByteLines *byteLines)
             --length;
         const QByteArrayView line = bytes.sliced(start, length);
         if (line.isValidUtf8()) {
-            lines.append(QString::fromUtf8(line));
+            lines.append(FromUtf8(line));
         } else {
             lines.append(QString::fromLatin1(line));
             if (byteLines)

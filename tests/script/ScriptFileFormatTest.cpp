@@ -47,7 +47,7 @@ TEST(ScriptFileFormat, ReadsUtf8AsTextAndOtherLinesOneCharacterPerByte)
         {"the same text from both", QByteArray("caf\xC3\xA9\r\ncaf\xE9\r\n"),
          {QString::fromUtf16(u"caf\u00E9"), QString::fromUtf16(u"caf\u00E9")}, {1}},
         {"cut sequence", QByteArray("a\xE2\x82\r\nb\r\n"), {QString::fromLatin1("a\xE2\x82"), "b"}, {0}},
-        {"byte order mark kept", QByteArray("\xEF\xBB\xBF" "alloc 1\r\n"), {QString::fromUtf16(u"\uFEFFalloc 1")}, {}},
+        {"byte order mark kept", QByteArray("\xEF\xBB\xBF" "alloc 1\r\n"), {QString(QChar(0xFEFF)) + QStringLiteral("alloc 1")}, {}},
     };
     for (const Case &c : cases) {
         script::ByteLines byteLines;
