@@ -78,6 +78,9 @@ int CloseKeepingError(int fd, int error)
     return error;
 }
 
+// Whether the process may access the path so, by its effective ids as open() judges.
+bool MayAccess(const QByteArray &path, int how) { return ::faccessat(AT_FDCWD, path.constData(), how, AT_EACCESS) == 0; }
+
 QByteArray FolderOf(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -244,14 +247,14 @@ int FileReplacement::Open(const QString &path)
         return 0;
     }
     // Replacing a file the user may not write to would overrule its protection.
-    if (::access(target.constData(), W_OK) != 0)
+    if (!MayAccess(target, W_OK))
         return LastError();
     keepAttributes = true;
     mode = existing.st_mode & 07777;
     owner = existing.st_uid;
     group = existing.st_gid;
     const QByteArray folder = FolderOf(target);
-    if (existing.st_nlink > 1 || ::access(folder.constData(), W_OK | X_OK) != 0)
+    if (existing.st_nlink > 1 || !MayAccess(folder, W_OK | X_OK))
         return OpenInPlace();
     if (OpenReplacement(folder) != 0)
         return OpenInPlace();
