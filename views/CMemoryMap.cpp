@@ -32,11 +32,8 @@ class MapPalette {
 public:
     explicit MapPalette(const QPalette &palette)
     {
-        for (int c = 0; c < kCount; ++c) {
-            const auto color = static_cast<MapColor>(c);
-            colors_[c] = color == MapColor::buttonFace ? platform::GetSysColor(platform::kColorBtnFace, palette)
-                                                        : platform::FromColorRef(MapColorRef(color));
-        }
+        for (int c = 0; c < kCount; ++c)
+            colors_[c] = MapQColor(static_cast<MapColor>(c), palette);
     }
     const QColor &operator[](MapColor color) const { return colors_[static_cast<int>(color)]; }
 
@@ -103,6 +100,12 @@ void AddOutline(OutlinePen &line, const MapPiece &piece)
 }
 
 } // namespace
+
+QColor MapQColor(MapColor color, const QPalette &palette)
+{
+    return color == MapColor::buttonFace ? platform::GetSysColor(platform::kColorBtnFace, palette)
+                                         : platform::FromColorRef(MapColorRef(color));
+}
 
 CMemoryMap::CMemoryMap(QWidget *parent) : QWidget(parent)
 {
