@@ -214,6 +214,9 @@ TEST_F(ScriptFiles, WriteFailingHalfWayKeepsTheOldFile)
 // the largest file needs) is a failed load with the system's reason, not the program's end.
 TEST_F(ScriptFiles, MemoryRefusedWhileLoadingIsAFailedLoad)
 {
+    // Under valgrind the limit would cut valgrind's own memory instead.
+    if (qEnvironmentVariable("LD_PRELOAD").contains(QStringLiteral("vgpreload")))
+        GTEST_SKIP() << "an address-space limit does not work under valgrind";
     answer = Path("largest.script");
     ASSERT_TRUE(WriteAll(*answer, QByteArray("a\n").repeated(script::kMaxScriptFileBytes / 2)));
     host.buffer = {"old"};
