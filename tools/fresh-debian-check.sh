@@ -8,7 +8,8 @@
 #   tools/fresh-debian-check.sh [COMMAND [ARG...]]    (run as root; COMMAND from the checkout's top)
 # Only downloaded packages are kept between runs, in HW_APT_CACHE (default
 # /var/cache/heapwright-fresh-root): apt checks each against Debian's signed index before using it.
-# The run's test log and artifacts are copied to build-fresh/ of this checkout.
+# The test logs, artifacts and valgrind reports of the run are copied to build-fresh/ of this
+# checkout.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -99,10 +100,11 @@ status=0
 step unshare --mount --pid --kill-child --propagation private -- \
   "$here/tools/fresh-debian-check.sh" --inside "$root" "$cache" "$@" || status=$?
 
+# What a failure is read from, from every build folder of the run.
 rm -rf "$keep"
 mkdir -p "$keep"
-for saved in build/Testing/Temporary/LastTest.log build/artifacts; do
-  [ ! -e "$root/root/heapwright/$saved" ] || cp -a "$root/root/heapwright/$saved" "$keep/"
-done
+(cd "$root/root/heapwright" && find . -maxdepth 4 -path './build*' \
+   \( -path '*/Testing/Temporary/LastTest.log' -o -name artifacts -o -name valgrind \) -print0 \
+   | xargs -0 -r cp -a --parents -t "$keep")
 echo "=== the fresh root's run ended with status $status after $((SECONDS - started)) s (log and artifacts in $keep)"
 exit "$status"
