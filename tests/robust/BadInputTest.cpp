@@ -7,6 +7,7 @@
 #include "platform/MenuBuilder.h"
 #include "platform/SystemError.h"
 #include "resources/Menus.h"
+#include "tests/support/CaseName.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { return FormatResource(125, 2, QString(2, QChar(0))); }},
         ScriptFileCase{"TenMegabyteLine", "create 1024\r\nalloc " + kHugeLine + "\r\n" + kHugeLine + "\r\n",
                        [] { return FormatResource(125, 2, QString::fromLatin1(kHugeLine)); }}),
-    [](const ::testing::TestParamInfo<ScriptFileCase> &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
 
 // ---- 2^32 - 1 wherever a number goes ----
 
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return QStringList{FormatResource(126, 0, -1)}; }},
         NumberCase{"SizeBeyondInt", QStringLiteral("size 4294967295, 4294967295"),
                    [] { return QStringList{FormatResource(132, 2147483647, 2147483647)}; }}),
-    [](const ::testing::TestParamInfo<NumberCase> &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
 
 // After a play the buttons follow the heap it left, so CreateMyHeap cannot replace a heap.
 TEST_F(BadInput, PlayedCreateLeavesNoSecondCreate)
@@ -353,4 +354,4 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"ScriptMissingFolder", Writer::Script, Target::MissingFolder},
                       WriteCase{"ScriptDevFull", Writer::Script, Target::DevFull},
                       WriteCase{"ScriptFullFileSystem", Writer::Script, Target::FullFileSystem}),
-    [](const ::testing::TestParamInfo<WriteCase> &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
