@@ -58,13 +58,22 @@ fi
 [ -z "$(git -C "$here" status --porcelain --untracked-files=no)" ] \
   || echo "NOTE: uncommitted changes are not part of the check: it runs what HEAD holds"
 
-work=$(mktemp -d "${HW_FRESH_DIR:-/var/tmp}/heapwright-fresh.XXXXXX")
+base=${HW_FRESH_DIR:-/var/tmp}
+# Roots left by a run that was killed outright, when no trap runs: a run holds the lock on its
+# folder's lock file for as long as it lives.
+for old in "$base"/heapwright-fresh.*; do
+  [ -f "$old/lock" ] && flock -n "$old/lock" true && rm -rf --one-file-system "$old"
+done
+work=$(mktemp -d "$base/heapwright-fresh.XXXXXX")
+exec 9>"$work/lock"
+flock -n 9
 root=$work/root
 child=""
 # Each step runs as a child that this script waits for, so that a signal reaches the trap at
-# once and the trap can end the step.
+# once and the trap can end the step; and should this script be killed outright, the step is
+# killed with it.
 step() {
-  "$@" &
+  setpriv --pdeathsig KILL "$@" &
   child=$!
   wait "$child"
 }
