@@ -1,5 +1,5 @@
 // The heap operations of the main window, the button handlers that record them and the
-// window's answers to the memory map's messages.
+// window's answers to the memory map.
 #include "app/COstrelDlg.h"
 
 #include "events/TraceEvent.h"
@@ -209,32 +209,29 @@ void COstrelDlg::OnFreeBlock()
     UpdateControls();
 }
 
-platform::LResult COstrelDlg::OnQuerySelected(platform::WParam block) const
+void *COstrelDlg::QuerySelected() const
 {
     const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
-    return selected && reinterpret_cast<platform::WParam>(selected->data) == block ? 1 : 0;
+    return selected ? selected->data : nullptr;
 }
 
-platform::LResult COstrelDlg::OnSelect(platform::WParam block)
+void COstrelDlg::Select(void *block)
 {
     const int count = allocationList->GetCount();
     for (int i = 0; i < count; ++i) {
-        if (reinterpret_cast<platform::WParam>(AllocationRecord(i)->data) == block) {
+        if (AllocationRecord(i)->data == block) {
             allocationList->SetCurSel(i);
             UpdateControls();
             memoryMap->update();
         }
     }
-    return 0;
 }
 
-platform::LResult COstrelDlg::OnFree(platform::WParam block)
+void COstrelDlg::Free(void *block)
 {
-    void *const address = reinterpret_cast<void *>(block);
-    if (heap && address)
-        FreeMyHeapBlock(heap, address);
+    if (heap && block)
+        FreeMyHeapBlock(heap, block);
     RefreshHeapDisplays();
-    allocationList->SelectByAddress(address);
+    allocationList->SelectByAddress(block);
     UpdateControls();
-    return 0;
 }
