@@ -75,9 +75,10 @@ TABLES = [
                 Cell(HEAP, "BM_CoalesceEveryOtherFree/1048576"),
             ),
             (
-                "memory map layout and paint, 600 × 300 (`views_bench`)",
-                Cell(VIEWS, "BM_MapLayoutAndPaint/million:0"),
-                Cell(VIEWS, "BM_MapLayoutAndPaint/million:1"),
+                "memory map layout and paint in the real window (`views_bench`; 16K at 1000 × 700, 1M at "
+                "its opening size)",
+                Cell(VIEWS, "BM_MapLayoutAndPaint/KiB:256/at1000x700:1"),
+                Cell(VIEWS, "BM_MapLayoutAndPaintMillion"),
             ),
             (
                 "allocation list refill and paint",
@@ -92,6 +93,11 @@ TABLES = [
         ["What", "Figure"],
         [
             ("1024 one-byte allocations on a fresh 256K heap", Cell(HEAP, "BM_Allocate1024OneByte")),
+            (
+                "memory map layout and paint, a full 64K heap (4,093 blocks), window at its opening size / "
+                "at 1000 × 700",
+                (Cell(VIEWS, "BM_MapLayoutAndPaint/KiB:64/at1000x700:0"), Cell(VIEWS, "BM_MapLayoutAndPaint/KiB:64/at1000x700:1")),
+            ),
             (
                 "adding an event to the log, apart from measuring its text (`log_bench`), at 1,000 / 1,000,000 events",
                 (
