@@ -162,6 +162,40 @@ void ClickCoalesce(benchmark::State &state, ClickCase heapCase, WindowSize size)
     return true;
 }();
 
+// The handler's part of the click alone: one walk rebuilding the list's records, the map's
+// blocks and the statistics, without the paints that follow (they run untimed, so that no
+// update piles up).
+void ClickHandlerOnly(benchmark::State &state, ClickCase heapCase)
+{
+    COstrelDlg window;
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+    window.DoCreateHeap(heapCase.heapSize);
+    if (!window.HasHeap() || !FillHeap(window, heapCase.fill)) {
+        state.SkipWithError("the heap could not be made");
+        return;
+    }
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window.RefreshHeapDisplays();
+        state.PauseTiming();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["blocks"] = window.AllocationCount();
+}
+
+[[maybe_unused]] const bool handlerCasesRegistered = [] {
+    for (const ClickCase &heapCase : kClickCases) {
+        if (heapCase.fill == Fill::Nothing)
+            continue;
+        const std::string name = std::string("BM_ClickHandlerOnly/") + heapCase.name;
+        benchmark::RegisterBenchmark(name.c_str(), ClickHandlerOnly, heapCase)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
 // What a script's pause adds to its fixed 100 ms wait: the controls updated and the map,
 // invalidated by the operation before it, painted at once.
 void BM_PausedStepApartFromTheWait(benchmark::State &state)
