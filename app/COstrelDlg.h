@@ -4,7 +4,7 @@
 // script player.
 #pragma once
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "heap/HeapStatistics.h"
 #include "platform/DialogBuilder.h"
 #include "platform/RegisteredMessage.h"

@@ -13,7 +13,8 @@ int main(int argc, char **argv)
     (void)UWM_SELECT.id();
     (void)UWM_FREE.id();
 
-    if (theApp.InitInstance())
-        return QApplication::exec();
+    // The main dialog runs modally inside InitInstance, which always answers false: the program
+    // ends with the dialog, and no message loop of its own follows.
+    theApp.InitInstance();
     return 0;
 }

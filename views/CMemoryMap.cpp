@@ -23,8 +23,6 @@ constinit const platform::RegisteredMessage UWM_QUERY_SELECTED{
 constinit const platform::RegisteredMessage UWM_SELECT{u"UWM_SELECT{E9E5934A-38FD-463f-B87B-197AE7D59364}"};
 constinit const platform::RegisteredMessage UWM_FREE{u"UWM_FREE{E9E5934A-38FD-463f-B87B-197AE7D59364}"};
 
-HW_IMPLEMENT_RUNTIME_CLASS(CMemoryMap, nullptr)
-
 namespace {
 
 // Registered at program start, before any window exists, so the three ids are settled

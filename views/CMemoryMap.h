@@ -5,7 +5,6 @@
 #pragma once
 
 #include "platform/RegisteredMessage.h"
-#include "platform/RuntimeClass.h"
 #include "views/MemoryMapLayout.h"
 
 #include <QWidget>
@@ -29,8 +28,6 @@ using MapPopupHandler = std::function<QAction *(QMenu &menu, const QPoint &globa
 // base and scaleBytes (from MemoryMapState) are public: the main window writes them directly.
 class CMemoryMap : public QWidget, public MemoryMapState {
     Q_OBJECT
-    HW_DECLARE_RUNTIME_ROOT(CMemoryMap)
-
 public:
     explicit CMemoryMap(QWidget *parent = nullptr);
     ~CMemoryMap() override;

@@ -6,6 +6,7 @@
 #include "platform/RegisteredMessage.h"
 #include "platform/Text.h"
 #include "resources/Menus.h"
+#include "tests/support/PopupSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -267,21 +268,19 @@ TEST(MemoryMap, AfterReleaseShowsOnlyButtonFaceAndIgnoresClicks)
 // Chooses from the map's popup instead of running it, and notes what the menu offered.
 struct PopupChoice {
     bool choose = false; // pick "&Free", enabled or not
-    int shown = 0;
     bool freeEnabled = false;
     QString freeText;
+    PopupSeam seam;
 
     PopupChoice()
     {
-        CMemoryMap::SetPopupHandler([this](QMenu &menu, const QPoint &) -> QAction * {
-            ++shown;
+        seam.choose = [this](QMenu &menu) -> QAction * {
             QAction *free = platform::FindCommand(menu, resources::kCmdMapFree);
             freeEnabled = free && free->isEnabled();
             freeText = free ? free->text() : QString();
             return choose ? free : nullptr;
-        });
+        };
     }
-    ~PopupChoice() { CMemoryMap::SetPopupHandler({}); }
 };
 
 TEST(MemoryMap, PopupOnFreeBlockOffersFreeGrayed)
@@ -294,7 +293,7 @@ TEST(MemoryMap, PopupOnFreeBlockOffersFreeGrayed)
         PopupChoice popup;
         popup.choose = choose;
         parent.Press(Qt::RightButton, {100, 5});
-        EXPECT_EQ(popup.shown, 1);
+        EXPECT_EQ(popup.seam.shown, 1);
         EXPECT_EQ(popup.freeText, "&Free");
         EXPECT_FALSE(popup.freeEnabled);
         EXPECT_EQ(parent.sent, (std::vector<Sent>{{UWM_SELECT, At(56)}})) << "selected, nothing freed";
@@ -324,7 +323,7 @@ TEST(MemoryMap, RightClickOutsideBlocksOpensNoMenu)
     PopupChoice popup;
     parent.Press(Qt::RightButton, {48, 5});
     parent.Press(Qt::RightButton, {10, 44});
-    EXPECT_EQ(popup.shown, 0);
+    EXPECT_EQ(popup.seam.shown, 0);
     EXPECT_TRUE(parent.sent.empty());
 }
 
@@ -435,11 +434,11 @@ TEST(MemoryMap, HostileScaleRendersOnlyWhatIsOnScreen)
     }
 }
 
-TEST(MemoryMap, CarriesItsRuntimeClass)
+TEST(MemoryMap, NamesItsClass)
 {
     RecordingParent parent;
-    EXPECT_EQ(parent.map.GetRuntimeClass()->className, "CMemoryMap");
-    EXPECT_TRUE(parent.map.IsKindOf(&CMemoryMap::kRuntimeClass));
+    EXPECT_STREQ(parent.map.metaObject()->className(), "CMemoryMap");
+    EXPECT_TRUE(parent.map.inherits("QWidget"));
 }
 
 } // namespace
