@@ -274,7 +274,7 @@ struct AnyBlockList {
         }
         box->ResetContent();
         for (const BlockInfo &info : walk)
-            box->AddString(new BlockInfo(info));
+            box->AddString(info);
     }
     QWidget *Viewport() const { return box ? box->viewport() : qt->view->viewport(); }
     std::unique_ptr<CAllocationDisplay> box;
