@@ -24,6 +24,18 @@ int CellHeight(const QFont &font)
     return metrics.height() + internalLeading;
 }
 
+// The first kShownLength characters of a longer text and a mark that it is cut. The cut falls
+// between characters, never inside a surrogate pair.
+QString CutForDisplay(QString text)
+{
+    const qsizetype length =
+        text.at(CTraceList::kShownLength - 1).isHighSurrogate() ? CTraceList::kShownLength - 1 : CTraceList::kShownLength;
+    text.truncate(length);
+    text += QChar(0x2026); // …
+    text.squeeze();
+    return text;
+}
+
 } // namespace
 
 int CTraceList::tagColumnWidth = 0;
@@ -40,9 +52,11 @@ int CTraceList::AddEvent(TraceEvent *event)
     const int count = GetCount();
     const bool endInView = count == 0 || GetItemRect(count - 1).top < GetClientRect().bottom;
 
-    QString shown = ShownText(*owned);
-    if (shown.size() > kShownLength)
+    QString shown = owned->GetDisplayText();
+    if (shown.size() > kShownLength) {
+        shown = CutForDisplay(std::move(shown));
         cutTexts_.emplace(owned.get(), shown);
+    }
     const int position = count;
     events_.push_back(std::move(owned));
     RowInserted(position);
@@ -72,19 +86,6 @@ void CTraceList::ResetContent()
 const TraceEvent *CTraceList::GetItemData(int index) const
 {
     return index >= 0 && index < GetCount() ? events_[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
-QString CTraceList::ShownText(const TraceEvent &event) const
-{
-    QString text = event.GetDisplayText();
-    if (text.size() <= kShownLength)
-        return text;
-    // Cut between characters, never inside a surrogate pair.
-    const qsizetype length = text.at(kShownLength - 1).isHighSurrogate() ? kShownLength - 1 : kShownLength;
-    text.truncate(length);
-    text += QChar(0x2026); // …
-    text.squeeze();
-    return text;
 }
 
 QString CTraceList::ShownDisplayText(int index) const

@@ -56,8 +56,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QString ShownText(const TraceEvent &event) const;
-
     std::vector<std::unique_ptr<TraceEvent>> events_;
     // The display texts that were too long to show whole, as shown; the others are asked of
     // their event at each draw.
