@@ -97,6 +97,15 @@ void COstrelDlg::OnInitDialog()
 
     DoDataExchange(controls);
     client->installEventFilter(this);
+    // The allocation list takes the width its columns need; the panes right of it, the window
+    // and its smallest size grow by as much.
+    const PaneRects panes = WidenListPane(allocationList->WidthForColumns(),
+                                          {log->geometry(), memoryMap->geometry(), allocationList->geometry()});
+    const int widened = panes.list.width() - allocationList->width();
+    log->setGeometry(panes.log);
+    memoryMap->setGeometry(panes.map);
+    allocationList->setGeometry(panes.list);
+    minimumSizeFrame->resize(minimumSizeFrame->width() + widened, minimumSizeFrame->height());
 
     setWindowIcon(icon);
 
@@ -106,7 +115,7 @@ void COstrelDlg::OnInitDialog()
 
     ConnectControls();
     UpdateMinimumSize();
-    resize(clientSize.width(), clientSize.height() + menuBar->sizeHint().height());
+    resize(clientSize.width() + widened, clientSize.height() + menuBar->sizeHint().height());
     UpdateControls();
 }
 
