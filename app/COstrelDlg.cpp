@@ -14,6 +14,8 @@
 #include "script/WindowCapture.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
+#include "views/HeapStatusBar.h"
+#include "views/MapLegend.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,9 +28,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -47,6 +52,23 @@ void WaitProcessingEvents(int milliseconds)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+// The client area below the menu bar: it tells the window each time its size changes, so the
+// panes are fitted to it.
+class ClientArea : public QWidget {
+public:
+    ClientArea(QWidget *parent, std::function<void(QSize)> resized) : QWidget(parent), resized_(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        resized_(size());
+    }
+
+private:
+    std::function<void(QSize)> resized_;
+};
+
 } // namespace
 
 COstrelDlg::COstrelDlg(QWidget *parent) : QDialog(parent), icon(platform::LoadIcon(kMainIcon))
@@ -59,6 +81,9 @@ COstrelDlg::COstrelDlg(QWidget *parent) : QDialog(parent), icon(platform::LoadIc
 // makes more than one window (the tests do) must not keep a region and a lock for each.
 COstrelDlg::~COstrelDlg()
 {
+    // The map outlives this part of the window (it goes with the client widget) and must
+    // not ask it anything on the way out.
+    memoryMap->SetHost(nullptr);
     FreeMyHeap(heap);
 }
 
@@ -70,7 +95,7 @@ void COstrelDlg::OnInitDialog()
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
 
-    client = new QWidget(this);
+    client = new ClientArea(this, [this](QSize size) { OnSize(size.width(), size.height()); });
     const platform::DialogControls controls =
         platform::BuildDialog(dialog, *client, [](const DialogControl &control, QWidget *parent) -> QWidget * {
             switch (control.id) {
@@ -92,11 +117,10 @@ void COstrelDlg::OnInitDialog()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
-    layout->addWidget(client);
+    layout->addWidget(client, 1);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     DoDataExchange(controls);
-    client->installEventFilter(this);
     // The allocation list takes the width its columns need; the panes right of it, the window
     // and its smallest size grow by as much.
     const PaneRects panes = WidenListPane(allocationList->WidthForColumns(),
@@ -106,6 +130,14 @@ void COstrelDlg::OnInitDialog()
     memoryMap->setGeometry(panes.map);
     allocationList->setGeometry(panes.list);
     minimumSizeFrame->resize(minimumSizeFrame->width() + widened, minimumSizeFrame->height());
+    memoryMap->SetHost(this);
+    // Under the panes, in rows of their own: the client area keeps its size and layout.
+    legend = new MapLegend(*memoryMap, this);
+    statusBar = new HeapStatusBar(this);
+    for (QWidget *row : {static_cast<QWidget *>(legend), static_cast<QWidget *>(statusBar)}) {
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        layout->addWidget(row);
+    }
 
     setWindowIcon(icon);
 
@@ -115,7 +147,7 @@ void COstrelDlg::OnInitDialog()
 
     ConnectControls();
     UpdateMinimumSize();
-    resize(clientSize.width() + widened, clientSize.height() + menuBar->sizeHint().height());
+    resize(clientSize.width() + widened, clientSize.height() + ExtraHeight());
     UpdateControls();
 }
 
@@ -157,10 +189,6 @@ void COstrelDlg::ConnectControls()
     connect(recordBox, &QCheckBox::clicked, this, &COstrelDlg::UpdateControls);
     connect(sizeButton, &QPushButton::clicked, this, &COstrelDlg::OnSizeButton);
     connect(captureButton, &QPushButton::clicked, this, &COstrelDlg::OnCaptureButton);
-
-    messages.On(UWM_QUERY_SELECTED, [this](platform::WParam block, platform::LParam) { return OnQuerySelected(block); });
-    messages.On(UWM_SELECT, [this](platform::WParam block, platform::LParam) { return OnSelect(block); });
-    messages.On(UWM_FREE, [this](platform::WParam block, platform::LParam) { return OnFree(block); });
 }
 
 void COstrelDlg::BuildMenu()
@@ -192,21 +220,15 @@ void COstrelDlg::BuildMenu()
 void COstrelDlg::UpdateMinimumSize()
 {
     const QRect frame = minimumSizeFrame->geometry();
-    setMinimumSize(frame.width(), frame.height() + menuBar->sizeHint().height());
+    setMinimumSize(frame.width(), frame.height() + ExtraHeight());
 }
 
-bool COstrelDlg::eventFilter(QObject *watched, QEvent *event)
+int COstrelDlg::ExtraHeight() const
 {
-    if (watched == client) {
-        if (event->type() == QEvent::Resize) {
-            const QSize size = client->size();
-            OnSize(size.width(), size.height());
-        } else if (messages.Dispatch(event)) {
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    return menuBar->sizeHint().height() + legend->sizeHint().height() + statusBar->sizeHint().height();
 }
+
+void COstrelDlg::ShowChangeText(const QString &text) { statusBar->ShowChangeText(text); }
 
 void COstrelDlg::OnSize(int cx, int cy)
 {

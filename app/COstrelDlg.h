@@ -6,8 +6,9 @@
 
 #include "script/ScriptHost.h"
 #include "heap/HeapStatistics.h"
+#include "views/HeapFigures.h"
 #include "platform/DialogBuilder.h"
-#include "platform/RegisteredMessage.h"
+#include "views/MemoryMapHost.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -18,6 +19,8 @@
 
 class CAllocationDisplay;
 class CMemoryMap;
+class HeapStatusBar;
+class MapLegend;
 class CTraceList;
 class QCheckBox;
 class QComboBox;
@@ -27,7 +30,7 @@ class QPlainTextEdit;
 class QPushButton;
 struct MyHeap;
 
-class COstrelDlg : public QDialog, public ScriptHost {
+class COstrelDlg : public QDialog, public ScriptHost, public MemoryMapHost {
     Q_OBJECT
 
 public:
@@ -61,7 +64,17 @@ public:
     bool IsRecording() const override;
     void SetRecording(bool ticked) override;
 
-    // Rebuilds the allocation list, the memory map and the statistics from one walk.
+    // MemoryMapHost: the map's questions about the selection, and its Free command.
+    void *QuerySelected() const override;
+    void Select(void *block) override;
+    void Free(void *block) override;
+
+    // Shows what the last operation changed in the status bar's message field.
+    void ShowChangeText(const QString &text);
+    HeapStatusBar *StatusBar() const { return statusBar; }
+
+    // Rebuilds the allocation list, the memory map, the statistics and the status bar's
+    // figures from one walk.
     void RefreshHeapDisplays();
 
     // A script play runs inside one menu command; while it runs a close request is only
@@ -76,7 +89,6 @@ public:
     QMenuBar *MenuBar() const { return menuBar; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -110,18 +122,18 @@ private:
     void BuildMenu();
     void OnSize(int cx, int cy);
     void UpdateMinimumSize();
+    // The height of the rows above and below the client area: menu bar, legend, status bar.
+    int ExtraHeight() const;
     // Gives the focus to the first control after this one in the Tab order that can take it.
     void FocusNextEnabledAfter(QWidget *control);
     // Appends the line to the script buffer while the Record box is ticked.
     void Record(const QString &line);
     static bool AddBlockToDisplays(const BlockInfo *info, void *window);
-    platform::LResult OnQuerySelected(platform::WParam block) const;
-    platform::LResult OnSelect(platform::WParam block);
-    platform::LResult OnFree(platform::WParam block);
 
     QIcon icon;
     MyHeap *heap = nullptr;
     HeapStatistics statistics{};
+    HeapFigures figures{};
     QStringList scriptBuffer;
     CTraceList *log = nullptr;
     CMemoryMap *memoryMap = nullptr;
@@ -141,8 +153,9 @@ private:
     QPushButton *captureButton = nullptr;
 
     QMenuBar *menuBar = nullptr;
+    MapLegend *legend = nullptr;
+    HeapStatusBar *statusBar = nullptr;
     QWidget *client = nullptr;
-    platform::RegisteredMessageMap messages;
     bool playing = false;
     bool closeRequested = false;
 };

@@ -1,5 +1,5 @@
 // The heap operations of the main window, the button handlers that record them and the
-// window's answers to the memory map's messages.
+// window's answers to the memory map.
 #include "app/COstrelDlg.h"
 
 #include "events/TraceEvent.h"
@@ -9,6 +9,7 @@
 #include "script/ScriptLanguage.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
+#include "views/HeapStatusBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +59,7 @@ void COstrelDlg::DoDestroyHeap()
     allocationList->ResetContent();
     memoryMap->ResetBlocks();
     statisticsText->setPlainText(QString());
+    statusBar->ClearFigures();
     memoryMap->base = nullptr;
     memoryMap->scaleBytes = 0;
     RefreshHeapDisplays();
@@ -126,7 +128,10 @@ void COstrelDlg::RefreshHeapDisplays()
     allocationList->ResetContent();
     memoryMap->ResetBlocks();
     statistics = HeapStatistics{};
+    figures = HeapFigures{};
+    figures.regionSize = MyHeapSize(heap);
     WalkMyHeap(heap, &COstrelDlg::AddBlockToDisplays, this);
+    statusBar->ShowFigures(figures);
     allocationList->setUpdatesEnabled(true);
     memoryMap->setUpdatesEnabled(true);
     // The text breaks its lines with CR LF; the edit box wants bare line feeds.
@@ -140,6 +145,7 @@ bool COstrelDlg::AddBlockToDisplays(const BlockInfo *info, void *window)
     self->allocationList->AddString(*info);
     self->memoryMap->AddBlock(*info);
     CountBlock(self->statistics, *info);
+    self->figures.Count(*info);
     return true;
 }
 
@@ -204,32 +210,29 @@ void COstrelDlg::OnFreeBlock()
     UpdateControls();
 }
 
-platform::LResult COstrelDlg::OnQuerySelected(platform::WParam block) const
+void *COstrelDlg::QuerySelected() const
 {
     const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
-    return selected && reinterpret_cast<platform::WParam>(selected->data) == block ? 1 : 0;
+    return selected ? selected->data : nullptr;
 }
 
-platform::LResult COstrelDlg::OnSelect(platform::WParam block)
+void COstrelDlg::Select(void *block)
 {
     const int count = allocationList->GetCount();
     for (int i = 0; i < count; ++i) {
-        if (reinterpret_cast<platform::WParam>(AllocationRecord(i)->data) == block) {
+        if (AllocationRecord(i)->data == block) {
             allocationList->SetCurSel(i);
             UpdateControls();
             memoryMap->update();
         }
     }
-    return 0;
 }
 
-platform::LResult COstrelDlg::OnFree(platform::WParam block)
+void COstrelDlg::Free(void *block)
 {
-    void *const address = reinterpret_cast<void *>(block);
-    if (heap && address)
-        FreeMyHeapBlock(heap, address);
+    if (heap && block)
+        FreeMyHeapBlock(heap, block);
     RefreshHeapDisplays();
-    allocationList->SelectByAddress(address);
+    allocationList->SelectByAddress(block);
     UpdateControls();
-    return 0;
 }

@@ -170,7 +170,7 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
     void *const second = window->AllocationRecord(1)->data;
 
     Map()->repaint(); // lays the blocks out, so that they can be hit
-    const platform::Rect piece = Map()->blocks.at(1).Locations.at(0);
+    const platform::Rect piece = Map()->Locations(1).at(0);
     mapPopup.choose = [](QMenu &menu) { return platform::FindCommand(menu, kCmdMapFree); };
     QTest::mouseClick(Map(), Qt::RightButton, {}, QPoint(piece.left + 1, piece.top + piece.Height() / 2));
 

@@ -5,7 +5,6 @@
 #include "app/PaneLayout.h"
 #include "platform/DialogBuilder.h"
 #include "platform/MenuBuilder.h"
-#include "platform/RegisteredMessage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -179,8 +178,9 @@ TEST(PaneLayout, SplitsTheHeightWithTheOddPixelToTheLog)
 TEST_F(ShellTest, ResizingFitsThePanesToTheClientArea)
 {
     ASSERT_EQ(platform::EdgeWidth(), 2);
-    const int menuHeight = window->Client()->y();
-    window->resize(900, 501 + menuHeight);
+    // The menu bar above the client area, the legend and the status bar below it.
+    const int extraHeight = window->height() - window->Client()->height();
+    window->resize(900, 501 + extraHeight);
     ASSERT_EQ(window->Client()->height(), 501);
     EXPECT_EQ(Log()->height(), 247);
     EXPECT_EQ(Map()->height(), 246);
@@ -189,9 +189,9 @@ TEST_F(ShellTest, ResizingFitsThePanesToTheClientArea)
     EXPECT_EQ(Map()->geometry().right() + 1, 900);
     EXPECT_EQ(List()->geometry().bottom() + 1, 501);
 
-    window->resize(10, 10); // held at the minimum: the hidden frame plus the menu bar
+    window->resize(10, 10); // held at the minimum: the hidden frame plus the rows around it
     const QRect frame = Control(kMinimumSizeFrame)->geometry();
-    EXPECT_EQ(window->size(), QSize(frame.width(), frame.height() + menuHeight));
+    EXPECT_EQ(window->size(), QSize(frame.width(), frame.height() + extraHeight));
 }
 
 TEST_F(ShellTest, EnterAndEscapeDoNothingWhileCloseAndExitEnd)
@@ -252,34 +252,29 @@ TEST_F(ShellTest, AboutBoxShowsTemplate100AndClosesWithOk)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(ShellTest, AnswersTheMemoryMapsMessages)
+TEST_F(ShellTest, AnswersTheMemoryMap)
 {
     CreateHeapWithButton(1);
     window->DoAllocate(8);
     window->DoAllocate(16);
     List()->SetCurSel(-1);
-    QObject *client = window->Client();
-    const auto address = [this](int index) { return reinterpret_cast<platform::WParam>(window->AllocationRecord(index)->data); };
-    const auto send = [client](unsigned message, platform::WParam block) {
-        return platform::SendRegisteredMessage(client, message, block, 0);
-    };
+    MemoryMapHost &host = *window;
+    const auto address = [this](int index) { return window->AllocationRecord(index)->data; };
 
-    EXPECT_EQ(send(UWM_QUERY_SELECTED, address(0)), 0);
-    EXPECT_EQ(send(UWM_SELECT, address(1)), 0);
+    EXPECT_EQ(host.QuerySelected(), nullptr);
+    host.Select(address(1));
     EXPECT_EQ(List()->GetCurSel(), 1);
     EXPECT_TRUE(Button(kFreeBlockButton)->isEnabled());
-    EXPECT_EQ(send(UWM_QUERY_SELECTED, address(1)), 1);
-    EXPECT_EQ(send(UWM_QUERY_SELECTED, address(0)), 0);
-    EXPECT_EQ(send(UWM_SELECT, 12345), 0) << "no block there";
+    EXPECT_EQ(host.QuerySelected(), address(1));
+    host.Select(reinterpret_cast<void *>(std::uintptr_t{12345})); // no block there
     EXPECT_EQ(List()->GetCurSel(), 1);
 
     const int logCount = Log()->GetCount();
-    const platform::WParam first = address(0);
-    EXPECT_EQ(send(UWM_FREE, first), 0);
+    host.Free(address(0));
     EXPECT_EQ(window->AllocationRecord(0)->requested, 0u);
     EXPECT_EQ(List()->GetCurSel(), 0);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
-    EXPECT_EQ(send(UWM_FREE, 0), 0) << "a null block frees nothing";
+    host.Free(nullptr); // a null block frees nothing
     EXPECT_EQ(List()->GetCurSel(), -1);
     EXPECT_EQ(Log()->GetCount(), logCount);
 }
