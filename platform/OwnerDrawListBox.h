@@ -9,16 +9,18 @@
 //
 // Why not Qt's item views: a QListView or a header-less QTreeView over a list model lays the
 // whole list out again after every insertion (rowsInserted at the root starts a full delayed
-// layout), so the log could not keep up at length. Measured with bench/views/list_choice_bench
-// (add one event and show it / repaint / heap bytes per event, and an allocation-list refill):
-//                          list box      QListView     QTreeView
-//   add + show, 10^3        0.66 ms       0.54 ms       0.85 ms
-//   add + show, 10^6        0.68 ms      22.3  ms      18.4  ms
-//   paint, 10^3 / 10^6      0.24/0.25     0.28/0.30     0.32/0.30 ms
-//   bytes per event 10^6    184           193           184
-//   refill 16,381 blocks    1.9 ms        1.2 ms        0.9 ms   (list box before by-value rows)
-// The views fail the log's rule that adding an entry costs the same at any length; the list
-// box meets every figure, so both lists stay on it.
+// layout), so the log could not keep up at length. bench/views/list_choice_bench builds both
+// lists on each (CPU time; a pass of the event loop and a paint included where the user would
+// see the change; 15-core 2.6 GHz machine):
+//                               list box      QListView     QTreeView
+//   log: add one event + show
+//        at 10^3 / 10^6 entries  0.70/0.60 ms  0.49/22.3 ms  0.72/19.9 ms
+//   log: repaint, 10^3 / 10^6    0.27/0.26 ms  0.31/0.32 ms  0.34/0.34 ms
+//   log: heap bytes per event    184           193           184
+//   allocation list: refill + show
+//        16,381 / 10^6 blocks    0.96/10.6 ms  1.03/37.3 ms  1.01/33.8 ms
+// The views fail the log's rule that adding an entry costs the same at any length, and are no
+// faster at the refill; the list box meets every figure, so both lists stay on it.
 #pragma once
 
 #include "platform/Rect.h"

@@ -61,6 +61,40 @@ void Show(QWidget *viewport, QImage &image)
     viewport->render(&image);
 }
 
+// A list view with uniform item sizes, or a header-less, flat tree with uniform row heights,
+// showing the model through the delegate at the given size.
+std::unique_ptr<QAbstractItemView> MakeView(Kind kind, QAbstractItemModel &model, QAbstractItemDelegate &delegate, QSize size)
+{
+    std::unique_ptr<QAbstractItemView> view;
+    if (kind == kListView) {
+        auto *list = new QListView;
+        list->setUniformItemSizes(true);
+        view.reset(list);
+    } else {
+        auto *tree = new QTreeView;
+        tree->setHeaderHidden(true);
+        tree->setUniformRowHeights(true);
+        tree->setRootIsDecorated(false);
+        tree->setItemsExpandable(false);
+        view.reset(tree);
+    }
+    view->setModel(&model);
+    view->setItemDelegate(&delegate);
+    view->resize(size);
+    view->show();
+    return view;
+}
+
+// One of the program's lists, shown at the given size.
+template <typename List>
+std::unique_ptr<List> MakeBox(QSize size)
+{
+    auto list = std::make_unique<List>();
+    list->resize(size);
+    list->show();
+    return list;
+}
+
 // --- The log on Qt's views -------------------------------------------------------------------
 
 class EventModel : public QAbstractListModel {
@@ -111,31 +145,15 @@ private:
 class QtLog {
 public:
     explicit QtLog(Kind kind)
+        : delegate(model, QFontMetrics(QApplication::font()).height()), view(MakeView(kind, model, delegate, {600, 300}))
     {
-        if (kind == kListView) {
-            auto *list = new QListView;
-            list->setUniformItemSizes(true);
-            view.reset(list);
-        } else {
-            auto *tree = new QTreeView;
-            tree->setHeaderHidden(true);
-            tree->setUniformRowHeights(true);
-            tree->setRootIsDecorated(false);
-            tree->setItemsExpandable(false);
-            view.reset(tree);
-        }
-        delegate = std::make_unique<EventDelegate>(model, view->fontMetrics().height());
-        view->setModel(&model);
-        view->setItemDelegate(delegate.get());
-        view->resize(600, 300);
-        view->show();
     }
     void AddEvent(TraceEvent *event)
     {
         QScrollBar *bar = view->verticalScrollBar();
         const bool endInView = bar->value() == bar->maximum();
         model.Add(event);
-        delegate->extent = std::max(delegate->extent, view->fontMetrics().horizontalAdvance(event->GetDisplayText()));
+        delegate.extent = std::max(delegate.extent, view->fontMetrics().horizontalAdvance(event->GetDisplayText()));
         if (endInView && !followPending_) {
             followPending_ = true;
             QTimer::singleShot(0, view.get(), [this] {
@@ -147,7 +165,7 @@ public:
     QWidget *Viewport() const { return view->viewport(); }
 
     EventModel model;
-    std::unique_ptr<EventDelegate> delegate;
+    EventDelegate delegate;
     std::unique_ptr<QAbstractItemView> view;
 
 private:
@@ -213,26 +231,11 @@ private:
 
 struct QtBlockList {
     explicit QtBlockList(Kind kind)
+        : delegate(model, QFontMetrics(QApplication::font())), view(MakeView(kind, model, delegate, {300, 300}))
     {
-        if (kind == kListView) {
-            auto *list = new QListView;
-            list->setUniformItemSizes(true);
-            view.reset(list);
-        } else {
-            auto *tree = new QTreeView;
-            tree->setHeaderHidden(true);
-            tree->setUniformRowHeights(true);
-            tree->setRootIsDecorated(false);
-            view.reset(tree);
-        }
-        delegate = std::make_unique<BlockDelegate>(model, view->fontMetrics());
-        view->setModel(&model);
-        view->setItemDelegate(delegate.get());
-        view->resize(300, 300);
-        view->show();
     }
     BlockModel model;
-    std::unique_ptr<BlockDelegate> delegate;
+    BlockDelegate delegate;
     std::unique_ptr<QAbstractItemView> view;
 };
 
@@ -241,13 +244,10 @@ struct QtBlockList {
 struct AnyLog {
     explicit AnyLog(int kind)
     {
-        if (kind == kListBox) {
-            box = std::make_unique<CTraceList>();
-            box->resize(600, 300);
-            box->show();
-        } else {
+        if (kind == kListBox)
+            box = MakeBox<CTraceList>({600, 300});
+        else
             qt = std::make_unique<QtLog>(static_cast<Kind>(kind));
-        }
     }
     void Add(TraceEvent *event) { box ? static_cast<void>(box->AddEvent(event)) : qt->AddEvent(event); }
     QWidget *Viewport() const { return box ? box->viewport() : qt->Viewport(); }
@@ -258,13 +258,10 @@ struct AnyLog {
 struct AnyBlockList {
     explicit AnyBlockList(int kind)
     {
-        if (kind == kListBox) {
-            box = std::make_unique<CAllocationDisplay>();
-            box->resize(300, 300);
-            box->show();
-        } else {
+        if (kind == kListBox)
+            box = MakeBox<CAllocationDisplay>({300, 300});
+        else
             qt = std::make_unique<QtBlockList>(static_cast<Kind>(kind));
-        }
     }
     void Refill(const std::vector<BlockInfo> &walk)
     {
