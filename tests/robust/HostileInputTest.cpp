@@ -1,11 +1,13 @@
 // Hostile input played in the real window: files that block or never end, files too large to
-// hold, captures onto things that are not files or onto files that are not bitmaps, names with
-// a NUL or in UTF-8, numbers at 2^32 - 1, and a play stopped by Escape or by Script > Stop.
+// hold, a line of 50 MB in the log, captures onto things that are not files or onto files that
+// are not bitmaps, names with a NUL or in UTF-8, numbers at 2^32 - 1, and a play stopped by
+// Escape or by Script > Stop.
 // Each case ends with its message, within a stated bound of time, with the window answering and
 // the heap and its views intact.
 #include "BadInputFixture.h"
 
 #include "script/ScriptFileFormat.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileContents.h"
 
 #include <QDir>
@@ -50,8 +52,9 @@ struct HostileCase {
 // Test names in listings, rather than the bytes of the case.
 inline void PrintTo(const HostileCase &c, std::ostream *out) { *out << c.name; }
 
-// No case may take longer than this; a FIFO opened the blocking way would take forever.
-constexpr qint64 kBoundMs = 5000;
+// No case may take longer than this, also under the sanitizers; a FIFO opened the blocking way
+// would take forever, a 254 MB load took 19 s and a 50 MB line in the log 50 s.
+constexpr qint64 kBoundMs = 10000;
 
 const QStringList kBuffer{QStringLiteral("create 1024"), QStringLiteral("alloc 8")};
 
@@ -80,6 +83,15 @@ public:
     }
 
     void PlayLines(const QStringList &lines) { Play(lines); }
+
+    // Paints the whole log now, as the window system would ask for it.
+    void PaintLog() const { Log()->repaint(); }
+
+    void SaveLog(const QString &path)
+    {
+        AnswerFilesWith(path);
+        Command(kCmdSaveLog);
+    }
 
     // The log after a script capture that the writer refused with `code`.
     static Outcome CaptureFailed(const QString &path, int code)
@@ -194,6 +206,19 @@ const HostileCase kCases[] = {
          EXPECT_TRUE(ReadAll(shot).startsWith("BM"));
          return Outcome{{}, {FormatResource(StringId::WroteCapture, shot)}, false};
      }},
+    {"FiftyMegabyteLineInTheLog",
+     [](HostileInput &t) {
+         // A line made in the editor or by a paste; a file this large would not load.
+         const QString line(50 << 20, u'z');
+         t.PlayLines({line});
+         t.PaintLog();
+         const QString saved = t.Path(QStringLiteral("saved.log"));
+         t.SaveLog(saved);
+         const QByteArray file = ReadAll(saved);
+         const QByteArray end = "Unknown script operation \"" + line.toLatin1() + "\"\r\n";
+         EXPECT_TRUE(file.endsWith(end)) << "the saved log keeps the whole text";
+         return Outcome{{}, {FormatResource(StringId::UnknownScriptOperation, 0, line)}, false};
+     }},
     {"HugeNumbers",
      [](HostileInput &t) {
          t.PlayLines({QStringLiteral("alloc 99999999999"), QStringLiteral("free 4294967295")});
@@ -232,7 +257,7 @@ TEST_P(HostileInput, EndsWithItsMessageInBoundedTimeAndBreaksNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileInput, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<HostileCase> &param) { return std::string(param.param.name); });
+                         hwtest::CaseName());
 
 // ---- a play that would run for minutes, stopped ----
 

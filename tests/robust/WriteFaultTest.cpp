@@ -5,6 +5,7 @@
 #include "BadInputFixture.h"
 
 #include "platform/FileBytes.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileContents.h"
 
 #include <QDir>
@@ -300,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return cases;
     }()),
-    [](const ::testing::TestParamInfo<WriteCase> &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
 
 // A save killed at any moment leaves the old file or the whole new one, and nothing beside it.
 TEST(KilledSave, LeavesTheOldOrTheWholeNewFileAndNothingElse)
