@@ -1,4 +1,6 @@
 #include "app/COstrelApp.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
 #include "views/CMemoryMap.h"
 
 #include <QApplication>
@@ -6,7 +8,7 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Heapwright"));
+    QApplication::setApplicationDisplayName(platform::ToQString(resources::kProgramName));
 
     // Registered before any window exists, so that every window sees the same ids.
     (void)UWM_QUERY_SELECTED.id();

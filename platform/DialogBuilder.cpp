@@ -1,6 +1,7 @@
 #include "platform/DialogBuilder.h"
 
 #include "platform/Text.h"
+#include "platform/WindowSystem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace platform {
 namespace {
@@ -48,7 +51,9 @@ QWidget *StandardWidget(const DialogControl &control, QWidget *parent)
         return new QGroupBox(caption, parent);
     case ControlKind::PushButton: {
         auto *button = new QPushButton(caption, parent);
-        button->setAutoDefault(false);
+        // As in any dialog, Enter presses the push button that has the focus; with the focus
+        // elsewhere it goes to the template's default button, where there is one.
+        button->setAutoDefault(true);
         button->setDefault(Has(control, resources::kStyleDefault));
         return button;
     }
@@ -186,6 +191,11 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
             widget->hide();
         else
             widget->show();
+        // A group box only frames the controls inside it. Qt stacks later siblings on top, so
+        // a box made after one of its controls would cover it and take its clicks: boxes go
+        // beneath every other control, whatever their place in the template.
+        if (control.kind == ControlKind::GroupBox)
+            widget->lower();
         if (labelWithMnemonic) {
             labelWithMnemonic->setBuddy(widget);
             labelWithMnemonic = nullptr;
@@ -198,6 +208,38 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
         }
     }
     return built;
+}
+
+int TitleBarWidth(const QWidget &window)
+{
+    QString title = window.windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !title.endsWith(program))
+        title += (title.isEmpty() ? QString() : QStringLiteral(" \u2014 ")) + program;
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    // The icon and the minimize, maximize and close buttons are squares about a title high;
+    // a little more keeps the text clear of them.
+    const int square = metrics.height() + 6;
+    return metrics.horizontalAdvance(title) + 4 * square + 2 * metrics.averageCharWidth();
+}
+
+QSize FrameExtra(const QWidget &window)
+{
+    const QWidget *framed = &window;
+    if (!window.isVisible()) {
+        framed = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+        if (!framed || !framed->isVisible())
+            return {};
+    }
+    return OuterGeometry(*framed).size() - framed->size();
+}
+
+QSize BoundedByScreen(const QWidget &window, QSize wanted)
+{
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return wanted;
+    return wanted.boundedTo(screen->availableGeometry().size() - FrameExtra(window));
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/MessageBox.h"
 
-#include <QApplication>
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+
 #include <QMessageBox>
 
 namespace platform {
@@ -22,7 +24,7 @@ void ShowErrorMessage(QWidget *parent, const QString &text)
         Handler()(parent, text);
         return;
     }
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+    QMessageBox::critical(parent, ToQString(resources::kProgramName), text);
 }
 
 } // namespace platform

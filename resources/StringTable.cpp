@@ -8,7 +8,7 @@ namespace {
 
 // Ids 102 and 104 are reserved and have no text. The spellings are the program's own.
 constexpr std::array<std::pair<unsigned, std::u16string_view>, 32> kStrings{{
-    {101, u"&About Ostrel..."},
+    {101, u"&About Heapwright..."},
     {103, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {105, u"Save Log File As"},
     {106, u"File open failed\n%s\n%s"},
