@@ -14,6 +14,25 @@ MessageBoxHandler &Handler()
     return handler;
 }
 
+// A path may hold a run of characters without a place to break the line that is wider than the
+// screen, and the box would reach past its edge. A zero-width space every few characters of
+// such a run lets the box wrap it; the text reads the same.
+QString WithLineBreaks(const QString &text)
+{
+    constexpr int kLongestRun = 32;
+    QString broken;
+    int run = 0;
+    for (const QChar c : text) {
+        broken += c;
+        run = c.isSpace() ? 0 : run + 1;
+        if (run == kLongestRun) {
+            broken += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return broken;
+}
+
 } // namespace
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(handler); }
@@ -24,7 +43,7 @@ void ShowErrorMessage(QWidget *parent, const QString &text)
         Handler()(parent, text);
         return;
     }
-    QMessageBox::critical(parent, ToQString(resources::kProgramName), text);
+    QMessageBox::critical(parent, ToQString(resources::kProgramName), WithLineBreaks(text));
 }
 
 } // namespace platform
