@@ -4,10 +4,10 @@
 // script player.
 #pragma once
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "heap/HeapStatistics.h"
 #include "platform/DialogBuilder.h"
-#include "platform/RegisteredMessage.h"
+#include "views/MemoryMapHost.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -27,7 +27,7 @@ class QPlainTextEdit;
 class QPushButton;
 struct MyHeap;
 
-class COstrelDlg : public QDialog, public ScriptHost {
+class COstrelDlg : public QDialog, public ScriptHost, public MemoryMapHost {
     Q_OBJECT
 
 public:
@@ -61,6 +61,11 @@ public:
     bool IsRecording() const override;
     void SetRecording(bool ticked) override;
 
+    // MemoryMapHost: the map's questions about the selection, and its Free command.
+    void *QuerySelected() const override;
+    void Select(void *block) override;
+    void Free(void *block) override;
+
     // Rebuilds the allocation list, the memory map and the statistics from one walk.
     void RefreshHeapDisplays();
 
@@ -76,7 +81,6 @@ public:
     QMenuBar *MenuBar() const { return menuBar; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -115,9 +119,6 @@ private:
     // Appends the line to the script buffer while the Record box is ticked.
     void Record(const QString &line);
     static bool AddBlockToDisplays(const BlockInfo *info, void *window);
-    platform::LResult OnQuerySelected(platform::WParam block) const;
-    platform::LResult OnSelect(platform::WParam block);
-    platform::LResult OnFree(platform::WParam block);
 
     QIcon icon;
     MyHeap *heap = nullptr;
@@ -142,7 +143,6 @@ private:
 
     QMenuBar *menuBar = nullptr;
     QWidget *client = nullptr;
-    platform::RegisteredMessageMap messages;
     bool playing = false;
     bool closeRequested = false;
 };

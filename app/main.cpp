@@ -1,7 +1,6 @@
 #include "app/COstrelApp.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
-#include "views/CMemoryMap.h"
 
 #include <QApplication>
 
@@ -10,12 +9,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(platform::ToQString(resources::kProgramName));
 
-    // Registered before any window exists, so that every window sees the same ids.
-    (void)UWM_QUERY_SELECTED.id();
-    (void)UWM_SELECT.id();
-    (void)UWM_FREE.id();
-
-    if (theApp.InitInstance())
-        return QApplication::exec();
+    // The main dialog runs modally inside InitInstance, which always answers false: the program
+    // ends with the dialog, and no message loop of its own follows.
+    theApp.InitInstance();
     return 0;
 }

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -177,6 +179,7 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
 
     // A text's mnemonic moves the focus to the control that follows it, as in a dialog.
     QLabel *labelWithMnemonic = nullptr;
+    std::vector<QWidget *> groupBoxes;
     for (const DialogControl &control : dialog.controls) {
         QWidget *widget = factory ? factory(control, &client) : nullptr;
         if (widget)
@@ -191,11 +194,8 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
             widget->hide();
         else
             widget->show();
-        // A group box only frames the controls inside it. Qt stacks later siblings on top, so
-        // a box made after one of its controls would cover it and take its clicks: boxes go
-        // beneath every other control, whatever their place in the template.
         if (control.kind == ControlKind::GroupBox)
-            widget->lower();
+            groupBoxes.push_back(widget);
         if (labelWithMnemonic) {
             labelWithMnemonic->setBuddy(widget);
             labelWithMnemonic = nullptr;
@@ -207,6 +207,11 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
             built.byId.emplace(control.id, widget);
         }
     }
+    // A group box only frames the controls inside it. Qt stacks later siblings on top, so a
+    // box made after one of its controls would cover it and take its clicks: boxes go beneath
+    // every other control, whatever their place in the template, and keep their own order.
+    for (auto box = groupBoxes.rbegin(); box != groupBoxes.rend(); ++box)
+        (*box)->lower();
     return built;
 }
 

@@ -6,47 +6,47 @@
 namespace resources {
 namespace {
 
-// Ids 102 and 104 are reserved and have no text. The spellings are the program's own.
-constexpr std::array<std::pair<unsigned, std::u16string_view>, 32> kStrings{{
-    {101, u"&About Heapwright..."},
-    {103, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
-    {105, u"Save Log File As"},
-    {106, u"File open failed\n%s\n%s"},
-    {107, u"Unknown error %d (0x%08x)"},
-    {108, u"Created heap size %Id, @ %p"},
-    {109, u"Heap creation failed %IdK"},
-    {110, u"Failed to allocate block of size %Id"},
-    {111, u"Allocated %Id @ %p"},
-    {112, u"Allocated"},
-    {113, u"Free"},
-    {114, u"Heap has been freed, storage returned to operating system"},
-    {115, u"Freed %Id @ %p"},
-    {116, u"Allocated\r\n  Blocks: %d\r\n  Bytes:  %Id\r\n  Size: %Id\r\nFree\r\n  Blocks: %d\r\n"
+// The spellings are the program's own.
+constexpr std::array<std::pair<StringId, std::u16string_view>, 32> kStrings{{
+    {StringId::AboutMenuItem, u"&About Heapwright..."},
+    {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
+    {StringId::SaveLogTitle, u"Save Log File As"},
+    {StringId::FileOpenFailedBox, u"File open failed\n%s\n%s"},
+    {StringId::UnknownError, u"Unknown error %d (0x%08x)"},
+    {StringId::HeapCreated, u"Created heap size %Id, @ %p"},
+    {StringId::HeapCreationFailed, u"Heap creation failed %IdK"},
+    {StringId::AllocationFailed, u"Failed to allocate block of size %Id"},
+    {StringId::BlockAllocated, u"Allocated %Id @ %p"},
+    {StringId::Allocated, u"Allocated"},
+    {StringId::Free, u"Free"},
+    {StringId::HeapFreed, u"Heap has been freed, storage returned to operating system"},
+    {StringId::BlockFreed, u"Freed %Id @ %p"},
+    {StringId::Statistics, u"Allocated\r\n  Blocks: %d\r\n  Bytes:  %Id\r\n  Size: %Id\r\nFree\r\n  Blocks: %d\r\n"
           u"  Bytes:  %Id\r\nTotal\r\n  Blocks: %d\r\n  Bytes:  %Id\r\n  Size: %Id\r\n"
           u"  Overhead %Id\r\n  Padding %Id"},
-    {117, u"Allocation of small quantity %Id worked, %d allocations"},
-    {118, u"Allocation of small quantity %Id failed, %d allocations remaining"},
-    {119, u"Coalesced heap"},
-    {120, u"Script files (*.script)|*.script|All files (*.*)|*.*|"},
-    {121, u"File open failed for file \"%s\""},
-    {122, u"Saving script file \"%s\""},
-    {123, u"Loading script file"},
-    {124, u"Script \"%s\""},
-    {125, u"[%d] Unknown script operation \"%s\""},
-    {126, u"[%d] Bad index on Free request; index %d"},
-    {127, u"[%d] capture command: Missing file name [%s]"},
-    {128, u"[%d] capture command: Missing open quote [%s]"},
-    {129, u"[%d] capture command: Missing close quote [%s]"},
-    {130, u"[%d] suze cinnabdL Missing parameter"},
-    {131, u"[%d] size command: Invalidate parameters [%s]"},
-    {132, u"Resizing wiindow to [%d,%d]"},
-    {133, u"Bitmap files (*.bmp)|*.bmp|All files (*.*)|*.*|"},
-    {134, u"Wrote capture file \"%s\""},
+    {StringId::SmallAllocationWorked, u"Allocation of small quantity %Id worked, %d allocations"},
+    {StringId::SmallAllocationFailed, u"Allocation of small quantity %Id failed, %d allocations remaining"},
+    {StringId::HeapCoalesced, u"Coalesced heap"},
+    {StringId::ScriptFileFilter, u"Script files (*.script)|*.script|All files (*.*)|*.*|"},
+    {StringId::FileOpenFailed, u"File open failed for file \"%s\""},
+    {StringId::SavingScript, u"Saving script file \"%s\""},
+    {StringId::LoadingScript, u"Loading script file"},
+    {StringId::ScriptComment, u"Script \"%s\""},
+    {StringId::UnknownScriptOperation, u"[%d] Unknown script operation \"%s\""},
+    {StringId::BadFreeIndex, u"[%d] Bad index on Free request; index %d"},
+    {StringId::CaptureMissingFileName, u"[%d] capture command: Missing file name [%s]"},
+    {StringId::CaptureMissingOpenQuote, u"[%d] capture command: Missing open quote [%s]"},
+    {StringId::CaptureMissingCloseQuote, u"[%d] capture command: Missing close quote [%s]"},
+    {StringId::SizeMissingParameter, u"[%d] suze cinnabdL Missing parameter"},
+    {StringId::SizeInvalidParameters, u"[%d] size command: Invalidate parameters [%s]"},
+    {StringId::Resizing, u"Resizing wiindow to [%d,%d]"},
+    {StringId::BitmapFileFilter, u"Bitmap files (*.bmp)|*.bmp|All files (*.*)|*.*|"},
+    {StringId::WroteCapture, u"Wrote capture file \"%s\""},
 }};
 
 } // namespace
 
-std::u16string_view LoadStringResource(unsigned id)
+std::u16string_view LoadStringResource(StringId id)
 {
     for (const auto &[key, text] : kStrings) {
         if (key == id)

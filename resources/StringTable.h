@@ -1,6 +1,8 @@
 // The program's string table: every user-visible text, looked up by its resource number.
 #pragma once
 
+#include "resources/StringId.h"
+
 #include <string_view>
 
 namespace resources {
@@ -9,6 +11,6 @@ namespace resources {
 inline constexpr std::u16string_view kProgramName = u"Heapwright";
 
 // The text with this id, or an empty text when the table has none.
-std::u16string_view LoadStringResource(unsigned id);
+std::u16string_view LoadStringResource(StringId id);
 
 } // namespace resources

@@ -261,7 +261,7 @@ TEST_F(RowsAndBlocks, AClickOnABlockOfTheMapSelectsItsRow)
     Map()->repaint();
     ASSERT_EQ(Map()->blocks.size(), static_cast<std::size_t>(window->AllocationCount()));
     for (std::size_t block = Map()->blocks.size(); block-- > 0;) {
-        const std::vector<platform::Rect> &pieces = Map()->blocks[block].Locations;
+        const std::vector<platform::Rect> pieces = Map()->Locations(block);
         ASSERT_FALSE(pieces.empty()) << "block " << block << " is shown";
         // The block's largest piece, as a person aims at the biggest part of it.
         const platform::Rect piece = *std::max_element(pieces.begin(), pieces.end(), [](const auto &a, const auto &b) {

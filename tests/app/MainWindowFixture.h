@@ -1,4 +1,5 @@
-// The real main window, shown on the offscreen platform and driven by real clicks and keys.
+// The real main window, shown on the offscreen platform and driven by real clicks and keys;
+// the memory map's popup menu is answered by `mapPopup` (dismissed unless a test chooses).
 #pragma once
 
 #include "app/COstrelDlg.h"
@@ -8,6 +9,7 @@
 #include "tests/support/ClickAt.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
+#include "tests/support/PopupSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +33,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    void TearDown() override
-    {
-        CMemoryMap::SetPopupHandler({});
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
 
     template <typename T = QWidget>
     T *Control(int id) const
@@ -100,5 +98,6 @@ protected:
         ASSERT_EQ(box->isChecked(), ticked);
     }
 
+    PopupSeam mapPopup;
     std::unique_ptr<COstrelDlg> window;
 };

@@ -151,7 +151,7 @@ TEST_F(UsableWindow, ScriptEditor)
 TEST_F(UsableWindow, MessageBox)
 {
     // The real box, as a script file that cannot be opened shows it, with a long path.
-    const QString text = FormatResource(106, QStringLiteral("/no/such/folder/") + QString(120, u'n') + ".script",
+    const QString text = FormatResource(StringId::FileOpenFailedBox, QStringLiteral("/no/such/folder/") + QString(120, u'n') + ".script",
                                         QStringLiteral("No such file or directory"));
     CheckModal("window-message-box", [this, &text] { platform::ShowErrorMessage(window.get(), text); });
 }

@@ -1,0 +1,42 @@
+// The ids of the string table's texts. Every caller names a text by one of these; the numbers
+// are the resource numbers the texts have always had (102 and 104 are reserved and have none).
+#pragma once
+
+namespace resources {
+
+enum class StringId : unsigned {
+    AboutMenuItem = 101,
+    LogFileFilter = 103,
+    SaveLogTitle = 105,
+    FileOpenFailedBox = 106,
+    UnknownError = 107,
+    HeapCreated = 108,
+    HeapCreationFailed = 109,
+    AllocationFailed = 110,
+    BlockAllocated = 111,
+    Allocated = 112,
+    Free = 113,
+    HeapFreed = 114,
+    BlockFreed = 115,
+    Statistics = 116,
+    SmallAllocationWorked = 117,
+    SmallAllocationFailed = 118,
+    HeapCoalesced = 119,
+    ScriptFileFilter = 120,
+    FileOpenFailed = 121,
+    SavingScript = 122,
+    LoadingScript = 123,
+    ScriptComment = 124,
+    UnknownScriptOperation = 125,
+    BadFreeIndex = 126,
+    CaptureMissingFileName = 127,
+    CaptureMissingOpenQuote = 128,
+    CaptureMissingCloseQuote = 129,
+    SizeMissingParameter = 130,
+    SizeInvalidParameters = 131,
+    Resizing = 132,
+    BitmapFileFilter = 133,
+    WroteCapture = 134,
+};
+
+} // namespace resources
