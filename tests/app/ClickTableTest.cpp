@@ -3,8 +3,7 @@
 // reaches. An enabled control must do its work; a disabled one must do nothing at all.
 #include "MainWindowFixture.h"
 
-#include "app/CAboutDlg.h"
-#include "script/CScriptEditor.h"
+#include "ShownDialog.h"
 
 #include "platform/MenuBuilder.h"
 #include "tests/support/ClickAt.h"
@@ -275,13 +274,6 @@ TEST_F(RowsAndBlocks, AClickOnABlockOfTheMapSelectsItsRow)
     }
 }
 
-namespace {
-
-// A control of a dialog by its id.
-QWidget *ControlOf(QWidget &dialog, int id) { return dialog.findChild<QWidget *>(QStringLiteral("control%1").arg(id)); }
-
-} // namespace
-
 // The About box and the editor: each of their controls clicked at its centre. The texts and
 // icons of the About box take a click without effect; the box stays open.
 TEST(DialogClicks, EveryControlOfTheAboutBoxAndTheEditorDoesItsWork)
@@ -302,20 +294,12 @@ TEST(DialogClicks, EveryControlOfTheAboutBoxAndTheEditorDoesItsWork)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<QDialog> dialog;
-        if (c.editor) {
-            auto editor = std::make_unique<CScriptEditor>();
-            editor->lines = {"alloc 1024"};
-            dialog = std::move(editor);
-        } else {
-            dialog = std::make_unique<CAboutDlg>();
-        }
-        dialog->show();
-        dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        const ShownDialog shown(c.editor ? std::optional<QStringList>(QStringList{"alloc 1024"}) : std::nullopt);
+        ASSERT_TRUE(shown.active);
+        QDialog *const dialog = shown.dialog.get();
         std::vector<QWidget *> targets;
         if (c.id != kNoControlId) {
-            targets.push_back(ControlOf(*dialog, c.id));
+            targets.push_back(shown.Control(c.id));
         } else {
             for (QWidget *child : dialog->findChildren<QWidget *>())
                 if (child->objectName().isEmpty() && child->isVisible())

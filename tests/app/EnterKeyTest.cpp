@@ -3,8 +3,7 @@
 // that one. Escape keeps its own meaning.
 #include "MainWindowFixture.h"
 
-#include "app/CAboutDlg.h"
-#include "script/CScriptEditor.h"
+#include "ShownDialog.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -91,31 +90,24 @@ TEST(EnterOnDialogs, PressesTheFocusedButtonOrTheDefaultOne)
     for (const EnterKey &key : kEnterKeys) {
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << key.name);
-            std::unique_ptr<QDialog> dialog;
-            CScriptEditor *editor = nullptr;
-            if (c.editor) {
-                auto made = std::make_unique<CScriptEditor>();
-                editor = made.get();
-                editor->lines = {"a"};
-                dialog = std::move(made);
-            } else {
-                dialog = std::make_unique<CAboutDlg>();
-            }
-            dialog->show();
-            dialog->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            const ShownDialog shown(c.editor ? std::optional<QStringList>(QStringList{"a"}) : std::nullopt);
+            ASSERT_TRUE(shown.active);
+            QDialog *const dialog = shown.dialog.get();
+            CScriptEditor *const editor = shown.editor;
             if (editor) // a change that only OK keeps
                 QTest::keyClicks(editor->edit, QStringLiteral("b"));
-            auto *focused = dialog->findChild<QWidget *>(QStringLiteral("control%1").arg(c.focused));
+            QWidget *focused = shown.Control(c.focused);
             ASSERT_NE(focused, nullptr);
             focused->setFocus();
             QTest::keyClick(focused, key.key, key.modifiers);
             EXPECT_EQ(dialog->isVisible(), !c.closes);
             EXPECT_EQ(dialog->result(), c.result);
-            if (editor && c.result == QDialog::Accepted)
+            if (editor && c.result == QDialog::Accepted) {
                 EXPECT_EQ(editor->lines, QStringList{"ba"});
-            if (editor && !c.closes)
+            }
+            if (editor && !c.closes) {
                 EXPECT_EQ(editor->edit->toPlainText(), QStringLiteral("b\na\n"));
+            }
         }
     }
 }

@@ -45,10 +45,11 @@ void ExpectTextWhole(const QWidget &widget, const std::string &where)
         EXPECT_LE(metrics.height(), box->height()) << where << ": check box \"" << box->text().toStdString() << "\"";
     } else if (const auto *label = qobject_cast<const QLabel *>(&widget); label && !label->text().isEmpty()) {
         // A wrapping text is whole when all its lines fit the height its width gives them.
-        if (label->wordWrap())
+        if (label->wordWrap()) {
             EXPECT_LE(label->heightForWidth(label->width()), label->height()) << where << ": text \"" << label->text().toStdString() << "\"";
-        else
+        } else {
             EXPECT_LE(label->sizeHint().width(), label->width()) << where << ": text \"" << label->text().toStdString() << "\"";
+        }
     } else if (const auto *group = qobject_cast<const QGroupBox *>(&widget)) {
         EXPECT_LE(metrics.horizontalAdvance(group->title()), group->width() - 2 * metrics.averageCharWidth())
             << where << ": group box \"" << group->title().toStdString() << "\"";
