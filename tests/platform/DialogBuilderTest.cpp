@@ -104,7 +104,8 @@ TEST(DialogBuilder, GroupBoxesLieBeneathTheControlsTheyFrame)
                     << group->title().toStdString() << "\"";
             }
         }
-        if (id == kMainDialog)
+        if (id == kMainDialog) {
             EXPECT_EQ(framed, 9 + 3) << "the allocate buttons and Free; Record, Size and Capture";
+        }
     }
 }
