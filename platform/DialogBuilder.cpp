@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +31,29 @@ using resources::ControlKind;
 using resources::DialogControl;
 
 bool Has(const DialogControl &control, unsigned style) { return (control.styles & style) != 0; }
+
+// As in any dialog, Enter on the push button that has the focus presses it, as Space does.
+// Without this Qt hands the key on to the dialog, which presses its default button, or in the
+// main window, which has none, nothing.
+class EnterPressesButton final : public QObject {
+public:
+    explicit EnterPressesButton(QPushButton *pressed) : QObject(pressed), button(pressed) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != button || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        button->click();
+        return true;
+    }
+
+private:
+    QPushButton *button;
+};
 
 QWidget *StandardWidget(const DialogControl &control, QWidget *parent)
 {
@@ -53,10 +77,11 @@ QWidget *StandardWidget(const DialogControl &control, QWidget *parent)
         return new QGroupBox(caption, parent);
     case ControlKind::PushButton: {
         auto *button = new QPushButton(caption, parent);
-        // As in any dialog, Enter presses the push button that has the focus; with the focus
-        // elsewhere it goes to the template's default button, where there is one.
-        button->setAutoDefault(true);
+        // Not Qt's auto-default: a dialog without a default button would make its first push
+        // button the default when shown, and show it framed as the one Enter presses.
+        button->setAutoDefault(false);
         button->setDefault(Has(control, resources::kStyleDefault));
+        button->installEventFilter(new EnterPressesButton(button));
         return button;
     }
     case ControlKind::CheckBox:
