@@ -6,6 +6,7 @@
 
 #include "script/ScriptHost.h"
 #include "heap/HeapStatistics.h"
+#include "views/HeapFigures.h"
 #include "platform/DialogBuilder.h"
 #include "views/MemoryMapHost.h"
 
@@ -18,6 +19,8 @@
 
 class CAllocationDisplay;
 class CMemoryMap;
+class HeapStatusBar;
+class MapLegend;
 class CTraceList;
 class QCheckBox;
 class QComboBox;
@@ -66,7 +69,12 @@ public:
     void Select(void *block) override;
     void Free(void *block) override;
 
-    // Rebuilds the allocation list, the memory map and the statistics from one walk.
+    // Shows what the last operation changed in the status bar's message field.
+    void ShowChangeText(const QString &text);
+    HeapStatusBar *StatusBar() const { return statusBar; }
+
+    // Rebuilds the allocation list, the memory map, the statistics and the status bar's
+    // figures from one walk.
     void RefreshHeapDisplays();
 
     // A script play runs inside one menu command; while it runs a close request is only
@@ -114,6 +122,8 @@ private:
     void BuildMenu();
     void OnSize(int cx, int cy);
     void UpdateMinimumSize();
+    // The height of the rows above and below the client area: menu bar, legend, status bar.
+    int ExtraHeight() const;
     // Gives the focus to the first control after this one in the Tab order that can take it.
     void FocusNextEnabledAfter(QWidget *control);
     // Appends the line to the script buffer while the Record box is ticked.
@@ -123,6 +133,7 @@ private:
     QIcon icon;
     MyHeap *heap = nullptr;
     HeapStatistics statistics{};
+    HeapFigures figures{};
     QStringList scriptBuffer;
     CTraceList *log = nullptr;
     CMemoryMap *memoryMap = nullptr;
@@ -142,6 +153,8 @@ private:
     QPushButton *captureButton = nullptr;
 
     QMenuBar *menuBar = nullptr;
+    MapLegend *legend = nullptr;
+    HeapStatusBar *statusBar = nullptr;
     QWidget *client = nullptr;
     bool playing = false;
     bool closeRequested = false;

@@ -9,6 +9,7 @@
 #include "script/ScriptLanguage.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
+#include "views/HeapStatusBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +59,7 @@ void COstrelDlg::DoDestroyHeap()
     allocationList->ResetContent();
     memoryMap->ResetBlocks();
     statisticsText->setPlainText(QString());
+    statusBar->ClearFigures();
     memoryMap->base = nullptr;
     memoryMap->scaleBytes = 0;
     RefreshHeapDisplays();
@@ -126,7 +128,10 @@ void COstrelDlg::RefreshHeapDisplays()
     allocationList->ResetContent();
     memoryMap->ResetBlocks();
     statistics = HeapStatistics{};
+    figures = HeapFigures{};
+    figures.regionSize = MyHeapSize(heap);
     WalkMyHeap(heap, &COstrelDlg::AddBlockToDisplays, this);
+    statusBar->ShowFigures(figures);
     allocationList->setUpdatesEnabled(true);
     memoryMap->setUpdatesEnabled(true);
     // The text breaks its lines with CR LF; the edit box wants bare line feeds.
@@ -137,20 +142,16 @@ void COstrelDlg::RefreshHeapDisplays()
 bool COstrelDlg::AddBlockToDisplays(const BlockInfo *info, void *window)
 {
     auto *self = static_cast<COstrelDlg *>(window);
-    self->allocationList->AddString(new BlockInfo(*info));
+    self->allocationList->AddString(*info);
     self->memoryMap->AddBlock(*info);
     CountBlock(self->statistics, *info);
+    self->figures.Count(*info);
     return true;
 }
 
 int COstrelDlg::AllocationCount() const { return allocationList->GetCount(); }
 
-const BlockInfo *COstrelDlg::AllocationRecord(int index) const
-{
-    if (index < 0 || index >= allocationList->GetCount())
-        return nullptr;
-    return static_cast<const BlockInfo *>(allocationList->GetItemData(index));
-}
+const BlockInfo *COstrelDlg::AllocationRecord(int index) const { return allocationList->GetItemData(index); }
 
 void COstrelDlg::Record(const QString &line)
 {
