@@ -106,7 +106,7 @@ QStringList BinaryFileLines()
     // Any file of machine code: here the test program itself.
     QFile file(QCoreApplication::applicationFilePath());
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return script::DecodeScriptFile(file.read(256 * 1024));
+    return script::DecodeScriptFile(file.read(64 * 1024));
 }
 
 class UsableWindow : public MainWindowFixture {};
