@@ -476,6 +476,7 @@ def story(args):
         step("allocating 16K, 32K, 64K (which does not fit any more) and 1K*1 with their buttons")
         for control in (ALLOC_BUTTONS[16384], ALLOC_BUTTONS[32768], ALLOC_BUTTONS[65536], SMALL_ALLOC):
             program.click_control(control)
+        program.screenshot("e2e-4-after-every-button.png")
 
         step("capturing the window with Capture")
         program.click_control(CAPTURE)
