@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -138,6 +140,8 @@ TEST_P(WriteFault, ReportsTheSystemsReasonOrSavesAndLosesNothing)
     QByteArray kept = kOld;
     const QString folder = Path(QStringLiteral("folder"));
     ASSERT_TRUE(QDir().mkdir(folder));
+    // Without root the folder could not be emptied afterwards while it is read-only.
+    const auto writableAgain = qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder).constData(), 0755); });
     // nobody must reach the files inside the private temporary folder
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     switch (c.target) {
@@ -251,7 +255,11 @@ TEST_P(WriteFault, ReportsTheSystemsReasonOrSavesAndLosesNothing)
     const QByteArray saved = ReadAll(path);
     switch (c.writer) {
     case Writer::Capture: EXPECT_TRUE(saved.startsWith("BM")); break;
-    case Writer::Log: EXPECT_TRUE(saved.startsWith("000| ")) << saved.left(20).toStdString(); break;
+    case Writer::Log:
+        // Sequence numbers run on through every window of the process.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{3,}\\| ")).match(QString::fromUtf8(saved.left(20))).hasMatch())
+            << saved.left(20).toStdString();
+        break;
     case Writer::Script: EXPECT_EQ(saved, QByteArray("create 1024\r\nalloc 8\r\n")); break;
     }
     switch (c.target) {
