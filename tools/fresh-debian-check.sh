@@ -6,6 +6,7 @@
 # namespaces, with its own /proc, /dev, /sys (read-only), /run and /tmp, so nothing it mounts or
 # starts outlives it; the root is deleted afterwards, whether the run passes, fails or is stopped.
 #   tools/fresh-debian-check.sh [COMMAND [ARG...]]    (run as root; COMMAND from the checkout's top)
+# The root is made in a new folder under HW_FRESH_DIR (default /var/tmp).
 # Only downloaded packages are kept between runs, in HW_APT_CACHE (default
 # /var/cache/heapwright-fresh-root): those that a run installed are offered to the next, whose apt
 # checks each against Debian's signed index before using it. Each run has its own copy, so runs
