@@ -5,17 +5,26 @@
 #include "platform/MenuBuilder.h"
 #include "platform/Text.h"
 #include "resources/Menus.h"
+#include "views/MapToolTips.h"
 #include "views/MemoryMapAccessible.h"
 #include "views/SolidRectBatch.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -114,6 +123,11 @@ CMemoryMap::CMemoryMap(QWidget *parent) : QWidget(parent)
     // The right button is handled on its press; no context-menu event may reach the parent.
     setContextMenuPolicy(Qt::PreventContextMenu);
     InstallMemoryMapAccessible();
+    // The pointer is followed without a button held, for the hover mark.
+    setMouseTracking(true);
+    scrollBar_ = new QScrollBar(Qt::Horizontal, this);
+    scrollBar_->hide();
+    connect(scrollBar_, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 CMemoryMap::~CMemoryMap() = default;
@@ -128,6 +142,8 @@ void CMemoryMap::AddBlock(const BlockInfo &info)
 void CMemoryMap::ResetBlocks()
 {
     MemoryMapState::ResetBlocks();
+    // The marked block's address may now be another block's, or none: the pointer marks anew.
+    marked_ = nullptr;
     platform::AccessibleItemsChanged(this, 0);
     update();
 }
@@ -148,6 +164,11 @@ void CMemoryMap::SetPopupHandler(MapPopupHandler handler) { PopupHandler() = std
 void CMemoryMap::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    PaintMap(painter, false);
+}
+
+void CMemoryMap::PaintMap(QPainter &painter, bool vector)
+{
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     // Characters of rowHeight - 3 pixels, so a label fits inside a row with its outline.
@@ -155,7 +176,8 @@ void CMemoryMap::paintEvent(QPaintEvent *)
     mapFont.setPixelSize(std::max(1, rowHeight - 3));
     painter.setFont(mapFont);
 
-    const MapLayout &layout = LayoutMemoryMap(*this, width(), height(), Selected());
+    const int areaHeight = RowsHeight();
+    const MapLayout &layout = LayoutMemoryMap(*this, width(), areaHeight, Selected(), {zoom_, ScrollX()});
 
     const MapPalette colors(palette());
     platform::FillSolidRect(painter, layout.heapArea.rect, colors[layout.heapArea.color]);
@@ -170,7 +192,8 @@ void CMemoryMap::paintEvent(QPaintEvent *)
 
     painter.setPen(Qt::black); // the labels' text colour
     painter.setBackgroundMode(Qt::OpaqueMode);
-    SolidRectBatch batch(painter, size());
+    SolidRectBatch batch(painter, QSize(width(), areaHeight),
+                         vector ? SolidRectBatch::Output::vector : SolidRectBatch::Output::pixels);
     OutlinePen pen(batch);
     for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
         const QColor &color = colors[layout.blocks[i].color];
@@ -180,13 +203,13 @@ void CMemoryMap::paintEvent(QPaintEvent *)
             // A piece wholly outside the client area, outline included (it lies on right and
             // bottom), would draw nothing.
             const platform::Rect &r = piece.rect;
-            if (r.left >= width() || r.right < 0 || r.top >= height() || r.bottom < 0)
+            if (r.left >= width() || r.right < 0 || r.top >= areaHeight || r.bottom < 0)
                 continue;
             const int pieceWidth = r.Width();
             // A piece one pixel wide with a left side is all outline: its fill would only
-            // stand between outlines that merge.
+            // stand between outlines that merge. A vector copy keeps a shape for every piece.
             const bool allOutline = pieceWidth == 1 && (piece.kind == MapPieceKind::whole || piece.kind == MapPieceKind::first);
-            if (!allOutline)
+            if (vector || !allOutline)
                 batch.Fill(piece.rect, color.rgb());
             AddOutline(pen, piece);
             if (pieceWidth <= narrowestLabel)
@@ -204,11 +227,162 @@ void CMemoryMap::paintEvent(QPaintEvent *)
         }
     }
     batch.Flush();
+    PaintHoverMark(painter, layout);
+}
+
+// The hovered block's pieces framed two pixels deep in the highlight colour, inside their
+// outlines' extent, so that the mark is seen on a block of any width and shifts nothing.
+void CMemoryMap::PaintHoverMark(QPainter &painter, const MapLayout &layout) const
+{
+    if (!marked_)
+        return;
+    const QColor mark = palette().color(QPalette::Active, QPalette::Highlight);
+    for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
+        if (blocks[i].block != marked_)
+            continue;
+        for (const MapPiece &piece : layout.PiecesOf(i)) {
+            const platform::Rect &r = piece.rect;
+            if (r.left >= width() || r.right < 0 || r.top >= RowsHeight() || r.bottom < 0)
+                continue;
+            // The outline lies on the right and bottom coordinates: they belong to the piece.
+            const QRect outer(QPoint(std::max(r.left, -2), r.top), QPoint(std::min(r.right, width() + 1), r.bottom));
+            for (const QRect &side : {QRect(outer.left(), outer.top(), outer.width(), 2),
+                                      QRect(outer.left(), outer.bottom() - 1, outer.width(), 2),
+                                      QRect(outer.left(), outer.top(), 2, outer.height()),
+                                      QRect(outer.right() - 1, outer.top(), 2, outer.height())})
+                painter.fillRect(side.intersected(outer), mark);
+        }
+        return;
+    }
+}
+
+int CMemoryMap::RowsHeight() const
+{
+    return zoom_ > 1 && scrollBar_ ? std::max(0, height() - scrollBar_->sizeHint().height()) : height();
+}
+
+std::int64_t CMemoryMap::ScrollX() const { return zoom_ > 1 ? scrollBar_->value() : 0; }
+
+void CMemoryMap::UpdateScrollBar()
+{
+    const int bar = scrollBar_->sizeHint().height();
+    scrollBar_->setGeometry(0, height() - bar, width(), bar);
+    // The rows are width x zoom pixels wide; the bar ranges over what does not fit.
+    const std::int64_t range = std::int64_t{width()} * zoom_ - width();
+    scrollBar_->setRange(0, static_cast<int>(std::clamp<std::int64_t>(range, 0, INT_MAX)));
+    scrollBar_->setPageStep(std::max(1, width()));
+    scrollBar_->setSingleStep(std::max(1, width() / 10));
+    scrollBar_->setVisible(zoom_ > 1);
+}
+
+void CMemoryMap::ZoomAt(int zoom, const QPoint &anchor)
+{
+    zoom = std::clamp(zoom, 1, kMaxZoom);
+    if (zoom == zoom_)
+        return;
+    // The byte under the anchor by the last layout, and where the new layout will put it.
+    const MapLayout &last = MemoryMapState::layout;
+    double byte = -1;
+    if (last.scale > 0 && last.rowHeight > 0 && last.rows > 0) {
+        const std::int64_t row = std::clamp<std::int64_t>(anchor.y() / last.rowHeight, 0, last.rows - 1);
+        byte = static_cast<double>(row * last.layoutWidth + anchor.x() + last.scrollX) / last.scale;
+    }
+    zoom_ = zoom;
+    UpdateScrollBar();
+    if (byte >= 0 && scaleBytes > 0 && rowHeight > 0) {
+        const std::int64_t newWidth = std::int64_t{width()} * zoom_;
+        const std::int64_t rows = RowsHeight() / rowHeight;
+        const double scale = static_cast<double>(newWidth * rows) / scaleBytes;
+        const double pixel = byte * scale;
+        const double column = newWidth > 0 ? std::fmod(pixel, static_cast<double>(newWidth)) : 0;
+        scrollBar_->setValue(static_cast<int>(std::clamp<double>(column - anchor.x(), 0, scrollBar_->maximum())));
+    }
+    update();
+}
+
+QPoint CMemoryMap::ZoomAnchor() const
+{
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    return rect().contains(pointer) ? pointer : rect().center();
+}
+
+void CMemoryMap::ZoomIn() { ZoomAt(zoom_ * 2, ZoomAnchor()); }
+
+void CMemoryMap::ZoomOut() { ZoomAt(zoom_ / 2, ZoomAnchor()); }
+
+void CMemoryMap::ResetZoom() { ZoomAt(1, ZoomAnchor()); }
+
+QString CMemoryMap::ToolTipAt(const QPoint &point) const { return MapSpotText(*this, SpotAt(*this, point.x(), point.y())); }
+
+void CMemoryMap::SetMarkedBlock(const void *block)
+{
+    if (block == marked_)
+        return;
+    marked_ = block;
+    update();
+}
+
+void CMemoryMap::Hover(const QPoint &point)
+{
+    const std::ptrdiff_t index = BlockFromPoint(*this, point.x(), point.y());
+    const void *block = index >= 0 ? blocks[static_cast<std::size_t>(index)].block : nullptr;
+    if (block == marked_)
+        return;
+    SetMarkedBlock(block);
+    emit blockHovered(block);
+}
+
+bool CMemoryMap::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = ToolTipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CMemoryMap::mouseMoveEvent(QMouseEvent *event)
+{
+    Hover(event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+void CMemoryMap::leaveEvent(QEvent *event)
+{
+    if (marked_) {
+        SetMarkedBlock(nullptr);
+        emit blockHovered(nullptr);
+    }
+    QWidget::leaveEvent(event);
+}
+
+void CMemoryMap::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        // Without Ctrl the wheel scrolls a zoomed map sideways.
+        if (zoom_ > 1)
+            QCoreApplication::sendEvent(scrollBar_, event);
+        else
+            QWidget::wheelEvent(event);
+        return;
+    }
+    const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    int zoom = zoom_;
+    for (int i = 0; i < std::abs(steps); ++i)
+        zoom = steps > 0 ? std::min(zoom * 2, kMaxZoom) : std::max(zoom / 2, 1);
+    ZoomAt(zoom, event->position().toPoint());
+    event->accept();
 }
 
 void CMemoryMap::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    UpdateScrollBar();
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "views/MemoryMapLayout.h"
 
 #include "heap/MyHeap.h"
+#include "heap/MyHeapLayout.h"
 #include "platform/WinFormat.h"
 
 #include <algorithm>
@@ -53,7 +54,9 @@ MapColor BlockColor(const MapBlock &block, bool selected)
 void AddPiece(MapLayout &layout, MapBlockLayout &out, MapPieceKind kind, std::int64_t left, std::int64_t y,
               std::int64_t right, std::int32_t h)
 {
-    layout.pieces.push_back(MapPiece{kind, Rect{Saturate32(left), Saturate32(y), Saturate32(right), Saturate32(y + h)}});
+    const std::int64_t dx = layout.scrollX;
+    layout.pieces.push_back(
+        MapPiece{kind, Rect{Saturate32(left - dx), Saturate32(y), Saturate32(right - dx), Saturate32(y + h)}});
     ++out.pieceCount;
 }
 
@@ -95,14 +98,20 @@ std::vector<platform::Rect> MemoryMapState::Locations(std::size_t block) const
     return rects;
 }
 
-const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_t height, const void *selected)
+const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_t height, const void *selected,
+                                 const MapViewport &view)
 {
     const std::int32_t h = state.rowHeight;
-    const std::int64_t W = width;
+    // A zoom of 1 (or a nonsensical one) is the whole heap over the client width.
+    const std::int64_t W = std::int64_t{width} * std::max(view.zoom, 1);
     // Refilled in place: a layout at every paint keeps the storage of the one before.
     MapLayout &layout = state.layout;
     layout.blocks.clear();
     layout.pieces.clear();
+    layout.rowHeight = h;
+    layout.layoutWidth = W;
+    layout.scrollX = view.scrollX;
+    layout.scale = 0;
     layout.rows = h > 0 && height > 0 ? height / h : 0;
     const std::int64_t rowsBottom = std::int64_t{layout.rows} * h;
     layout.heapArea = {Rect{0, 0, width, Saturate32(rowsBottom + 1)},
@@ -129,6 +138,7 @@ const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std:
 
     // W x rows in 64 bits: a huge window cannot overflow the product into a negative scale.
     const double scale = static_cast<double>(W * layout.rows) / static_cast<double>(state.scaleBytes);
+    layout.scale = scale;
 
     layout.blocks.resize(state.blocks.size());
     std::int64_t carry = 0;
@@ -196,4 +206,40 @@ std::ptrdiff_t BlockFromPoint(const MemoryMapState &state, std::int32_t x, std::
         }
     }
     return -1;
+}
+
+MapSpot SpotAt(const MemoryMapState &state, std::int32_t x, std::int32_t y)
+{
+    if (const std::ptrdiff_t hit = BlockFromPoint(state, x, y); hit >= 0)
+        return {MapSpotKind::block, static_cast<std::size_t>(hit)};
+    const MapLayout &layout = state.layout;
+    const std::int64_t clientWidth = layout.heapArea.rect.right;
+    if (layout.scale <= 0 || layout.rowHeight <= 0 || !state.base || x < 0 || x >= clientWidth || y < 0 ||
+        y >= std::int64_t{layout.rows} * layout.rowHeight)
+        return {};
+    // The byte at the point's pixel, counted from the region start as the layout places them.
+    const std::int64_t pixel = std::int64_t{y / layout.rowHeight} * layout.layoutWidth + x + layout.scrollX;
+    const double byte = static_cast<double>(pixel) / layout.scale;
+    const std::span<const MapBlock> blocks(state.blocks.data(), layout.blocks.size());
+    const auto offsetOf = [&state](const MapBlock &block) {
+        return static_cast<double>(AddressDifference(block.block, state.base));
+    };
+    // The first block that ends after the byte (the blocks are in address order).
+    const auto found = std::partition_point(blocks.begin(), blocks.end(), [&](const MapBlock &block) {
+        return offsetOf(block) + block.size <= byte;
+    });
+    if (found == blocks.end())
+        return {};
+    auto index = static_cast<std::size_t>(found - blocks.begin());
+    const double data = offsetOf(*found);
+    if (byte >= data) {
+        // Inside the block's bytes but not on its pieces: the pixel where its outline closes
+        // it, which hit tests give to what follows.
+        if (++index == blocks.size())
+            return {};
+        return {MapSpotKind::blockHeader, index};
+    }
+    if (index == 0 && byte < data - heap_layout::kBlockHeaderSize)
+        return byte >= 0 ? MapSpot{MapSpotKind::regionHeader, 0} : MapSpot{};
+    return {MapSpotKind::blockHeader, index};
 }

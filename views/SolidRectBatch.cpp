@@ -28,11 +28,11 @@ bool Merge(QRect &into, const QRect &r)
 
 } // namespace
 
-SolidRectBatch::SolidRectBatch(QPainter &painter, QSize logicalSize)
+SolidRectBatch::SolidRectBatch(QPainter &painter, QSize logicalSize, Output output)
     : painter_(painter), bounds_(QPoint(0, 0), logicalSize)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    if (ratio >= 1.0 && ratio <= 16.0 && std::floor(ratio) == ratio)
+    if (output == Output::pixels && ratio >= 1.0 && ratio <= 16.0 && std::floor(ratio) == ratio)
         ratio_ = static_cast<int>(ratio);
 }
 

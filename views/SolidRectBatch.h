@@ -18,8 +18,10 @@ class QPainter;
 
 class SolidRectBatch {
 public:
-    // Draws with the painter over a device of this logical size.
-    SolidRectBatch(QPainter &painter, QSize logicalSize);
+    // Draws with the painter over a device of this logical size. A vector batch always goes
+    // to the painter, so that a vector device (an SVG file) receives shapes, not an image.
+    enum class Output { pixels, vector };
+    SolidRectBatch(QPainter &painter, QSize logicalSize, Output output = Output::pixels);
 
     // Fills left..right-1 × top..bottom-1 (an empty or inverted rectangle fills nothing);
     // drawn at the next Flush.

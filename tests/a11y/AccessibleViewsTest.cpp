@@ -122,7 +122,7 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     QStringList commands;
     for (QAction *popup : window->MenuBar()->actions())
         commands += ChildNames(Accessible(popup->menu()));
-    EXPECT_EQ(commands, QStringList({"Save Log", "Exit", "Save script", "Load script", "Play script", "Clear script",
+    EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Exit", "Save script", "Load script", "Play script", "Clear script",
                                      "Edit script...", "About..."}));
 }
 
