@@ -191,7 +191,9 @@ void CMemoryMap::PaintMap(QPainter &painter, bool vector)
         narrowestLabel = std::min(narrowestLabel, platform::TextExtent(metrics, QString(QChar(digit))));
 
     painter.setPen(Qt::black); // the labels' text colour
-    painter.setBackgroundMode(Qt::OpaqueMode);
+    // On screen a label clears the box behind it; a vector copy keeps the text alone, so that
+    // every shape in it is a piece, an outline line or a label.
+    painter.setBackgroundMode(vector ? Qt::TransparentMode : Qt::OpaqueMode);
     SolidRectBatch batch(painter, QSize(width(), areaHeight),
                          vector ? SolidRectBatch::Output::vector : SolidRectBatch::Output::pixels);
     OutlinePen pen(batch);
@@ -281,7 +283,7 @@ void CMemoryMap::ZoomAt(int zoom, const QPoint &anchor)
     if (zoom == zoom_)
         return;
     // The byte under the anchor by the last layout, and where the new layout will put it.
-    const MapLayout &last = MemoryMapState::layout;
+    const MapLayout &last = lastLayout;
     double byte = -1;
     if (last.scale > 0 && last.rowHeight > 0 && last.rows > 0) {
         const std::int64_t row = std::clamp<std::int64_t>(anchor.y() / last.rowHeight, 0, last.rows - 1);

@@ -85,15 +85,15 @@ void MemoryMapState::AddBlock(const BlockInfo &info) { blocks.push_back(MapBlock
 void MemoryMapState::ResetBlocks()
 {
     blocks.clear();
-    layout.blocks.clear();
-    layout.pieces.clear();
+    lastLayout.blocks.clear();
+    lastLayout.pieces.clear();
 }
 
 std::vector<platform::Rect> MemoryMapState::Locations(std::size_t block) const
 {
     std::vector<platform::Rect> rects;
-    if (block < layout.blocks.size())
-        for (const MapPiece &piece : layout.PiecesOf(block))
+    if (block < lastLayout.blocks.size())
+        for (const MapPiece &piece : lastLayout.PiecesOf(block))
             rects.push_back(piece.rect);
     return rects;
 }
@@ -105,7 +105,7 @@ const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std:
     // A zoom of 1 (or a nonsensical one) is the whole heap over the client width.
     const std::int64_t W = std::int64_t{width} * std::max(view.zoom, 1);
     // Refilled in place: a layout at every paint keeps the storage of the one before.
-    MapLayout &layout = state.layout;
+    MapLayout &layout = state.lastLayout;
     layout.blocks.clear();
     layout.pieces.clear();
     layout.rowHeight = h;
@@ -198,7 +198,7 @@ const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std:
 
 std::ptrdiff_t BlockFromPoint(const MemoryMapState &state, std::int32_t x, std::int32_t y)
 {
-    const MapLayout &layout = state.layout;
+    const MapLayout &layout = state.lastLayout;
     for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
         for (const MapPiece &piece : layout.PiecesOf(i)) {
             if (piece.rect.Contains(x, y))
@@ -212,7 +212,7 @@ MapSpot SpotAt(const MemoryMapState &state, std::int32_t x, std::int32_t y)
 {
     if (const std::ptrdiff_t hit = BlockFromPoint(state, x, y); hit >= 0)
         return {MapSpotKind::block, static_cast<std::size_t>(hit)};
-    const MapLayout &layout = state.layout;
+    const MapLayout &layout = state.lastLayout;
     const std::int64_t clientWidth = layout.heapArea.rect.right;
     if (layout.scale <= 0 || layout.rowHeight <= 0 || !state.base || x < 0 || x >= clientWidth || y < 0 ||
         y >= std::int64_t{layout.rows} * layout.rowHeight)

@@ -73,7 +73,7 @@ std::u16string MapBlockLabel(std::size_t index);
 // released; a layout fills in either one that is still 0 while there are blocks.
 struct MemoryMapState {
     std::vector<MapBlock> blocks;
-    MapLayout layout; // the last layout, which hit tests use; its blocks are a prefix of `blocks`
+    MapLayout lastLayout; // which hit tests use; its blocks are a prefix of `blocks`
     std::int32_t rowHeight = 10;
     void *base = nullptr;
     std::uint32_t scaleBytes = 0;
@@ -96,7 +96,7 @@ struct MapViewport {
     std::int64_t scrollX = 0;
 };
 
-// Lays the blocks out over a client area of width x height pixels into state.layout and
+// Lays the blocks out over a client area of width x height pixels into state.lastLayout and
 // returns it; the block whose data address is `selected` (null: none) takes the selected
 // colour. Pieces are in client coordinates. A width of 0 or less gives the areas and no
 // pieces. Linear in blocks plus the rows in view, whatever the zoom.
