@@ -192,6 +192,9 @@ void COstrelDlg::ConnectControls()
     connect(sizeButton, &QPushButton::clicked, this, &COstrelDlg::OnSizeButton);
     connect(captureButton, &QPushButton::clicked, this, &COstrelDlg::OnCaptureButton);
     AddZoomShortcuts();
+    // The block under the mouse in one view is marked in the other; the selection stays.
+    connect(memoryMap, &CMemoryMap::blockHovered, allocationList, &CAllocationDisplay::SetHoverAddress);
+    connect(allocationList, &CAllocationDisplay::rowHovered, memoryMap, &CMemoryMap::SetMarkedBlock);
 }
 
 // Ctrl+= (and Ctrl++) and Ctrl+- zoom the map in and out around the pointer, Ctrl+0 shows
