@@ -9,7 +9,6 @@
 #include "platform/Rect.h"
 
 #include <QImage>
-#include <QRect>
 #include <QRgb>
 
 #include <vector>
@@ -31,13 +30,14 @@ public:
 
 private:
     struct Solid {
-        QRect rect; // logical, clipped to the device
+        platform::Rect rect; // logical, clipped to the device, not empty
         QRgb color;
     };
     void FlushThroughImage();
 
     QPainter &painter_;
-    QRect bounds_;
+    int width_;
+    int height_;
     // The device pixels per logical pixel when it is a whole number; 0 otherwise, when pixels
     // cannot be set for a logical rectangle exactly as the painter would fill it.
     int ratio_ = 0;
