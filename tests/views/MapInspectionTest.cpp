@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QToolTip>
@@ -47,6 +48,23 @@ TEST(MapToolTip, TellsWhatLiesUnderThePoint)
     };
     for (const Case &c : cases)
         EXPECT_EQ(host.map.ToolTipAt(c.at).toStdString(), c.text.toStdString()) << c.what;
+}
+
+TEST(MapToolTip, AssistiveTechnologyReadsTheSameTextForEachBlock)
+{
+    StandInHost host;
+    host.Heap(kAfterOneByte);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    host.Render();
+    QAccessibleInterface *map = QAccessible::queryAccessibleInterface(&host.map);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->childCount(), 2);
+    for (const auto &[index, point] : {std::pair{0, QPoint(41, 5)}, std::pair{1, QPoint(10, 25)}}) {
+        const QString description = map->child(index)->text(QAccessible::Description);
+        EXPECT_FALSE(description.isEmpty());
+        EXPECT_EQ(description, host.map.ToolTipAt(point)) << "block " << index;
+    }
 }
 
 TEST(MapToolTip, ShowsOnAToolTipEventAndHidesWhereNothingIs)
