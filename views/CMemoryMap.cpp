@@ -58,6 +58,8 @@ class OutlinePen {
 public:
     explicit OutlinePen(SolidRectBatch &batch) : batch_(batch) {}
     void MoveTo(int x, int y) { at_ = QPoint(x, y); }
+    // The pixels top..bottom-1 of column x.
+    void Column(int x, int top, int bottom) { batch_.Fill(platform::Rect{x, top, x + 1, bottom}, kBlack); }
     void LineTo(int x, int y)
     {
         const int ax = at_.x();
@@ -81,6 +83,11 @@ void AddOutline(OutlinePen &line, const MapPiece &piece)
     const auto [L, T, R, B] = piece.rect;
     switch (piece.kind) {
     case MapPieceKind::whole:
+        if (L == R) {
+            // A block of no width, as most are on a full map: its sides are one column.
+            line.Column(L, T, B + 1);
+            break;
+        }
         line.MoveTo(L, T);
         line.LineTo(R, T);
         line.LineTo(R, B);
