@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -53,26 +54,33 @@ private:
 
 // A pen that draws each line as a one-pixel black rectangle into the batch: each line
 // covers its start pixel and not its end pixel, as platform::LineCursor draws it; outlines
-// are made of horizontal and vertical lines only.
+// are made of horizontal and vertical lines only. The edges are worked out in 64 bits: a
+// piece that reaches the map from far off ends at the limit of 32-bit coordinates, one
+// pixel short of overflowing.
 class OutlinePen {
 public:
     explicit OutlinePen(SolidRectBatch &batch) : batch_(batch) {}
     void MoveTo(int x, int y) { at_ = QPoint(x, y); }
     // The pixels top..bottom-1 of column x.
-    void Column(int x, int top, int bottom) { batch_.Fill(platform::Rect{x, top, x + 1, bottom}, kBlack); }
+    void Column(std::int64_t x, std::int64_t top, std::int64_t bottom) { Fill(x, top, x + 1, bottom); }
     void LineTo(int x, int y)
     {
-        const int ax = at_.x();
-        const int ay = at_.y();
+        const std::int64_t ax = at_.x();
+        const std::int64_t ay = at_.y();
         if (x != ax)
-            batch_.Fill(x > ax ? platform::Rect{ax, y, x, y + 1} : platform::Rect{x + 1, y, ax + 1, y + 1}, kBlack);
+            x > ax ? Fill(ax, y, x, std::int64_t{y} + 1) : Fill(std::int64_t{x} + 1, y, ax + 1, std::int64_t{y} + 1);
         else if (y != ay)
-            batch_.Fill(y > ay ? platform::Rect{x, ay, x + 1, y} : platform::Rect{x, y + 1, x + 1, ay + 1}, kBlack);
+            y > ay ? Column(x, ay, y) : Column(x, std::int64_t{y} + 1, ay + 1);
         at_ = QPoint(x, y);
     }
 
 private:
-    static constexpr QRgb kBlack = 0xFF000000u;
+    void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+    {
+        const auto clamp = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
+        batch_.Fill(platform::Rect{clamp(left), clamp(top), clamp(right), clamp(bottom)}, 0xFF000000u);
+    }
+
     SolidRectBatch &batch_;
     QPoint at_;
 };
@@ -85,7 +93,7 @@ void AddOutline(OutlinePen &line, const MapPiece &piece)
     case MapPieceKind::whole:
         if (L == R) {
             // A block of no width, as most are on a full map: its sides are one column.
-            line.Column(L, T, B + 1);
+            line.Column(L, T, std::int64_t{B} + 1);
             break;
         }
         line.MoveTo(L, T);
