@@ -157,8 +157,6 @@ void CMemoryMap::AddBlock(const BlockInfo &info)
 void CMemoryMap::ResetBlocks()
 {
     MemoryMapState::ResetBlocks();
-    // The marked block's address may now be another block's, or none: the pointer marks anew.
-    marked_ = nullptr;
     platform::AccessibleItemsChanged(this, 0);
     update();
 }

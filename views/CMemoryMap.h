@@ -67,7 +67,8 @@ public:
     // nothing is).
     QString ToolTipAt(const QPoint &point) const;
     // The block outlined as the one under the pointer, here or in the allocation list; null
-    // for none. Marking never changes the selection.
+    // for none. Marking never changes the selection. The mark names an address, so it stays
+    // on the block at that address through a refill, as the list's does.
     const void *MarkedBlock() const { return marked_; }
     void SetMarkedBlock(const void *block);
 
