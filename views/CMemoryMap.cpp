@@ -52,14 +52,14 @@ private:
     QColor colors_[kCount];
 };
 
-// A pen that draws each line as a one-pixel black rectangle into the batch: each line
+// A pen that draws each line as a one-pixel rectangle (black for the map's outlines) into the batch: each line
 // covers its start pixel and not its end pixel, as platform::LineCursor draws it; outlines
 // are made of horizontal and vertical lines only. The edges are worked out in 64 bits: a
 // piece that reaches the map from far off ends at the limit of 32-bit coordinates, one
 // pixel short of overflowing.
 class OutlinePen {
 public:
-    explicit OutlinePen(SolidRectBatch &batch) : batch_(batch) {}
+    explicit OutlinePen(SolidRectBatch &batch, QRgb color = 0xFF000000u) : batch_(batch), color_(color) {}
     void MoveTo(int x, int y) { at_ = QPoint(x, y); }
     // The pixels top..bottom-1 of column x.
     void Column(std::int64_t x, std::int64_t top, std::int64_t bottom) { Fill(x, top, x + 1, bottom); }
@@ -78,10 +78,11 @@ private:
     void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
     {
         const auto clamp = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
-        batch_.Fill(platform::Rect{clamp(left), clamp(top), clamp(right), clamp(bottom)}, 0xFF000000u);
+        batch_.Fill(platform::Rect{clamp(left), clamp(top), clamp(right), clamp(bottom)}, color_);
     }
 
     SolidRectBatch &batch_;
+    QRgb color_;
     QPoint at_;
 };
 
@@ -242,33 +243,26 @@ void CMemoryMap::PaintMap(QPainter &painter, bool vector)
         }
     }
     batch.Flush();
-    PaintHoverMark(painter, layout);
+    PaintHoverMark(painter, layout, vector);
 }
 
-// The hovered block's pieces framed two pixels deep in the highlight colour, inside their
-// outlines' extent, so that the mark is seen on a block of any width and shifts nothing.
-void CMemoryMap::PaintHoverMark(QPainter &painter, const MapLayout &layout) const
+// The hovered block's outline drawn again in the highlight colour: the block stands out
+// whatever its width, and no pixel of its fill or label changes.
+void CMemoryMap::PaintHoverMark(QPainter &painter, const MapLayout &layout, bool vector) const
 {
     if (!marked_)
         return;
-    const QColor mark = palette().color(QPalette::Active, QPalette::Highlight);
+    SolidRectBatch batch(painter, QSize(width(), RowsHeight()),
+                         vector ? SolidRectBatch::Output::vector : SolidRectBatch::Output::pixels);
+    OutlinePen pen(batch, palette().color(QPalette::Active, QPalette::Highlight).rgb());
     for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
         if (blocks[i].block != marked_)
             continue;
-        for (const MapPiece &piece : layout.PiecesOf(i)) {
-            const platform::Rect &r = piece.rect;
-            if (r.left >= width() || r.right < 0 || r.top >= RowsHeight() || r.bottom < 0)
-                continue;
-            // The outline lies on the right and bottom coordinates: they belong to the piece.
-            const QRect outer(QPoint(std::max(r.left, -2), r.top), QPoint(std::min(r.right, width() + 1), r.bottom));
-            for (const QRect &side : {QRect(outer.left(), outer.top(), outer.width(), 2),
-                                      QRect(outer.left(), outer.bottom() - 1, outer.width(), 2),
-                                      QRect(outer.left(), outer.top(), 2, outer.height()),
-                                      QRect(outer.right() - 1, outer.top(), 2, outer.height())})
-                painter.fillRect(side.intersected(outer), mark);
-        }
-        return;
+        for (const MapPiece &piece : layout.PiecesOf(i))
+            AddOutline(pen, piece);
+        break;
     }
+    batch.Flush();
 }
 
 int CMemoryMap::RowsHeight() const

@@ -95,7 +95,7 @@ public:
 
 private:
     void UpdateScrollBar();
-    void PaintHoverMark(QPainter &painter, const MapLayout &layout) const;
+    void PaintHoverMark(QPainter &painter, const MapLayout &layout, bool vector) const;
     void Hover(const QPoint &point);
     QPoint ZoomAnchor() const;
     std::ptrdiff_t HitTest(const QPoint &point);

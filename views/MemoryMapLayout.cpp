@@ -141,57 +141,86 @@ const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std:
     layout.scale = scale;
 
     layout.blocks.resize(state.blocks.size());
-    std::int64_t carry = 0;
-    std::int64_t y = 0;
-    for (std::size_t i = 0; i < state.blocks.size();) {
+    if (!state.base)
+        state.base = state.blocks.front().block;
+    // Where a block starts and how many pixels it covers, counted along the rows from the
+    // region start.
+    const auto startPixel = [&state, scale](const MapBlock &block) {
+        return TruncatePixels(static_cast<double>(AddressDifference(block.block, state.base)) * scale);
+    };
+    const auto pixelsOf = [scale](const MapBlock &block) { return TruncatePixels(static_cast<double>(block.size) * scale); };
+
+    // One block's pieces: the first (or whole) one where it starts, then one per row it
+    // covers. Rows wholly above or below the client area can be neither seen nor clicked;
+    // leaving them out bounds the work by the rows on screen, whatever the scale makes of a
+    // block.
+    const auto layOut = [&](std::size_t i) {
         const MapBlock &block = state.blocks[i];
         MapBlockLayout &out = layout.blocks[i];
-        if (carry > 0) {
-            // Rows wholly above or below the client area can be neither seen nor clicked;
-            // leaving them out bounds the work by the rows on screen, whatever the scale
-            // makes of a block.
+        out.color = BlockColor(block, selected && block.block == selected);
+        out.firstPiece = layout.pieces.size();
+        const std::int64_t pixels = pixelsOf(block);
+        const std::int64_t offset = startPixel(block);
+        const std::int64_t x = offset % W;
+        // A row beyond 32-bit pixel coordinates is far off screen; clamping it keeps y * h
+        // inside 64 bits.
+        std::int64_t y = std::clamp<std::int64_t>(offset / W, kInt32Min, kInt32Max) * h;
+        const std::int64_t space = W - x;
+        if (pixels <= space) {
+            AddPiece(layout, out, MapPieceKind::whole, x, y, x + pixels, h);
+            return;
+        }
+        AddPiece(layout, out, MapPieceKind::first, x, y, W, h);
+        std::int64_t carry = pixels - space;
+        y += h;
+        while (carry > 0) {
             if (y + h <= 0 && carry > W) {
                 const std::int64_t skipped = std::min(-y / h, (carry - 1) / W);
                 carry -= skipped * W;
                 y += skipped * h;
             }
-            if (y >= height) {
-                carry = 0;
-                ++i;
-            } else if (carry > W) {
+            if (y >= height)
+                return;
+            if (carry > W) {
                 AddPiece(layout, out, MapPieceKind::middle, 0, y, W, h);
                 carry -= W;
                 y += h;
             } else {
                 AddPiece(layout, out, MapPieceKind::last, 0, y, carry, h);
                 carry = 0;
-                ++i;
             }
-            continue;
         }
+    };
 
-        out.color = BlockColor(block, selected && block.block == selected);
-        out.firstPiece = layout.pieces.size();
-        if (!state.base)
-            state.base = block.block;
-        const std::int64_t pixels = TruncatePixels(static_cast<double>(block.size) * scale);
-        const std::int64_t offset =
-            TruncatePixels(static_cast<double>(AddressDifference(block.block, state.base)) * scale);
-        const std::int64_t row = offset / W;
-        const std::int64_t x = offset % W;
-        // A row beyond 32-bit pixel coordinates is far off screen; clamping it keeps y * h
-        // inside 64 bits.
-        y = std::clamp<std::int64_t>(row, kInt32Min, kInt32Max) * h;
-        const std::int64_t space = W - x;
-        if (pixels > space) {
-            AddPiece(layout, out, MapPieceKind::first, x, y, W, h);
-            carry = pixels - space;
-            y += h;
-        } else {
-            AddPiece(layout, out, MapPieceKind::whole, x, y, x + pixels, h);
-            carry = 0;
-            ++i;
+    const std::size_t count = state.blocks.size();
+    if (view.zoom <= 1) {
+        for (std::size_t i = 0; i < count; ++i)
+            layOut(i);
+        return layout;
+    }
+    // Zoomed, each row shows only the columns scrollX .. scrollX + width: only the blocks that
+    // reach into those of some row are laid out, found by a search per row (the blocks lie in
+    // address order, so their pixels grow with their index). The others keep no pieces.
+    std::size_t next = 0;
+    for (std::int64_t row = 0; row < layout.rows && next < count; ++row) {
+        // A piece's outline lies one pixel past its end: a block ending just left of the
+        // columns still shows its right side.
+        const std::int64_t from = row * W + layout.scrollX - 1;
+        const std::int64_t to = row * W + layout.scrollX + width;
+        std::size_t low = next;
+        std::size_t high = count;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            const MapBlock &block = state.blocks[middle];
+            if (startPixel(block) + pixelsOf(block) < from)
+                low = middle + 1;
+            else
+                high = middle;
         }
+        std::size_t i = low;
+        for (; i < count && startPixel(state.blocks[i]) < to; ++i)
+            layOut(i);
+        next = std::max(next, i);
     }
     return layout;
 }

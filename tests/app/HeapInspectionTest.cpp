@@ -239,7 +239,10 @@ TEST_F(InspectionTest, ScreenshotsOfAFullHeapAtZoomOneAndSixteen)
     Map()->grab();
     QPoint point(-1, -1);
     for (std::size_t i = 0; i < Map()->blocks.size() && point.x() < 0; ++i) {
-        const platform::Rect r = Map()->Locations(i).at(0);
+        const std::vector<platform::Rect> pieces = Map()->Locations(i);
+        if (pieces.empty())
+            continue; // out of view
+        const platform::Rect &r = pieces.front();
         if (r.top == 10 && r.left > Map()->width() / 8 && r.right < Map()->width() / 3 && r.Width() > 4)
             point = QPoint(r.left + 2, r.top + 5);
     }

@@ -84,7 +84,7 @@ TEST(MapToolTip, ShowsOnAToolTipEventAndHidesWhereNothingIs)
     QTRY_VERIFY(!QToolTip::isVisible());
 }
 
-TEST(MapHover, FramesTheBlockUnderThePointerWithoutSelectingIt)
+TEST(MapHover, OutlinesTheBlockUnderThePointerWithoutSelectingIt)
 {
     StandInHost host;
     host.Heap(kAfterOneByte);
@@ -99,13 +99,16 @@ TEST(MapHover, FramesTheBlockUnderThePointerWithoutSelectingIt)
     QTest::mouseMove(&host.map, QPoint(130, 25)); // the same block, another row
     EXPECT_EQ(host.map.MarkedBlock(), At(56));
     QImage image = host.Render();
-    EXPECT_EQ(image.pixelColor(120, 1), highlight) << "framed inside its top";
-    EXPECT_EQ(image.pixelColor(0, 25), highlight) << "every piece of the block is framed";
+    EXPECT_EQ(image.pixelColor(120, 0), highlight) << "its outline in the highlight colour";
+    EXPECT_EQ(image.pixelColor(56, 5), highlight) << "the first piece's left side";
+    EXPECT_EQ(image.pixelColor(0, 20), highlight) << "every piece of the block is outlined";
+    EXPECT_EQ(image.pixelColor(120, 1), kFreeBlue) << "the fill is untouched";
     EXPECT_EQ(image.pixelColor(42, 5), QColor(255, 128, 128)) << "the selection keeps its colour";
+    EXPECT_EQ(image.pixelColor(40, 5), kBlack) << "other blocks keep black outlines";
 
     QTest::mouseMove(&host.map, QPoint(50, 5)); // a header gap
     EXPECT_EQ(host.map.MarkedBlock(), nullptr);
-    EXPECT_EQ(host.Render().pixelColor(120, 1), kFreeBlue) << "the frame goes with the pointer";
+    EXPECT_EQ(host.Render().pixelColor(120, 0), kBlack) << "the mark goes with the pointer";
     EXPECT_EQ(hovered, (std::vector<const void *>{At(56), nullptr}));
     EXPECT_TRUE(host.calls.empty()) << "hovering selects nothing";
     EXPECT_EQ(host.selected, At(40));
