@@ -9,10 +9,11 @@ namespace {
 
 constexpr std::array<MenuItem, 3> kFile{
     {{kCmdSaveLog, u"Save Log"}, {kCmdExportMap, inspection::kExportMenuItem}, {kCmdExit, u"E&xit"}}};
-constexpr std::array<MenuItem, 5> kScript{{
+constexpr std::array<MenuItem, 6> kScript{{
     {kCmdSaveScript, u"&Save script"},
     {kCmdLoadScript, u"&Load script"},
     {kCmdPlayScript, u"&Play script"},
+    {kCmdStopScript, u"S&top script"},
     {kCmdClearScript, u"&Clear script"},
     {kCmdEditScript, u"&Edit script..."},
 }};

@@ -32,7 +32,8 @@ enum MenuCommand : unsigned {
     kCmdExit = 32778,
     kCmdClearScript = 32779,
     kCmdEditScript = 32780,
-    kCmdExportMap = 32781,
+    kCmdStopScript = 32781,
+    kCmdExportMap = 32782,
 };
 
 inline constexpr unsigned kMainMenu = 131;
