@@ -142,6 +142,8 @@ CMemoryMap::CMemoryMap(QWidget *parent) : QWidget(parent)
     // The pointer is followed without a button held, for the hover mark.
     setMouseTracking(true);
     scrollBar_ = new QScrollBar(Qt::Horizontal, this);
+    // Out of the Tab order, which stays the dialog's; the keyboard scrolls through the zoom keys.
+    scrollBar_->setFocusPolicy(Qt::NoFocus);
     scrollBar_->hide();
     connect(scrollBar_, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
 }
