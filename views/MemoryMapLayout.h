@@ -99,7 +99,9 @@ struct MapViewport {
 // Lays the blocks out over a client area of width x height pixels into state.lastLayout and
 // returns it; the block whose data address is `selected` (null: none) takes the selected
 // colour. Pieces are in client coordinates. A width of 0 or less gives the areas and no
-// pieces. Linear in blocks plus the rows in view, whatever the zoom.
+// pieces. At zoom 1 every block is placed, in time linear in blocks plus the rows in view;
+// zoomed, only the blocks that reach into the columns in view, found by a search per row, and
+// the others keep no pieces.
 const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_t height,
                                  const void *selected, const MapViewport &view = {});
 
