@@ -1,6 +1,7 @@
 #include "views/HeapFigures.h"
 
 #include "heap/MyHeap.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                         CoalesceMyHeap(heap);
                     },
                     {760, 2, 860, 100, 1024}, 100.0 * (1.0 - 760.0 / 860.0), 100.0 * 100 / 1024}),
-    [](const auto &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
 
 TEST(Figures, NoRegionGivesNoUtilisation)
 {
