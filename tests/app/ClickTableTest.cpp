@@ -6,6 +6,7 @@
 #include "ShownDialog.h"
 
 #include "platform/MenuBuilder.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ClickAt.h"
 #include "tests/support/DialogSeams.h"
 
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowState{"Heap", true, true}, WindowState{"HeapWithAllocatedBlockSelected", true, true, true},
                       WindowState{"Recording", false, false, false, true},
                       WindowState{"RecordingWithHeap", true, true, true, true}),
-    [](const ::testing::TestParamInfo<WindowState> &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
 
 namespace {
 
