@@ -1,6 +1,7 @@
 #include "app/COstrelDlg.h"
 
 #include "app/CAboutDlg.h"
+#include "app/HistoryTexts.h"
 #include "app/PaneLayout.h"
 #include "heap/MyHeap.h"
 #include "log/CTraceList.h"
@@ -10,6 +11,7 @@
 #include "platform/WindowSystem.h"
 #include "script/CScriptEditor.h"
 #include "script/ScriptFiles.h"
+#include "script/ScriptLanguage.h"
 #include "script/ScriptPlayer.h"
 #include "script/WindowCapture.h"
 #include "views/CAllocationDisplay.h"
@@ -171,6 +173,9 @@ void COstrelDlg::BuildMenu()
             case kCmdPlayScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnPlayScript); break;
             case kCmdClearScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnClearScript); break;
             case kCmdEditScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnEditScript); break;
+            case kCmdStepScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnStepScript); break;
+            case kCmdUndo: connect(command, &QAction::triggered, this, &COstrelDlg::Undo); break;
+            case kCmdRedo: connect(command, &QAction::triggered, this, &COstrelDlg::Redo); break;
             case kCmdAbout: connect(command, &QAction::triggered, this, &COstrelDlg::OnAbout); break;
             default: break;
             }
@@ -227,6 +232,13 @@ void COstrelDlg::UpdateControls()
     const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
     freeButton->setEnabled(hasHeap && selected && selected->requested != 0);
     sizeButton->setEnabled(recordBox->isChecked());
+    // Their keys work while the menu is closed, so they follow the state at once.
+    if (QAction *undo = platform::FindCommand(*menuBar, kCmdUndo))
+        undo->setEnabled(CanUndo());
+    if (QAction *redo = platform::FindCommand(*menuBar, kCmdRedo))
+        redo->setEnabled(CanRedo());
+    if (QAction *step = platform::FindCommand(*menuBar, kCmdStepScript))
+        step->setEnabled(!scriptBuffer.isEmpty());
     if (focused && !focused->isEnabled() && client->isAncestorOf(focused))
         FocusNextEnabledAfter(focused);
 }
@@ -247,6 +259,16 @@ void COstrelDlg::OnInitMenuPopup(QMenu *popup)
     const bool hasLog = log->GetCount() > 0;
     for (QAction *command : popup->actions()) {
         switch (platform::CommandId(command)) {
+        case kCmdStepScript:
+            command->setEnabled(hasScript);
+            command->setText(StepMenuText());
+            break;
+        case kCmdUndo:
+            command->setEnabled(CanUndo());
+            break;
+        case kCmdRedo:
+            command->setEnabled(CanRedo());
+            break;
         case kCmdPlayScript:
         case kCmdEditScript:
         case kCmdSaveScript:
@@ -272,7 +294,18 @@ void COstrelDlg::OnClearLog() { log->ResetContent(); }
 
 void COstrelDlg::OnSaveLog() { log->SaveLog(); }
 
-void COstrelDlg::OnClearScript() { scriptBuffer.clear(); }
+void COstrelDlg::OnClearScript()
+{
+    scriptBuffer.clear();
+    ScriptReplaced();
+}
+
+void COstrelDlg::ScriptReplaced()
+{
+    history.ForgetLines();
+    recordedLine = -1;
+    stepPosition = {};
+}
 
 void COstrelDlg::OnAbout()
 {
@@ -363,19 +396,57 @@ void COstrelDlg::SetOuterSize(int width, int height)
 
 void COstrelDlg::OnSaveScript() { SaveScript(*this); }
 
-void COstrelDlg::OnLoadScript() { LoadScript(*this); }
+void COstrelDlg::OnLoadScript()
+{
+    const QStringList before = scriptBuffer;
+    LoadScript(*this);
+    if (!scriptBuffer.isSharedWith(before))
+        ScriptReplaced();
+}
 
 void COstrelDlg::OnPlayScript()
 {
     BeginPlay();
-    PlayScript(*this);
+    PlayScriptFrom(*this, CaptureWindow, stepPosition);
+    stepPosition = {};
     // The player updates the controls only in its pauses; a play that ends on "create" would
     // otherwise leave CreateMyHeap enabled beside the new heap, and a press would lose it.
     UpdateControls();
     EndPlay();
 }
 
-void COstrelDlg::OnEditScript() { EditScript(*this); }
+void COstrelDlg::OnStepScript()
+{
+    if (playing || scriptBuffer.isEmpty())
+        return;
+    BeginPlay();
+    PlayScriptStep(*this, CaptureWindow, stepPosition);
+    // Past the last line the next Step begins again at the top.
+    if (NextScriptLine(*this, stepPosition) >= scriptBuffer.size())
+        stepPosition = {};
+    UpdateControls();
+    EndPlay();
+}
+
+QString COstrelDlg::StepMenuText()
+{
+    const qsizetype next = NextScriptLine(*this, stepPosition);
+    if (next >= scriptBuffer.size())
+        return platform::ToQString(CommandText(kCmdStepScript));
+    // A line can be megabytes long; the menu shows its start.
+    constexpr qsizetype kShown = 40;
+    const QString line = script::Trimmed(scriptBuffer[next]).toString();
+    return platform::FormatResource(history_text::kStepMenuItem, static_cast<int>(next),
+                                    line.size() > kShown ? line.left(kShown) + QChar(0x2026) : line);
+}
+
+void COstrelDlg::OnEditScript()
+{
+    const QStringList before = scriptBuffer;
+    EditScript(*this);
+    if (!scriptBuffer.isSharedWith(before))
+        ScriptReplaced();
+}
 
 void COstrelDlg::OnSizeButton() { ::OnSizeButton(*this); }
 

@@ -4,10 +4,12 @@
 // script player.
 #pragma once
 
+#include "app/HeapHistory.h"
 #include "app/ScriptHost.h"
 #include "heap/HeapStatistics.h"
 #include "platform/DialogBuilder.h"
 #include "platform/RegisteredMessage.h"
+#include "script/ScriptPlayer.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CAllocationDisplay;
 class CMemoryMap;
@@ -71,6 +74,32 @@ public:
     void EndPlay();
     bool IsPlaying() const { return playing; }
 
+    // Makes the heap operation that it lives through one step of the history: what the heap,
+    // the selection and the recorded script were before and after it.
+    class HeapStepScope {
+    public:
+        HeapStepScope(COstrelDlg &window, HeapStepKind kind, std::int64_t value);
+        ~HeapStepScope();
+        HeapStepScope(const HeapStepScope &) = delete;
+        HeapStepScope &operator=(const HeapStepScope &) = delete;
+
+    private:
+        COstrelDlg &window;
+    };
+
+    // Edit > Undo and Redo: the heap, the views and the selection as they were before the last
+    // step, or after the next one; the log says so and the recorded script follows.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    const HeapHistory &History() const { return history; }
+
+    // What the last operation, undo or redo changed: the blocks it made or touched (indices of
+    // the allocation list) and the words for it.
+    const std::vector<std::size_t> &ChangedBlockIndices() const { return changedBlocks; }
+    const QString &ChangeText() const { return changeText; }
+
     // The client widget below the menu bar: the coordinates and sizes of OnSize are its own.
     QWidget *Client() const { return client; }
     QMenuBar *MenuBar() const { return menuBar; }
@@ -99,11 +128,21 @@ private slots:
     void OnSaveScript();
     void OnLoadScript();
     void OnPlayScript();
+    void OnStepScript();
     void OnEditScript();
     void OnSizeButton();
     void OnCaptureButton();
 
+public:
+    // Where Script > Step stands in the buffer; Play goes on from there.
+    const PlayPosition &StepPosition() const { return stepPosition; }
+
 private:
+    // The buffer was replaced by a load, the editor or a clear: no step's line is in it, and a
+    // play that went line by line starts again from the top.
+    void ScriptReplaced();
+    // The Step item names the line it plays next.
+    QString StepMenuText();
     void OnInitDialog();
     void DoDataExchange(const platform::DialogControls &controls);
     void ConnectControls();
@@ -115,6 +154,18 @@ private:
     // Appends the line to the script buffer while the Record box is ticked.
     void Record(const QString &line);
     static bool AddBlockToDisplays(const BlockInfo *info, void *window);
+    // Empties the list, the map and the statistics text, as when no heap exists.
+    void ClearHeapDisplays();
+    void LogCreateFailure(std::uint32_t size, int error);
+    HeapSide CurrentSide() const;
+    // The allocation-list entry whose block has this data address, or -1.
+    int EntryIndexOf(const void *address) const;
+    void BeginStep(HeapStepKind kind, std::int64_t value);
+    void EndStep();
+    void StepHistory(ChangeDirection direction);
+    // Removes the step's recorded line from the script buffer on undo, puts it back on redo.
+    void FollowScript(HeapStep &step, ChangeDirection direction);
+    void ShowChange(std::vector<std::size_t> blocks, const QString &text);
     platform::LResult OnQuerySelected(platform::WParam block) const;
     platform::LResult OnSelect(platform::WParam block);
     platform::LResult OnFree(platform::WParam block);
@@ -144,5 +195,13 @@ private:
     QWidget *client = nullptr;
     platform::RegisteredMessageMap messages;
     bool playing = false;
+    HeapHistory history;
+    PlayPosition stepPosition;
+    int stepDepth = 0;          // operations in progress; only the outermost makes a step
+    HeapStep openStep;          // the step of the operation in progress
+    HeapChain chainBefore;      // the chain when it began
+    qsizetype recordedLine = -1; // the line Record just appended, for the operation that follows
+    std::vector<std::size_t> changedBlocks;
+    QString changeText;
     bool closeRequested = false;
 };

@@ -7,7 +7,7 @@ namespace resources {
 namespace {
 
 // Ids 102 and 104 are reserved and have no text. The spellings are the program's own.
-constexpr std::array<std::pair<unsigned, std::u16string_view>, 32> kStrings{{
+constexpr std::array<std::pair<unsigned, std::u16string_view>, 54> kStrings{{
     {101, u"&About Ostrel..."},
     {103, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {105, u"Save Log File As"},
@@ -42,6 +42,29 @@ constexpr std::array<std::pair<unsigned, std::u16string_view>, 32> kStrings{{
     {132, u"Resizing wiindow to [%d,%d]"},
     {133, u"Bitmap files (*.bmp)|*.bmp|All files (*.*)|*.*|"},
     {134, u"Wrote capture file \"%s\""},
+    // The history of heap operations, its change marks and stepping through a play.
+    {150, u"Undid %s"},
+    {151, u"Redid %s"},
+    {152, u"create heap size %Id"},
+    {153, u"release heap"},
+    {154, u"coalesce heap"},
+    {155, u"allocate %Id"},
+    {156, u"allocate small quantity %Id"},
+    {157, u"free block %d"},
+    {158, u"Heap region is now @ %p, was @ %p"},
+    {159, u"The heap no longer matches its history; undo and redo steps dropped"},
+    {160, u"split block %d"},
+    {161, u"split block %d into %d blocks"},
+    {162, u"merged blocks %d\u2013%d"},
+    {163, u"freed block %d"},
+    {164, u"allocated block %d"},
+    {165, u"changed block %d"},
+    {166, u"changed blocks %d\u2013%d"},
+    {167, u"created heap"},
+    {168, u"released heap"},
+    {169, u"nothing changed"},
+    {170, u"%s and %d more"},
+    {171, u"S&tep [%d] %s"},
 }};
 
 } // namespace

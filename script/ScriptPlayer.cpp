@@ -6,6 +6,8 @@
 #include "script/ScriptLanguage.h"
 #include "script/WindowCapture.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kNoTag = -1;
@@ -89,20 +91,44 @@ void PlayScript(ScriptHost &host) { PlayScript(host, CaptureWindow); }
 
 void PlayScript(ScriptHost &host, const CaptureFunction &capture)
 {
-    bool pendingPause = false;
+    PlayPosition position;
+    PlayScriptFrom(host, capture, position);
+}
+
+qsizetype NextScriptLine(ScriptHost &host, const PlayPosition &position)
+{
+    const QStringList &buffer = host.ScriptBuffer();
+    qsizetype i = std::max<qsizetype>(position.next, 0);
+    while (i < buffer.size() && script::Trimmed(buffer[i]).isEmpty())
+        ++i;
+    return std::min(i, buffer.size());
+}
+
+bool PlayScriptStep(ScriptHost &host, const CaptureFunction &capture, PlayPosition &position)
+{
     // The size is read again for every line, as the buffer belongs to the host.
-    for (qsizetype i = 0; i < host.ScriptBuffer().size(); ++i) {
+    for (qsizetype i = std::max<qsizetype>(position.next, 0); i < host.ScriptBuffer().size(); ++i) {
         QString &stored = host.ScriptBuffer()[i];
         script::TrimInPlace(stored);
         if (stored.isEmpty())
             continue;
         const QString line = stored; // a shared copy that no operation can change under us
-        if (pendingPause) {
+        if (position.pendingPause) {
             host.UpdateControls();
             host.RepaintMemoryMap();
             host.Sleep(kPauseMilliseconds);
-            pendingPause = false;
+            position.pendingPause = false;
         }
-        pendingPause = PlayLine(host, capture, static_cast<int>(i), line);
+        position.next = i + 1;
+        position.pendingPause = PlayLine(host, capture, static_cast<int>(i), line);
+        return true;
+    }
+    position.next = host.ScriptBuffer().size();
+    return false;
+}
+
+void PlayScriptFrom(ScriptHost &host, const CaptureFunction &capture, PlayPosition &position)
+{
+    while (PlayScriptStep(host, capture, position)) {
     }
 }

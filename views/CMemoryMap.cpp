@@ -2,6 +2,7 @@
 
 #include "heap/MyHeap.h"
 #include "platform/Gdi.h"
+#include "views/ChangeMarks.h"
 #include "platform/MenuBuilder.h"
 #include "platform/Text.h"
 #include "resources/Menus.h"
@@ -185,6 +186,12 @@ void CMemoryMap::SelectBlock(std::size_t index)
         SendToParent(UWM_SELECT, blocks[index].block);
 }
 
+void CMemoryMap::SetMarkedBlocks(std::vector<std::size_t> indices)
+{
+    markedBlocks = std::move(indices);
+    update();
+}
+
 void CMemoryMap::SetPopupHandler(MapPopupHandler handler) { PopupHandler() = std::move(handler); }
 
 platform::LResult CMemoryMap::SendToParent(unsigned message, void *block)
@@ -245,6 +252,7 @@ void CMemoryMap::paintEvent(QPaintEvent *)
         }
     }
     lines.Flush(painter);
+    DrawChangeMarks(painter, layout, markedBlocks);
 }
 
 void CMemoryMap::resizeEvent(QResizeEvent *event)

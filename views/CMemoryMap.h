@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -44,6 +45,11 @@ public:
     // Asks the parent to select the block at this index, as a click on it does.
     void SelectBlock(std::size_t index);
 
+    // Marks these blocks (indices in walk order) as changed by the last operation, until the
+    // next call; an empty list clears the marks.
+    void SetMarkedBlocks(std::vector<std::size_t> indices);
+    const std::vector<std::size_t> &MarkedBlocks() const { return markedBlocks; }
+
     // Replaces QMenu::exec for every map's popup; an empty handler restores it.
     static void SetPopupHandler(MapPopupHandler handler);
 
@@ -58,4 +64,6 @@ private:
     void OnCommand(unsigned id);
     void OnFree();
     platform::LResult SendToParent(unsigned message, void *block);
+
+    std::vector<std::size_t> markedBlocks;
 };

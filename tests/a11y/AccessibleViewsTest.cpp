@@ -118,7 +118,7 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     EXPECT_EQ(groups, QStringList({"Allocate", "Script"}));
 
     QAccessibleInterface *bar = Accessible(window->MenuBar());
-    EXPECT_EQ(ChildNames(bar), QStringList({"File", "Script", "Help"}));
+    EXPECT_EQ(ChildNames(bar), QStringList({"File", "Edit", "Script", "Help"}));
     QStringList commands;
     for (QAction *popup : window->MenuBar()->actions())
         commands += ChildNames(Accessible(popup->menu()));

@@ -1,0 +1,174 @@
+// The main window's side of the history: each heap operation becomes a step, and Edit > Undo
+// and Redo put the heap, the views, the selection and the recorded script back as they were.
+#include "app/COstrelDlg.h"
+
+#include "app/HistoryTexts.h"
+#include "events/TraceEvent.h"
+#include "heap/MyHeap.h"
+#include "views/CAllocationDisplay.h"
+#include "views/CMemoryMap.h"
+
+#include <cerrno>
+
+namespace {
+
+constexpr int kNoTag = -1;
+
+// The operation as the "Undid"/"Redid" entries name it.
+QString StepName(const HeapStep &step)
+{
+    using namespace history_text;
+    switch (step.kind) {
+    case HeapStepKind::create: return platform::FormatResource(kStepCreate, step.value);
+    case HeapStepKind::release: return platform::LoadText(kStepRelease);
+    case HeapStepKind::coalesce: return platform::LoadText(kStepCoalesce);
+    case HeapStepKind::allocate: return platform::FormatResource(kStepAllocate, step.value);
+    case HeapStepKind::allocateSmall: return platform::FormatResource(kStepAllocateSmall, step.value);
+    case HeapStepKind::free: return platform::FormatResource(kStepFree, static_cast<int>(step.value));
+    }
+    return {};
+}
+
+} // namespace
+
+COstrelDlg::HeapStepScope::HeapStepScope(COstrelDlg &owner, HeapStepKind kind, std::int64_t value) : window(owner)
+{
+    window.BeginStep(kind, value);
+}
+
+COstrelDlg::HeapStepScope::~HeapStepScope() { window.EndStep(); }
+
+HeapSide COstrelDlg::CurrentSide() const
+{
+    return {heap != nullptr, MyHeapSize(heap), heap, allocationList->GetCurSel()};
+}
+
+int COstrelDlg::EntryIndexOf(const void *address) const
+{
+    const int count = allocationList->GetCount();
+    for (int i = 0; i < count; ++i) {
+        if (AllocationRecord(i)->data == address)
+            return i;
+    }
+    return -1;
+}
+
+void COstrelDlg::BeginStep(HeapStepKind kind, std::int64_t value)
+{
+    if (stepDepth++ > 0)
+        return;
+    openStep = HeapStep{};
+    openStep.kind = kind;
+    openStep.value = value;
+    openStep.before = CurrentSide();
+    // Record appends the line just before the operation runs.
+    if (recordedLine >= 0 && recordedLine == scriptBuffer.size() - 1) {
+        openStep.lineIndex = recordedLine;
+        openStep.line = scriptBuffer[recordedLine];
+    }
+    recordedLine = -1;
+    chainBefore = ReadMyHeapChain(heap);
+}
+
+void COstrelDlg::EndStep()
+{
+    if (--stepDepth > 0)
+        return;
+    openStep.after = CurrentSide();
+    openStep.change = DiffChains(chainBefore, ReadMyHeapChain(heap));
+    chainBefore = HeapChain{};
+    ShowChange(ChangedBlocks(openStep.change, ChangeDirection::redo), DescribeChange(openStep.change, ChangeDirection::redo));
+    history.Add(std::move(openStep));
+}
+
+bool COstrelDlg::CanUndo() const { return !playing && history.CanUndo(); }
+
+bool COstrelDlg::CanRedo() const { return !playing && history.CanRedo(); }
+
+void COstrelDlg::Undo() { StepHistory(ChangeDirection::undo); }
+
+void COstrelDlg::Redo() { StepHistory(ChangeDirection::redo); }
+
+void COstrelDlg::StepHistory(ChangeDirection direction)
+{
+    using namespace history_text;
+    const bool undo = direction == ChangeDirection::undo;
+    if (stepDepth > 0 || !(undo ? CanUndo() : CanRedo()))
+        return;
+    HeapStep &step = undo ? history.UndoStep() : history.RedoStep();
+    const HeapSide &shown = undo ? step.after : step.before;
+    const HeapSide &target = undo ? step.before : step.after;
+
+    // The heap can only have changed through steps; if it has changed otherwise, the steps no
+    // longer describe it and none of them may be applied.
+    const bool heapAsShown = (heap != nullptr) == shown.exists && MyHeapSize(heap) == shown.size;
+    const std::optional<HeapChain> chain =
+        heapAsShown ? ApplyChange(step.change, ReadMyHeapChain(heap), direction) : std::nullopt;
+    if (!chain || (target.exists && chain->empty())) {
+        AddEvent(new TraceFormatError(kNoTag, kHistoryLost));
+        history.Clear();
+        UpdateControls();
+        return;
+    }
+
+    bool regionMade = false;
+    if (target.exists && !heap) {
+        heap = CreateMyHeap(target.size);
+        if (!heap) {
+            LogCreateFailure(target.size, errno);
+            return;
+        }
+        regionMade = true;
+        memoryMap->base = heap;
+        memoryMap->scaleBytes = target.size;
+    }
+    if (target.exists) {
+        WriteMyHeapChain(heap, *chain);
+        RefreshHeapDisplays();
+        allocationList->SetCurSel(target.selection);
+    } else if (heap) {
+        FreeMyHeap(heap);
+        heap = nullptr;
+        ClearHeapDisplays();
+    }
+
+    AddEvent(new TraceFormatComment(kNoTag, undo ? kUndid : kRedid, StepName(step)));
+    if (regionMade && target.base != heap)
+        AddEvent(new TraceFormatComment(kNoTag, kRegionMoved, static_cast<const void *>(heap), target.base));
+    FollowScript(step, direction);
+    ShowChange(ChangedBlocks(step.change, direction), DescribeChange(step.change, direction));
+    undo ? history.StepBack() : history.StepForward();
+    UpdateControls();
+    memoryMap->update();
+}
+
+void COstrelDlg::FollowScript(HeapStep &step, ChangeDirection direction)
+{
+    const qsizetype at = step.lineIndex;
+    if (at < 0)
+        return;
+    if (direction == ChangeDirection::undo) {
+        // Only the line the step recorded goes, and only where it still stands.
+        if (at >= scriptBuffer.size() || scriptBuffer[at] != step.line) {
+            step.lineIndex = -1;
+            return;
+        }
+        scriptBuffer.removeAt(at);
+        history.ShiftLines(at + 1, -1);
+    } else {
+        if (at > scriptBuffer.size()) {
+            step.lineIndex = -1;
+            return;
+        }
+        history.ShiftLines(at, 1);
+        step.lineIndex = at;
+        scriptBuffer.insert(at, step.line);
+    }
+}
+
+void COstrelDlg::ShowChange(std::vector<std::size_t> blocks, const QString &text)
+{
+    changedBlocks = std::move(blocks);
+    changeText = text;
+    memoryMap->SetMarkedBlocks(changedBlocks);
+}

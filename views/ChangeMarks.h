@@ -1,0 +1,19 @@
+// The marks on the blocks that the last heap operation (or undo, or redo) made or touched: a
+// thin line just inside each piece's outline, so that the block's own colour and outline stay
+// as they are. Pieces too narrow to have an inside carry no mark.
+#pragma once
+
+#include "views/MemoryMapLayout.h"
+
+#include <QColor>
+
+#include <cstddef>
+#include <span>
+
+class QPainter;
+
+// The marks' colour: a blue that stands apart from every block colour of the map.
+QColor ChangeMarkColor();
+
+// Draws the marks of the blocks at these indices of the layout; indices beyond it are ignored.
+void DrawChangeMarks(QPainter &painter, const MapLayout &layout, std::span<const std::size_t> marked);
