@@ -1,7 +1,7 @@
 #include "app/COstrelDlg.h"
 
 #include "app/CAboutDlg.h"
-#include "app/HistoryTexts.h"
+#include "resources/StringId.h"
 #include "app/PaneLayout.h"
 #include "heap/MyHeap.h"
 #include "log/CTraceList.h"
@@ -28,9 +28,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -49,6 +52,23 @@ void WaitProcessingEvents(int milliseconds)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+// The client area below the menu bar: it tells the window each time its size changes, so the
+// panes are fitted to it.
+class ClientArea : public QWidget {
+public:
+    ClientArea(QWidget *parent, std::function<void(QSize)> resized) : QWidget(parent), resized_(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        resized_(size());
+    }
+
+private:
+    std::function<void(QSize)> resized_;
+};
+
 } // namespace
 
 COstrelDlg::COstrelDlg(QWidget *parent) : QDialog(parent), icon(platform::LoadIcon(kMainIcon))
@@ -61,6 +81,9 @@ COstrelDlg::COstrelDlg(QWidget *parent) : QDialog(parent), icon(platform::LoadIc
 // makes more than one window (the tests do) must not keep a region and a lock for each.
 COstrelDlg::~COstrelDlg()
 {
+    // The map outlives this part of the window (it goes with the client widget) and must
+    // not ask it anything on the way out.
+    memoryMap->SetHost(nullptr);
     FreeMyHeap(heap);
 }
 
@@ -72,7 +95,7 @@ void COstrelDlg::OnInitDialog()
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
 
-    client = new QWidget(this);
+    client = new ClientArea(this, [this](QSize size) { OnSize(size.width(), size.height()); });
     const platform::DialogControls controls =
         platform::BuildDialog(dialog, *client, [](const DialogControl &control, QWidget *parent) -> QWidget * {
             switch (control.id) {
@@ -98,7 +121,7 @@ void COstrelDlg::OnInitDialog()
     layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     DoDataExchange(controls);
-    client->installEventFilter(this);
+    memoryMap->SetHost(this);
 
     setWindowIcon(icon);
 
@@ -150,10 +173,6 @@ void COstrelDlg::ConnectControls()
     connect(recordBox, &QCheckBox::clicked, this, &COstrelDlg::UpdateControls);
     connect(sizeButton, &QPushButton::clicked, this, &COstrelDlg::OnSizeButton);
     connect(captureButton, &QPushButton::clicked, this, &COstrelDlg::OnCaptureButton);
-
-    messages.On(UWM_QUERY_SELECTED, [this](platform::WParam block, platform::LParam) { return OnQuerySelected(block); });
-    messages.On(UWM_SELECT, [this](platform::WParam block, platform::LParam) { return OnSelect(block); });
-    messages.On(UWM_FREE, [this](platform::WParam block, platform::LParam) { return OnFree(block); });
 }
 
 void COstrelDlg::BuildMenu()
@@ -189,19 +208,6 @@ void COstrelDlg::UpdateMinimumSize()
 {
     const QRect frame = minimumSizeFrame->geometry();
     setMinimumSize(frame.width(), frame.height() + menuBar->sizeHint().height());
-}
-
-bool COstrelDlg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == client) {
-        if (event->type() == QEvent::Resize) {
-            const QSize size = client->size();
-            OnSize(size.width(), size.height());
-        } else if (messages.Dispatch(event)) {
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void COstrelDlg::OnSize(int cx, int cy)
@@ -436,7 +442,7 @@ QString COstrelDlg::StepMenuText()
     // A line can be megabytes long; the menu shows its start.
     constexpr qsizetype kShown = 40;
     const QString line = script::Trimmed(scriptBuffer[next]).toString();
-    return platform::FormatResource(history_text::kStepMenuItem, static_cast<int>(next),
+    return platform::FormatResource(resources::StringId::StepMenuItem, static_cast<int>(next),
                                     line.size() > kShown ? line.left(kShown) + QChar(0x2026) : line);
 }
 

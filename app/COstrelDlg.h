@@ -5,11 +5,11 @@
 #pragma once
 
 #include "app/HeapHistory.h"
-#include "app/ScriptHost.h"
 #include "heap/HeapStatistics.h"
 #include "platform/DialogBuilder.h"
-#include "platform/RegisteredMessage.h"
+#include "script/ScriptHost.h"
 #include "script/ScriptPlayer.h"
+#include "views/MemoryMapHost.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -30,7 +30,7 @@ class QPlainTextEdit;
 class QPushButton;
 struct MyHeap;
 
-class COstrelDlg : public QDialog, public ScriptHost {
+class COstrelDlg : public QDialog, public ScriptHost, public MemoryMapHost {
     Q_OBJECT
 
 public:
@@ -63,6 +63,11 @@ public:
     QStringList &ScriptBuffer() override { return scriptBuffer; }
     bool IsRecording() const override;
     void SetRecording(bool ticked) override;
+
+    // MemoryMapHost: the map's questions about the selection, and its Free command.
+    void *QuerySelected() const override;
+    void Select(void *block) override;
+    void Free(void *block) override;
 
     // Rebuilds the allocation list, the memory map and the statistics from one walk.
     void RefreshHeapDisplays();
@@ -105,7 +110,6 @@ public:
     QMenuBar *MenuBar() const { return menuBar; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -166,9 +170,6 @@ private:
     // Removes the step's recorded line from the script buffer on undo, puts it back on redo.
     void FollowScript(HeapStep &step, ChangeDirection direction);
     void ShowChange(std::vector<std::size_t> blocks, const QString &text);
-    platform::LResult OnQuerySelected(platform::WParam block) const;
-    platform::LResult OnSelect(platform::WParam block);
-    platform::LResult OnFree(platform::WParam block);
 
     QIcon icon;
     MyHeap *heap = nullptr;
@@ -193,7 +194,6 @@ private:
 
     QMenuBar *menuBar = nullptr;
     QWidget *client = nullptr;
-    platform::RegisteredMessageMap messages;
     bool playing = false;
     HeapHistory history;
     PlayPosition stepPosition;

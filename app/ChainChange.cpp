@@ -1,6 +1,6 @@
 #include "app/ChainChange.h"
 
-#include "app/HistoryTexts.h"
+#include "resources/StringId.h"
 #include "platform/Text.h"
 
 #include <QStringList>
@@ -18,26 +18,26 @@ std::uint64_t Extent(const ChainBlock &block) { return kHeaderBytes + block.size
 // One run as seen going from the blocks `from` (at index `at` of the chain shown before) to `to`.
 QString DescribeRun(std::span<const ChainBlock> from, std::span<const ChainBlock> to, std::uint32_t at)
 {
-    using namespace history_text;
+    using resources::StringId;
     const int first = static_cast<int>(at);
     const int last = static_cast<int>(at + from.size()) - 1;
     if (from.empty())
-        return platform::LoadText(kCreatedHeap);
+        return platform::LoadText(StringId::CreatedHeap);
     if (to.empty())
-        return platform::LoadText(kReleasedHeap);
+        return platform::LoadText(StringId::ReleasedHeap);
     if (from.size() == 1 && to.size() == 1) {
         if (from[0].requested != 0 && to[0].requested == 0)
-            return platform::FormatResource(kFreedBlock, first);
+            return platform::FormatResource(StringId::FreedBlock, first);
         if (from[0].requested == 0 && to[0].requested != 0)
-            return platform::FormatResource(kAllocatedBlock, first);
-        return platform::FormatResource(kChangedBlock, first);
+            return platform::FormatResource(StringId::AllocatedBlock, first);
+        return platform::FormatResource(StringId::ChangedBlock, first);
     }
     if (from.size() == 1)
-        return to.size() == 2 ? platform::FormatResource(kSplitBlock, first)
-                              : platform::FormatResource(kSplitBlockInto, first, static_cast<int>(to.size()));
+        return to.size() == 2 ? platform::FormatResource(StringId::SplitBlock, first)
+                              : platform::FormatResource(StringId::SplitBlockInto, first, static_cast<int>(to.size()));
     if (to.size() == 1)
-        return platform::FormatResource(kMergedBlocks, first, last);
-    return platform::FormatResource(kChangedBlocks, first, last);
+        return platform::FormatResource(StringId::MergedBlocks, first, last);
+    return platform::FormatResource(StringId::ChangedBlocks, first, last);
 }
 
 } // namespace
@@ -118,9 +118,9 @@ std::vector<std::size_t> ChangedBlocks(const ChainChange &change, ChangeDirectio
 
 QString DescribeChange(const ChainChange &change, ChangeDirection direction)
 {
-    using namespace history_text;
+    using resources::StringId;
     if (change.runs.empty())
-        return platform::LoadText(kNothingChanged);
+        return platform::LoadText(StringId::NothingChanged);
     QStringList named;
     for (std::size_t k = 0; k < std::min(change.runs.size(), kRunsNamed); ++k) {
         const ChainRun &run = change.runs[k];
@@ -130,5 +130,5 @@ QString DescribeChange(const ChainChange &change, ChangeDirection direction)
     const QString text = named.join(QStringLiteral(", "));
     if (change.runs.size() <= kRunsNamed)
         return text;
-    return platform::FormatResource(kMoreChanges, text, static_cast<int>(change.runs.size() - kRunsNamed));
+    return platform::FormatResource(StringId::MoreChanges, text, static_cast<int>(change.runs.size() - kRunsNamed));
 }

@@ -1,5 +1,5 @@
 // The heap operations of the main window, the button handlers that record them and the
-// window's answers to the memory map's messages.
+// window's answers to the memory map.
 #include "app/COstrelDlg.h"
 
 #include "events/TraceEvent.h"
@@ -16,20 +16,9 @@
 
 #include <cerrno>
 
-namespace {
+using resources::StringId;
 
-// String-table texts of the heap operations.
-enum HeapText : unsigned {
-    kTextCreated = 108,
-    kTextCreateFailed = 109,
-    kTextAllocateFailed = 110,
-    kTextAllocated = 111,
-    kTextHeapFreed = 114,
-    kTextBlockFreed = 115,
-    kTextSmallWorked = 117,
-    kTextSmallFailed = 118,
-    kTextCoalesced = 119,
-};
+namespace {
 
 constexpr int kNoTag = -1;
 constexpr int kSmallAllocationRuns = 1024;
@@ -50,7 +39,7 @@ void COstrelDlg::DoCreateHeap(std::uint32_t size)
     const HeapStepScope step(*this, HeapStepKind::create, size);
     heap = CreateMyHeap(size);
     if (heap) {
-        AddEvent(new TraceFormatComment(kNoTag, kTextCreated, std::int64_t{size}, static_cast<const void *>(heap)));
+        AddEvent(new TraceFormatComment(kNoTag, StringId::HeapCreated, std::int64_t{size}, static_cast<const void *>(heap)));
         memoryMap->base = heap;
         memoryMap->scaleBytes = size;
     } else {
@@ -61,7 +50,7 @@ void COstrelDlg::DoCreateHeap(std::uint32_t size)
 
 void COstrelDlg::LogCreateFailure(std::uint32_t size, int error)
 {
-    AddEvent(new TraceFormatError(kNoTag, kTextCreateFailed, KilobytesRoundedUp(size)));
+    AddEvent(new TraceFormatError(kNoTag, StringId::HeapCreationFailed, KilobytesRoundedUp(size)));
     AddEvent(new TraceFormatMessage(static_cast<std::uint32_t>(error)));
 }
 
@@ -71,7 +60,7 @@ void COstrelDlg::DoDestroyHeap()
     if (heap)
         FreeMyHeap(heap);
     heap = nullptr;
-    AddEvent(new TraceComment(kTextHeapFreed));
+    AddEvent(new TraceComment(StringId::HeapFreed));
     ClearHeapDisplays();
     RefreshHeapDisplays();
 }
@@ -89,7 +78,7 @@ void COstrelDlg::DoCoalesceHeap()
 {
     const HeapStepScope step(*this, HeapStepKind::coalesce, 0);
     CoalesceMyHeap(heap);
-    AddEvent(new TraceComment(kTextCoalesced));
+    AddEvent(new TraceComment(StringId::HeapCoalesced));
     RefreshHeapDisplays();
 }
 
@@ -98,10 +87,10 @@ void COstrelDlg::DoAllocate(std::uint32_t size)
     const HeapStepScope step(*this, HeapStepKind::allocate, size);
     void *p = AllocateMyHeap(heap, size);
     if (!p) {
-        AddEvent(new TraceFormatError(kNoTag, kTextAllocateFailed, std::int64_t{size}));
+        AddEvent(new TraceFormatError(kNoTag, StringId::AllocationFailed, std::int64_t{size}));
         return;
     }
-    AddEvent(new TraceFormatComment(kNoTag, kTextAllocated, std::int64_t{size}, static_cast<const void *>(p)));
+    AddEvent(new TraceFormatComment(kNoTag, StringId::BlockAllocated, std::int64_t{size}, static_cast<const void *>(p)));
     RefreshHeapDisplays();
     allocationList->SelectByAddress(p);
 }
@@ -119,11 +108,11 @@ void COstrelDlg::DoAllocate1K(std::uint32_t quantity)
         last = p;
     }
     if (count == kSmallAllocationRuns) {
-        AddEvent(new TraceFormatComment(kNoTag, kTextSmallWorked, std::int64_t{quantity}, count));
+        AddEvent(new TraceFormatComment(kNoTag, StringId::SmallAllocationWorked, std::int64_t{quantity}, count));
     } else {
         if (count >= 1)
-            AddEvent(new TraceFormatComment(kNoTag, kTextSmallWorked, std::int64_t{quantity}, count));
-        AddEvent(new TraceFormatError(kNoTag, kTextSmallFailed, std::int64_t{quantity}, kSmallAllocationRuns - count));
+            AddEvent(new TraceFormatComment(kNoTag, StringId::SmallAllocationWorked, std::int64_t{quantity}, count));
+        AddEvent(new TraceFormatError(kNoTag, StringId::SmallAllocationFailed, std::int64_t{quantity}, kSmallAllocationRuns - count));
     }
     RefreshHeapDisplays();
     allocationList->SelectByAddress(last);
@@ -137,7 +126,7 @@ void COstrelDlg::DoFreeBlock(const BlockInfo &record)
     const std::uint32_t size = record.size;
     if (heap)
         FreeMyHeapBlock(heap, address);
-    AddEvent(new TraceFormatComment(kNoTag, kTextBlockFreed, std::int64_t{size}, static_cast<const void *>(address)));
+    AddEvent(new TraceFormatComment(kNoTag, StringId::BlockFreed, std::int64_t{size}, static_cast<const void *>(address)));
     RefreshHeapDisplays();
     allocationList->SelectByAddress(address);
 }
@@ -237,33 +226,30 @@ void COstrelDlg::OnFreeBlock()
     UpdateControls();
 }
 
-platform::LResult COstrelDlg::OnQuerySelected(platform::WParam block) const
+void *COstrelDlg::QuerySelected() const
 {
     const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
-    return selected && reinterpret_cast<platform::WParam>(selected->data) == block ? 1 : 0;
+    return selected ? selected->data : nullptr;
 }
 
-platform::LResult COstrelDlg::OnSelect(platform::WParam block)
+void COstrelDlg::Select(void *block)
 {
     const int count = allocationList->GetCount();
     for (int i = 0; i < count; ++i) {
-        if (reinterpret_cast<platform::WParam>(AllocationRecord(i)->data) == block) {
+        if (AllocationRecord(i)->data == block) {
             allocationList->SetCurSel(i);
             UpdateControls();
             memoryMap->update();
         }
     }
-    return 0;
 }
 
-platform::LResult COstrelDlg::OnFree(platform::WParam block)
+void COstrelDlg::Free(void *block)
 {
-    void *const address = reinterpret_cast<void *>(block);
-    const HeapStepScope step(*this, HeapStepKind::free, EntryIndexOf(address));
-    if (heap && address)
-        FreeMyHeapBlock(heap, address);
+    const HeapStepScope step(*this, HeapStepKind::free, EntryIndexOf(block));
+    if (heap && block)
+        FreeMyHeapBlock(heap, block);
     RefreshHeapDisplays();
-    allocationList->SelectByAddress(address);
+    allocationList->SelectByAddress(block);
     UpdateControls();
-    return 0;
 }

@@ -2,7 +2,7 @@
 // and Redo put the heap, the views, the selection and the recorded script back as they were.
 #include "app/COstrelDlg.h"
 
-#include "app/HistoryTexts.h"
+#include "resources/StringId.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
 #include "views/CAllocationDisplay.h"
@@ -17,14 +17,14 @@ constexpr int kNoTag = -1;
 // The operation as the "Undid"/"Redid" entries name it.
 QString StepName(const HeapStep &step)
 {
-    using namespace history_text;
+    using resources::StringId;
     switch (step.kind) {
-    case HeapStepKind::create: return platform::FormatResource(kStepCreate, step.value);
-    case HeapStepKind::release: return platform::LoadText(kStepRelease);
-    case HeapStepKind::coalesce: return platform::LoadText(kStepCoalesce);
-    case HeapStepKind::allocate: return platform::FormatResource(kStepAllocate, step.value);
-    case HeapStepKind::allocateSmall: return platform::FormatResource(kStepAllocateSmall, step.value);
-    case HeapStepKind::free: return platform::FormatResource(kStepFree, static_cast<int>(step.value));
+    case HeapStepKind::create: return platform::FormatResource(StringId::StepCreate, step.value);
+    case HeapStepKind::release: return platform::LoadText(StringId::StepRelease);
+    case HeapStepKind::coalesce: return platform::LoadText(StringId::StepCoalesce);
+    case HeapStepKind::allocate: return platform::FormatResource(StringId::StepAllocate, step.value);
+    case HeapStepKind::allocateSmall: return platform::FormatResource(StringId::StepAllocateSmall, step.value);
+    case HeapStepKind::free: return platform::FormatResource(StringId::StepFree, static_cast<int>(step.value));
     }
     return {};
 }
@@ -91,7 +91,7 @@ void COstrelDlg::Redo() { StepHistory(ChangeDirection::redo); }
 
 void COstrelDlg::StepHistory(ChangeDirection direction)
 {
-    using namespace history_text;
+    using resources::StringId;
     const bool undo = direction == ChangeDirection::undo;
     if (stepDepth > 0 || !(undo ? CanUndo() : CanRedo()))
         return;
@@ -105,7 +105,7 @@ void COstrelDlg::StepHistory(ChangeDirection direction)
     const std::optional<HeapChain> chain =
         heapAsShown ? ApplyChange(step.change, ReadMyHeapChain(heap), direction) : std::nullopt;
     if (!chain || (target.exists && chain->empty())) {
-        AddEvent(new TraceFormatError(kNoTag, kHistoryLost));
+        AddEvent(new TraceFormatError(kNoTag, StringId::HistoryLost));
         history.Clear();
         UpdateControls();
         return;
@@ -132,9 +132,9 @@ void COstrelDlg::StepHistory(ChangeDirection direction)
         ClearHeapDisplays();
     }
 
-    AddEvent(new TraceFormatComment(kNoTag, undo ? kUndid : kRedid, StepName(step)));
+    AddEvent(new TraceFormatComment(kNoTag, undo ? StringId::Undid : StringId::Redid, StepName(step)));
     if (regionMade && target.base != heap)
-        AddEvent(new TraceFormatComment(kNoTag, kRegionMoved, static_cast<const void *>(heap), target.base));
+        AddEvent(new TraceFormatComment(kNoTag, StringId::RegionMoved, static_cast<const void *>(heap), target.base));
     FollowScript(step, direction);
     ShowChange(ChangedBlocks(step.change, direction), DescribeChange(step.change, direction));
     undo ? history.StepBack() : history.StepForward();

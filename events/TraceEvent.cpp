@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::uint32_t kCommentColor = 0x008000; // dark green
 constexpr std::uint32_t kErrorColor = 0x0000C0;   // dark red
-constexpr unsigned kUnknownErrorFormat = 107;
 
 // Atomic so that events built on any thread still get distinct numbers; the cost is nil.
 std::atomic<std::int32_t> nextSequence{0};
@@ -75,7 +74,7 @@ QString TraceEvent::GetLogLine() const
 
 int TraceEvent::GetLineCount() const { return 1; }
 
-TraceComment::TraceComment(unsigned stringId) : TraceEvent(-1), text(platform::LoadText(stringId)) {}
+TraceComment::TraceComment(resources::StringId stringId) : TraceEvent(-1), text(platform::LoadText(stringId)) {}
 
 TraceComment::TraceComment(int eventTag, const QString &message) : TraceEvent(eventTag), text(message) {}
 
@@ -95,5 +94,5 @@ QString TraceFormatMessage::MessageText(std::uint32_t errorCode)
 {
     if (auto message = platform::SystemMessage(errorCode))
         return *message;
-    return platform::FormatResource(kUnknownErrorFormat, static_cast<std::int32_t>(errorCode), errorCode);
+    return platform::FormatResource(resources::StringId::UnknownError, static_cast<std::int32_t>(errorCode), errorCode);
 }

@@ -54,7 +54,7 @@ class TraceComment : public TraceEvent {
 
 public:
     // The string-table text with this id (empty when there is none), tag -1.
-    explicit TraceComment(unsigned stringId);
+    explicit TraceComment(resources::StringId stringId);
     TraceComment(int eventTag, const QString &message);
 
     std::uint32_t GetColor() const override;
@@ -69,7 +69,7 @@ class TraceFormatComment : public TraceComment {
 public:
     // The string-table text with formatId used as the format of args (printf dialect).
     template <typename... Args>
-    TraceFormatComment(int eventTag, unsigned formatId, const Args &...args)
+    TraceFormatComment(int eventTag, resources::StringId formatId, const Args &...args)
         : TraceComment(eventTag, platform::FormatResource(formatId, args...))
     {
     }
@@ -93,7 +93,7 @@ class TraceFormatError : public TraceError {
 
 public:
     template <typename... Args>
-    TraceFormatError(int eventTag, unsigned formatId, const Args &...args)
+    TraceFormatError(int eventTag, resources::StringId formatId, const Args &...args)
         : TraceError(eventTag, platform::FormatResource(formatId, args...))
     {
     }

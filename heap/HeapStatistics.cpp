@@ -3,10 +3,6 @@
 #include "platform/WinFormat.h"
 #include "resources/StringTable.h"
 
-namespace {
-constexpr unsigned kStatisticsText = 116;
-}
-
 void CountBlock(HeapStatistics &statistics, const BlockInfo &info)
 {
     if (info.requested != 0) {
@@ -23,7 +19,7 @@ void CountBlock(HeapStatistics &statistics, const BlockInfo &info)
 std::u16string FormatHeapStatistics(const HeapStatistics &s, std::uint32_t heapSize)
 {
     const std::int64_t overhead = std::int64_t{heapSize} - s.freeSize - s.allocatedSize;
-    return platform::Format(resources::LoadStringResource(kStatisticsText),
+    return platform::Format(resources::LoadStringResource(resources::StringId::Statistics),
                             {s.allocatedBlocks, s.allocatedBytes, s.allocatedSize,
                              s.freeBlocks, s.freeBytes,
                              s.allocatedBlocks + s.freeBlocks, s.allocatedBytes + s.freeBytes,

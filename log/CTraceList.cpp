@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr unsigned kLogFilter = 103;
-constexpr unsigned kSaveLogTitle = 105;
-constexpr unsigned kFileOpenFailed = 106;
-
 // A font's cell height: the text height plus its internal leading, the space above the em
 // square that accents use.
 int CellHeight(const QFont &font)
@@ -79,8 +75,8 @@ void CTraceList::SaveLog()
 {
     platform::FileDialogRequest request;
     request.save = true;
-    request.title = platform::LoadText(kSaveLogTitle);
-    request.filter = platform::LoadText(kLogFilter);
+    request.title = platform::LoadText(resources::StringId::SaveLogTitle);
+    request.filter = platform::LoadText(resources::StringId::LogFileFilter);
     request.defaultExtension = QStringLiteral("log");
     const std::optional<QString> path = platform::ChooseFile(this, request);
     if (!path)
@@ -95,7 +91,7 @@ void CTraceList::SaveLog()
     });
     if (error != 0) {
         platform::ShowErrorMessage(
-            this, platform::FormatResource(kFileOpenFailed, *path,
+            this, platform::FormatResource(resources::StringId::FileOpenFailedBox, *path,
                                            platform::SystemErrorText(static_cast<std::uint32_t>(error))));
     }
 }

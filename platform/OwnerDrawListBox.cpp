@@ -14,8 +14,6 @@
 
 namespace platform {
 
-HW_IMPLEMENT_RUNTIME_CLASS(OwnerDrawListBox, nullptr)
-
 namespace {
 
 std::int32_t ClampToInt32(std::int64_t value)

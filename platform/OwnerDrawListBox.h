@@ -13,7 +13,6 @@
 #pragma once
 
 #include "platform/Rect.h"
-#include "platform/RuntimeClass.h"
 
 #include <QAbstractScrollArea>
 #include <QStringList>
@@ -47,8 +46,6 @@ struct MeasureItemStruct {
 
 class OwnerDrawListBox : public QAbstractScrollArea {
     Q_OBJECT
-    HW_DECLARE_RUNTIME_ROOT(OwnerDrawListBox)
-
 public:
     enum class Order { Unsorted, Sorted };
 

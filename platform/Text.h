@@ -26,7 +26,7 @@ inline FormatArg ToArg(const QString &text) { return FormatArg(ToView(text)); }
 } // namespace detail
 
 // The string-table text with this id, empty when there is none.
-inline QString LoadText(unsigned id) { return ToQString(resources::LoadStringResource(id)); }
+inline QString LoadText(resources::StringId id) { return ToQString(resources::LoadStringResource(id)); }
 
 template <typename... Args>
 QString FormatText(const QString &format, const Args &...args)
@@ -35,7 +35,7 @@ QString FormatText(const QString &format, const Args &...args)
 }
 
 template <typename... Args>
-QString FormatResource(unsigned id, const Args &...args)
+QString FormatResource(resources::StringId id, const Args &...args)
 {
     return ToQString(Format(resources::LoadStringResource(id), {detail::ToArg(args)...}));
 }

@@ -1,11 +1,13 @@
 // The program's string table: every user-visible text, looked up by its resource number.
 #pragma once
 
+#include "resources/StringId.h"
+
 #include <string_view>
 
 namespace resources {
 
 // The text with this id, or an empty text when the table has none.
-std::u16string_view LoadStringResource(unsigned id);
+std::u16string_view LoadStringResource(StringId id);
 
 } // namespace resources

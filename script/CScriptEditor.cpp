@@ -1,6 +1,6 @@
 #include "script/CScriptEditor.h"
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "platform/DialogBuilder.h"
 #include "platform/Gdi.h"
 #include "platform/Text.h"
@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextDocument>
-
-HW_IMPLEMENT_RUNTIME_CLASS(CScriptEditor, nullptr)
 
 CScriptEditor::CScriptEditor(QWidget *parent) : QDialog(parent)
 {

@@ -2,8 +2,6 @@
 // from template 132. Its list is a copy; the caller takes it back only after OK.
 #pragma once
 
-#include "platform/RuntimeClass.h"
-
 #include <QDialog>
 #include <QStringList>
 
@@ -12,8 +10,6 @@ class ScriptHost;
 
 class CScriptEditor : public QDialog {
     Q_OBJECT
-    HW_DECLARE_RUNTIME_ROOT(CScriptEditor)
-
 public:
     explicit CScriptEditor(QWidget *parent = nullptr);
 

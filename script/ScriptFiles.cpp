@@ -1,6 +1,6 @@
 #include "script/ScriptFiles.h"
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -13,13 +13,15 @@
 #include <cerrno>
 #include <optional>
 
+using resources::StringId;
+
 namespace {
 
 constexpr int kNoTag = -1;
 
 std::optional<QString> ChooseScriptFile(ScriptHost &host, bool save)
 {
-    return platform::ChooseFile(host.Window(), {save, QString(), platform::LoadText(script::kTextScriptFilter),
+    return platform::ChooseFile(host.Window(), {save, QString(), platform::LoadText(StringId::ScriptFileFilter),
                                                 QStringLiteral("script")});
 }
 
@@ -27,9 +29,9 @@ std::optional<QString> ChooseScriptFile(ScriptHost &host, bool save)
 void ReportFileFailure(ScriptHost &host, const QString &path, int code)
 {
     platform::ShowErrorMessage(host.Window(),
-                               platform::FormatResource(script::kTextFileOpenFailedBox, path,
+                               platform::FormatResource(StringId::FileOpenFailedBox, path,
                                                         platform::SystemErrorText(static_cast<std::uint32_t>(code))));
-    host.AddEvent(new TraceFormatError(kNoTag, script::kTextFileOpenFailed, path));
+    host.AddEvent(new TraceFormatError(kNoTag, StringId::FileOpenFailed, path));
 }
 
 } // namespace
@@ -51,7 +53,7 @@ void SaveScript(ScriptHost &host)
         ReportFileFailure(host, *path, error);
         return;
     }
-    host.AddEvent(new TraceFormatComment(kNoTag, script::kTextSavingScript, *path));
+    host.AddEvent(new TraceFormatComment(kNoTag, StringId::SavingScript, *path));
     if (const int error = file.Commit(encoded.bytes))
         ReportFileFailure(host, *path, error);
 }
@@ -66,7 +68,7 @@ void LoadScript(ScriptHost &host)
         ReportFileFailure(host, *path, error);
         return;
     }
-    host.AddEvent(new TraceFormatComment(kNoTag, script::kTextLoadingScript));
+    host.AddEvent(new TraceFormatComment(kNoTag, StringId::LoadingScript));
     host.ScriptBuffer() = script::DecodeScriptFile(bytes);
     host.SetRecording(false);
 }

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+using resources::StringId;
+
 namespace script {
 
 const QString kKeywordCreate = QStringLiteral("create");
@@ -106,15 +108,15 @@ CaptureArgument ParseCaptureArgument(QStringView argument)
 {
     QStringView text = Trimmed(argument);
     if (text.isEmpty())
-        return {kTextCaptureMissingFileName, {}};
+        return {StringId::CaptureMissingFileName, {}};
     if (text.front() != u'"')
-        return {kTextCaptureMissingOpenQuote, {}};
+        return {StringId::CaptureMissingOpenQuote, {}};
     text = text.sliced(1);
     if (text.isEmpty())
-        return {kTextCaptureMissingFileName, {}};
+        return {StringId::CaptureMissingFileName, {}};
     if (text.back() != u'"')
-        return {kTextCaptureMissingCloseQuote, {}};
-    return {0, text.chopped(1).toString()};
+        return {StringId::CaptureMissingCloseQuote, {}};
+    return {std::nullopt, text.chopped(1).toString()};
 }
 
 SizeArgument ParseSizeArgument(QStringView argument)
@@ -123,12 +125,12 @@ SizeArgument ParseSizeArgument(QStringView argument)
     text.remove(u' ');
     const qsizetype comma = text.indexOf(u',');
     if (comma <= 0)
-        return {kTextSizeMissingParameter, 0, 0};
+        return {StringId::SizeMissingParameter, 0, 0};
     SizeArgument size;
     size.width = ReadSigned(QStringView(text).first(comma));
     size.height = ReadSigned(QStringView(text).sliced(comma + 1));
     if (size.width <= 0 || size.height <= 0)
-        size.messageId = kTextSizeInvalidParameters;
+        size.messageId = StringId::SizeInvalidParameters;
     return size;
 }
 

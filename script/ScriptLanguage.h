@@ -3,10 +3,13 @@
 // benchmarks share one reading of a line.
 #pragma once
 
+#include "resources/StringId.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 
 namespace script {
 
@@ -21,24 +24,6 @@ extern const QString kKeywordCapture;
 extern const QString kKeywordSize;
 
 inline constexpr QChar kCommentMarker = u'#';
-
-// String-table texts of the script subsystem.
-inline constexpr unsigned kTextScriptFilter = 120;
-inline constexpr unsigned kTextFileOpenFailed = 121;
-inline constexpr unsigned kTextSavingScript = 122;
-inline constexpr unsigned kTextLoadingScript = 123;
-inline constexpr unsigned kTextComment = 124;
-inline constexpr unsigned kTextUnknownOperation = 125;
-inline constexpr unsigned kTextBadFreeIndex = 126;
-inline constexpr unsigned kTextCaptureMissingFileName = 127;
-inline constexpr unsigned kTextCaptureMissingOpenQuote = 128;
-inline constexpr unsigned kTextCaptureMissingCloseQuote = 129;
-inline constexpr unsigned kTextSizeMissingParameter = 130;
-inline constexpr unsigned kTextSizeInvalidParameters = 131;
-inline constexpr unsigned kTextResizing = 132;
-inline constexpr unsigned kTextBitmapFilter = 133;
-inline constexpr unsigned kTextWroteCapture = 134;
-inline constexpr unsigned kTextFileOpenFailedBox = 106;
 
 // White space for trimming and number reading: space, tab, CR, LF, VT, FF and every other
 // character that QChar::isSpace counts (NEL, no-break space, the Unicode space separators and
@@ -69,18 +54,18 @@ std::uint32_t ReadUnsigned(QStringView text);
 // INT32_MIN, as the run-time library's reader saturates.
 std::int32_t ReadSigned(QStringView text);
 
-// The argument of "capture": a path between double quotes. messageId is 0 when the path is
-// good, else the text of the error (missing file name, open quote or close quote).
+// The argument of "capture": a path between double quotes. messageId is empty when the path
+// is good, else the text of the error (missing file name, open quote or close quote).
 struct CaptureArgument {
-    unsigned messageId = 0;
+    std::optional<resources::StringId> messageId;
     QString path;
 };
 CaptureArgument ParseCaptureArgument(QStringView argument);
 
-// The argument of "size": W, H. messageId is 0 when both are positive, else the text of
+// The argument of "size": W, H. messageId is empty when both are positive, else the text of
 // the error (missing parameter, invalid parameters).
 struct SizeArgument {
-    unsigned messageId = 0;
+    std::optional<resources::StringId> messageId;
     std::int32_t width = 0;
     std::int32_t height = 0;
 };

@@ -1,12 +1,14 @@
 #include "script/ScriptPlayer.h"
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
 #include "script/ScriptLanguage.h"
 #include "script/WindowCapture.h"
 
 #include <algorithm>
+
+using resources::StringId;
 
 namespace {
 
@@ -19,7 +21,7 @@ bool PlayLine(ScriptHost &host, const CaptureFunction &capture, int position, co
 {
     using namespace script;
     if (IsComment(line)) {
-        host.AddEvent(new TraceFormatComment(kNoTag, kTextComment, line.mid(1)));
+        host.AddEvent(new TraceFormatComment(kNoTag, StringId::ScriptComment, line.mid(1)));
         return false;
     }
     const CommandParts parts = SplitCommand(line);
@@ -49,7 +51,7 @@ bool PlayLine(ScriptHost &host, const CaptureFunction &capture, int position, co
             const BlockInfo copy = *record;
             host.DoFreeBlock(copy);
         } else {
-            host.AddEvent(new TraceFormatError(kNoTag, kTextBadFreeIndex, position, static_cast<std::int32_t>(index)));
+            host.AddEvent(new TraceFormatError(kNoTag, StringId::BadFreeIndex, position, static_cast<std::int32_t>(index)));
         }
         return false;
     }
@@ -63,25 +65,25 @@ bool PlayLine(ScriptHost &host, const CaptureFunction &capture, int position, co
     }
     if (keyword == kKeywordCapture) {
         const CaptureArgument argument = ParseCaptureArgument(parts.argument);
-        if (argument.messageId != 0)
-            host.AddEvent(new TraceFormatError(kNoTag, argument.messageId, position, line));
+        if (argument.messageId)
+            host.AddEvent(new TraceFormatError(kNoTag, *argument.messageId, position, line));
         else
             capture(host, argument.path);
         return false;
     }
     if (keyword == kKeywordSize) {
         const SizeArgument size = ParseSizeArgument(parts.argument);
-        if (size.messageId == kTextSizeMissingParameter) {
-            host.AddEvent(new TraceFormatError(kNoTag, size.messageId, position));
-        } else if (size.messageId != 0) {
-            host.AddEvent(new TraceFormatError(kNoTag, size.messageId, position, line));
+        if (size.messageId == StringId::SizeMissingParameter) {
+            host.AddEvent(new TraceFormatError(kNoTag, *size.messageId, position));
+        } else if (size.messageId) {
+            host.AddEvent(new TraceFormatError(kNoTag, *size.messageId, position, line));
         } else {
-            host.AddEvent(new TraceFormatComment(kNoTag, kTextResizing, size.width, size.height));
+            host.AddEvent(new TraceFormatComment(kNoTag, StringId::Resizing, size.width, size.height));
             host.SetOuterSize(size.width, size.height);
         }
         return false;
     }
-    host.AddEvent(new TraceFormatError(kNoTag, kTextUnknownOperation, position, line));
+    host.AddEvent(new TraceFormatError(kNoTag, StringId::UnknownScriptOperation, position, line));
     return false;
 }
 

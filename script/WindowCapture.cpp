@@ -1,6 +1,6 @@
 #include "script/WindowCapture.h"
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "platform/FileBytes.h"
 #include "platform/FileDialog.h"
@@ -20,6 +20,8 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+
+using resources::StringId;
 
 namespace {
 
@@ -107,18 +109,18 @@ bool CaptureWindow(ScriptHost &host, const QString &path)
             error = file.Commit(bmp.View());
     }
     if (error != 0) {
-        host.AddEvent(new TraceFormatError(kNoTag, script::kTextFileOpenFailed, path));
+        host.AddEvent(new TraceFormatError(kNoTag, StringId::FileOpenFailed, path));
         host.AddEvent(new TraceFormatMessage(static_cast<std::uint32_t>(error)));
         return false;
     }
-    host.AddEvent(new TraceFormatComment(kNoTag, script::kTextWroteCapture, path));
+    host.AddEvent(new TraceFormatComment(kNoTag, StringId::WroteCapture, path));
     return true;
 }
 
 void OnCaptureButton(ScriptHost &host)
 {
     const std::optional<QString> path = platform::ChooseFile(
-        host.Window(), {true, QString(), platform::LoadText(script::kTextBitmapFilter), QStringLiteral("bmp")});
+        host.Window(), {true, QString(), platform::LoadText(StringId::BitmapFileFilter), QStringLiteral("bmp")});
     if (!path)
         return;
     if (CaptureWindow(host, *path) && host.IsRecording())

@@ -17,6 +17,7 @@ export HW_RANDOM_ACTIONS=${HW_RANDOM_ACTIONS:-1000}
 
 # executable, then its gtest filter
 tests=(
+  "tests/platform/platform_tests" "*"
   "tests/app/hw_app_test" "*"
   "tests/views/memorymap_tests" "*"
   "tests/views/allocationlist_tests" "*"

@@ -8,11 +8,7 @@
 
 #include <cstdint>
 
-HW_IMPLEMENT_RUNTIME_CLASS(CAllocationDisplay, &platform::OwnerDrawListBox::kRuntimeClass)
-
 namespace {
-
-enum : unsigned { kStringAllocated = 112, kStringFree = 113 };
 
 const BlockInfo &Record(const void *item) { return *static_cast<const BlockInfo *>(item); }
 
@@ -58,7 +54,7 @@ CAllocationDisplay::ColumnTexts CAllocationDisplay::ItemTexts(const BlockInfo &r
     return {platform::FormatText(QStringLiteral("%p "), record.data),
             platform::FormatText(QStringLiteral("%Id "), record.size),
             platform::FormatText(QStringLiteral("%Id "), record.requested),
-            platform::LoadText(record.requested != 0 ? kStringAllocated : kStringFree)};
+            platform::LoadText(record.requested != 0 ? resources::StringId::Allocated : resources::StringId::Free)};
 }
 
 CAllocationDisplay::ColumnTexts CAllocationDisplay::ItemTexts(int index) const

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/OwnerDrawListBox.h"
-#include "platform/RuntimeClass.h"
 
 #include <QString>
 
@@ -14,8 +13,6 @@ struct BlockInfo;
 
 class CAllocationDisplay : public platform::OwnerDrawListBox {
     Q_OBJECT
-    HW_DECLARE_RUNTIME_CLASS(CAllocationDisplay)
-
 public:
     enum Column { kAddress, kSize, kRequested, kState, kColumnCount };
     using ColumnTexts = std::array<QString, kColumnCount>;

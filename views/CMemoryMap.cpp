@@ -2,10 +2,10 @@
 
 #include "heap/MyHeap.h"
 #include "platform/Gdi.h"
-#include "views/ChangeMarks.h"
 #include "platform/MenuBuilder.h"
 #include "platform/Text.h"
 #include "resources/Menus.h"
+#include "views/ChangeMarks.h"
 #include "views/MemoryMapAccessible.h"
 
 #include <QAction>
@@ -19,18 +19,7 @@
 #include <optional>
 #include <vector>
 
-constinit const platform::RegisteredMessage UWM_QUERY_SELECTED{
-    u"UWM_QUERY_SELECTED{E9E5934A-38FD-463f-B87B-197AE7D59364}"};
-constinit const platform::RegisteredMessage UWM_SELECT{u"UWM_SELECT{E9E5934A-38FD-463f-B87B-197AE7D59364}"};
-constinit const platform::RegisteredMessage UWM_FREE{u"UWM_FREE{E9E5934A-38FD-463f-B87B-197AE7D59364}"};
-
-HW_IMPLEMENT_RUNTIME_CLASS(CMemoryMap, nullptr)
-
 namespace {
-
-// Registered at program start, before any window exists, so the three ids are settled
-// before anything is sent.
-[[maybe_unused]] const bool registeredAtStart = (UWM_QUERY_SELECTED.id(), UWM_SELECT.id(), UWM_FREE.id(), true);
 
 MapPopupHandler &PopupHandler()
 {
@@ -175,15 +164,15 @@ void CMemoryMap::ResetBlocks()
     update();
 }
 
-bool CMemoryMap::IsBlockSelected(std::size_t index)
+bool CMemoryMap::IsBlockSelected(std::size_t index) const
 {
-    return index < blocks.size() && SendToParent(UWM_QUERY_SELECTED, blocks[index].block) != 0;
+    return index < blocks.size() && blocks[index].block == Selected();
 }
 
 void CMemoryMap::SelectBlock(std::size_t index)
 {
-    if (index < blocks.size())
-        SendToParent(UWM_SELECT, blocks[index].block);
+    if (index < blocks.size() && host_)
+        host_->Select(blocks[index].block);
 }
 
 void CMemoryMap::SetMarkedBlocks(std::vector<std::size_t> indices)
@@ -193,11 +182,6 @@ void CMemoryMap::SetMarkedBlocks(std::vector<std::size_t> indices)
 }
 
 void CMemoryMap::SetPopupHandler(MapPopupHandler handler) { PopupHandler() = std::move(handler); }
-
-platform::LResult CMemoryMap::SendToParent(unsigned message, void *block)
-{
-    return platform::SendRegisteredMessage(parentWidget(), message, reinterpret_cast<platform::WParam>(block), 0);
-}
 
 void CMemoryMap::paintEvent(QPaintEvent *)
 {
@@ -209,9 +193,7 @@ void CMemoryMap::paintEvent(QPaintEvent *)
     mapFont.setPixelSize(std::max(1, rowHeight - 3));
     painter.setFont(mapFont);
 
-    const MapLayout layout = LayoutMemoryMap(*this, width(), height(), [this](void *block) {
-        return SendToParent(UWM_QUERY_SELECTED, block) != 0;
-    });
+    const MapLayout &layout = LayoutMemoryMap(*this, width(), height(), Selected());
 
     const MapPalette colors(palette());
     platform::FillSolidRect(painter, layout.heapArea.rect, colors[layout.heapArea.color]);
@@ -289,7 +271,7 @@ void CMemoryMap::mousePressEvent(QMouseEvent *event)
 
 void CMemoryMap::TrackPopup(std::ptrdiff_t index, const QPoint &point)
 {
-    // The parent answered UWM_SELECT; a parent that refilled the map meanwhile leaves
+    // The host has answered the selection; a host that refilled the map meanwhile leaves
     // nothing to offer the menu for.
     if (static_cast<std::size_t>(index) >= blocks.size())
         return;
@@ -324,8 +306,8 @@ void CMemoryMap::OnFree()
     if (popupBlock < 0 || static_cast<std::size_t>(popupBlock) >= blocks.size())
         return;
     const MapBlock &block = blocks[static_cast<std::size_t>(popupBlock)];
-    if (block.allocated == 0)
+    if (block.allocated == 0 || !host_)
         return;
-    // The parent refills the map before the send returns: nothing of the block is read after.
-    SendToParent(UWM_FREE, block.block);
+    // The host refills the map before it returns: nothing of the block is read after.
+    host_->Free(block.block);
 }

@@ -1,11 +1,9 @@
 // The memory map window: holds the map's state, lays it out and draws it at every paint, and
-// talks to its parent (the main window) only through three registered messages: it asks
-// whether a block is selected, asks to select one on a click, and asks to free one from its
-// context menu.
+// asks its host (the main window) which block is selected, to select one on a click and to
+// free one from its context menu.
 #pragma once
 
-#include "platform/RegisteredMessage.h"
-#include "platform/RuntimeClass.h"
+#include "views/MemoryMapHost.h"
 #include "views/MemoryMapLayout.h"
 
 #include <QWidget>
@@ -17,12 +15,6 @@ class QAction;
 class QMenu;
 class QPoint;
 
-// wParam is a block's data address, lParam 0. The parent answers UWM_QUERY_SELECTED with
-// non-zero for the selected block; the other two return 0.
-extern const platform::RegisteredMessage UWM_QUERY_SELECTED;
-extern const platform::RegisteredMessage UWM_SELECT;
-extern const platform::RegisteredMessage UWM_FREE;
-
 // Shows the popup at the global point and returns the action chosen, or null when the menu
 // was dismissed. Tests install one to choose a command without a modal menu.
 using MapPopupHandler = std::function<QAction *(QMenu &menu, const QPoint &globalPos)>;
@@ -30,19 +22,21 @@ using MapPopupHandler = std::function<QAction *(QMenu &menu, const QPoint &globa
 // base and scaleBytes (from MemoryMapState) are public: the main window writes them directly.
 class CMemoryMap : public QWidget, public MemoryMapState {
     Q_OBJECT
-    HW_DECLARE_RUNTIME_ROOT(CMemoryMap)
-
 public:
     explicit CMemoryMap(QWidget *parent = nullptr);
     ~CMemoryMap() override;
+
+    // The window the map asks; without one nothing is selected and clicks change nothing.
+    // The host must outlive the map or be unset first.
+    void SetHost(MemoryMapHost *host) { host_ = host; }
 
     // Both repaint the whole map with the background erased.
     void AddBlock(const BlockInfo &info);
     void ResetBlocks();
 
-    // Whether the parent holds the block at this index as the selected one.
-    bool IsBlockSelected(std::size_t index);
-    // Asks the parent to select the block at this index, as a click on it does.
+    // Whether the host holds the block at this index as the selected one.
+    bool IsBlockSelected(std::size_t index) const;
+    // Asks the host to select the block at this index, as a click on it does.
     void SelectBlock(std::size_t index);
 
     // Marks these blocks (indices in walk order) as changed by the last operation, until the
@@ -63,7 +57,8 @@ private:
     void TrackPopup(std::ptrdiff_t index, const QPoint &point);
     void OnCommand(unsigned id);
     void OnFree();
-    platform::LResult SendToParent(unsigned message, void *block);
+    void *Selected() const { return host_ ? host_->QuerySelected() : nullptr; }
 
+    MemoryMapHost *host_ = nullptr;
     std::vector<std::size_t> markedBlocks;
 };

@@ -48,14 +48,12 @@ MapColor BlockColor(const MapBlock &block, bool selected)
     return selected ? MapColor::allocatedSelected : MapColor::allocatedBlock;
 }
 
-// Appends one piece in rows of height h at row top y, to the block's Locations and its run in
-// the layout (which always ends the layout's piece list).
-void AddPiece(MapBlock &block, MapLayout &layout, MapBlockLayout &out, MapPieceKind kind, std::int64_t left,
-              std::int64_t y, std::int64_t right, std::int32_t h)
+// Appends one piece in rows of height h at row top y to the block's run in the layout (which
+// always ends the layout's piece list).
+void AddPiece(MapLayout &layout, MapBlockLayout &out, MapPieceKind kind, std::int64_t left, std::int64_t y,
+              std::int64_t right, std::int32_t h)
 {
-    const Rect rect{Saturate32(left), Saturate32(y), Saturate32(right), Saturate32(y + h)};
-    block.Locations.push_back(rect);
-    layout.pieces.push_back(MapPiece{kind, rect});
+    layout.pieces.push_back(MapPiece{kind, Rect{Saturate32(left), Saturate32(y), Saturate32(right), Saturate32(y + h)}});
     ++out.pieceCount;
 }
 
@@ -79,19 +77,32 @@ std::u16string MapBlockLabel(std::size_t index)
     return platform::Format(u"%Id", {static_cast<std::ptrdiff_t>(index)});
 }
 
-void MemoryMapState::AddBlock(const BlockInfo &info)
+void MemoryMapState::AddBlock(const BlockInfo &info) { blocks.push_back(MapBlock{info.data, info.size, info.requested}); }
+
+void MemoryMapState::ResetBlocks()
 {
-    blocks.push_back(MapBlock{info.data, info.size, info.requested, {}});
+    blocks.clear();
+    layout.blocks.clear();
+    layout.pieces.clear();
 }
 
-void MemoryMapState::ResetBlocks() { blocks.clear(); }
+std::vector<platform::Rect> MemoryMapState::Locations(std::size_t block) const
+{
+    std::vector<platform::Rect> rects;
+    if (block < layout.blocks.size())
+        for (const MapPiece &piece : layout.PiecesOf(block))
+            rects.push_back(piece.rect);
+    return rects;
+}
 
-MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_t height,
-                          const MapSelectionPredicate &isSelected)
+const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_t height, const void *selected)
 {
     const std::int32_t h = state.rowHeight;
     const std::int64_t W = width;
-    MapLayout layout;
+    // Refilled in place: a layout at every paint keeps the storage of the one before.
+    MapLayout &layout = state.layout;
+    layout.blocks.clear();
+    layout.pieces.clear();
     layout.rows = h > 0 && height > 0 ? height / h : 0;
     const std::int64_t rowsBottom = std::int64_t{layout.rows} * h;
     layout.heapArea = {Rect{0, 0, width, Saturate32(rowsBottom + 1)},
@@ -104,10 +115,8 @@ MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_
     // A 64-bit sum: block sizes of a hand-made state may add up past 32 bits without wrapping
     // to a total of 0.
     std::uint64_t total = 0;
-    for (MapBlock &block : state.blocks) {
-        block.Locations.clear();
+    for (const MapBlock &block : state.blocks)
         total += block.size;
-    }
     if (total == 0)
         return layout;
     if (state.scaleBytes == 0)
@@ -122,11 +131,10 @@ MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_
     const double scale = static_cast<double>(W * layout.rows) / static_cast<double>(state.scaleBytes);
 
     layout.blocks.resize(state.blocks.size());
-    layout.pieces.reserve(state.blocks.size());
     std::int64_t carry = 0;
     std::int64_t y = 0;
     for (std::size_t i = 0; i < state.blocks.size();) {
-        MapBlock &block = state.blocks[i];
+        const MapBlock &block = state.blocks[i];
         MapBlockLayout &out = layout.blocks[i];
         if (carry > 0) {
             // Rows wholly above or below the client area can be neither seen nor clicked;
@@ -141,18 +149,18 @@ MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_
                 carry = 0;
                 ++i;
             } else if (carry > W) {
-                AddPiece(block, layout, out, MapPieceKind::middle, 0, y, W, h);
+                AddPiece(layout, out, MapPieceKind::middle, 0, y, W, h);
                 carry -= W;
                 y += h;
             } else {
-                AddPiece(block, layout, out, MapPieceKind::last, 0, y, carry, h);
+                AddPiece(layout, out, MapPieceKind::last, 0, y, carry, h);
                 carry = 0;
                 ++i;
             }
             continue;
         }
 
-        out.color = BlockColor(block, isSelected && isSelected(block.block));
+        out.color = BlockColor(block, selected && block.block == selected);
         out.firstPiece = layout.pieces.size();
         if (!state.base)
             state.base = block.block;
@@ -166,11 +174,11 @@ MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_
         y = std::clamp<std::int64_t>(row, kInt32Min, kInt32Max) * h;
         const std::int64_t space = W - x;
         if (pixels > space) {
-            AddPiece(block, layout, out, MapPieceKind::first, x, y, W, h);
+            AddPiece(layout, out, MapPieceKind::first, x, y, W, h);
             carry = pixels - space;
             y += h;
         } else {
-            AddPiece(block, layout, out, MapPieceKind::whole, x, y, x + pixels, h);
+            AddPiece(layout, out, MapPieceKind::whole, x, y, x + pixels, h);
             carry = 0;
             ++i;
         }
@@ -180,9 +188,10 @@ MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_
 
 std::ptrdiff_t BlockFromPoint(const MemoryMapState &state, std::int32_t x, std::int32_t y)
 {
-    for (std::size_t i = 0; i < state.blocks.size(); ++i) {
-        for (const Rect &rect : state.blocks[i].Locations) {
-            if (rect.Contains(x, y))
+    const MapLayout &layout = state.layout;
+    for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
+        for (const MapPiece &piece : layout.PiecesOf(i)) {
+            if (piece.rect.Contains(x, y))
                 return static_cast<std::ptrdiff_t>(i);
         }
     }

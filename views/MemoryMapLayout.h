@@ -1,14 +1,13 @@
 // The memory map without a window: the heap's address range folded into rows of pixels like
 // text into lines, each block a run of pixels placed by its address and sized by its size.
 // The window (CMemoryMap) lays out at every paint, draws the result and hit-tests clicks on
-// the rectangles the last layout left behind.
+// the pieces the last layout left behind.
 #pragma once
 
 #include "platform/Rect.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,7 +19,6 @@ struct MapBlock {
     void *block = nullptr;        // the block's data address
     std::uint32_t size = 0;       // bytes in the data area
     std::uint32_t allocated = 0;  // the size asked for; 0 for a free block
-    std::vector<platform::Rect> Locations; // rectangles of the last layout, first row first
 };
 
 // Which sides of a piece get an outline follows from where the piece lies in its block.
@@ -71,6 +69,7 @@ std::u16string MapBlockLabel(std::size_t index);
 // released; a layout fills in either one that is still 0 while there are blocks.
 struct MemoryMapState {
     std::vector<MapBlock> blocks;
+    MapLayout layout; // the last layout, which hit tests use; its blocks are a prefix of `blocks`
     std::int32_t rowHeight = 10;
     void *base = nullptr;
     std::uint32_t scaleBytes = 0;
@@ -78,17 +77,19 @@ struct MemoryMapState {
 
     // Appends the block (no merging, no sorting: the caller adds in walk order).
     void AddBlock(const BlockInfo &info);
-    // Removes every block; base, scaleBytes and rowHeight stay.
+    // Removes every block and the last layout; base, scaleBytes and rowHeight stay.
     void ResetBlocks();
+
+    // The rectangles of the block's pieces in the last layout, first row first; empty for a
+    // block the last layout did not place.
+    std::vector<platform::Rect> Locations(std::size_t block) const;
 };
 
-// Answers whether the block at this data address is the selected one.
-using MapSelectionPredicate = std::function<bool(void *block)>;
+// Lays the blocks out over a client area of width x height pixels into state.layout and
+// returns it; the block whose data address is `selected` (null: none) takes the selected
+// colour. A width of 0 or less gives the areas and no pieces. Linear in blocks plus rows.
+const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_t height,
+                                 const void *selected);
 
-// Lays the blocks out over a client area of width x height pixels, replacing every block's
-// Locations. A width of 0 or less gives the areas and no pieces. Linear in blocks plus rows.
-MapLayout LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_t height,
-                          const MapSelectionPredicate &isSelected);
-
-// The index of the first block whose last-layout rectangles contain the point, or -1.
+// The index of the first block whose last-layout pieces contain the point, or -1.
 std::ptrdiff_t BlockFromPoint(const MemoryMapState &state, std::int32_t x, std::int32_t y);

@@ -1,5 +1,5 @@
 // Script files of a million lines, playing lines that take no pause, and a full-HD capture.
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
 #include "platform/FileBytes.h"

@@ -1,12 +1,15 @@
-// The views after a heap operation: the map's layout and paint, and the allocation list's
-// refill, for a 256K heap full of 1-byte blocks and for a million blocks.
+// The views after a heap operation: the map's layout and paint in the real window, at its map
+// size and with the window as the map's host, and the allocation list's refill, for full
+// 64K and 256K heaps of 1-byte blocks and for a million blocks.
+#include "app/COstrelDlg.h"
 #include "heap/MyHeap.h"
-#include "platform/RegisteredMessage.h"
+#include "resources/DialogTemplates.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QImage>
 
 #include <cstdint>
@@ -62,43 +65,70 @@ const HeapBlocks &MillionBlocks()
 
 const HeapBlocks &Blocks(const benchmark::State &state) { return state.range(0) == 0 ? FullHeap() : MillionBlocks(); }
 
-// Answers the selection question the way the main window does: one comparison per block.
-class SelectingParent : public QWidget {
-public:
-    explicit SelectingParent(void *selectedBlock)
+// The main window, at its default size or resized to 1000 x 700, with a heap of this many
+// kilobytes filled with 1-byte blocks (by the 1K*1 button's operation), the middle block
+// selected.
+struct FullWindow {
+    explicit FullWindow(std::uint32_t kilobytes, bool large = false)
     {
-        messages_.On(UWM_QUERY_SELECTED, [selectedBlock](platform::WParam w, platform::LParam) -> platform::LResult {
-            return reinterpret_cast<void *>(w) == selectedBlock ? 1 : 0;
-        });
+        if (large)
+            window.resize(1000, 700);
+        window.show();
+        QApplication::processEvents();
+        window.DoCreateHeap(kilobytes * 1024);
+        int count = 0;
+        do {
+            count = window.AllocationCount();
+            window.DoAllocate1K(1);
+        } while (window.AllocationCount() > count);
+        window.Select(window.AllocationRecord(window.AllocationCount() / 2)->data);
+        QApplication::processEvents();
     }
+    CMemoryMap &Map() const { return *window.Client()->findChild<CMemoryMap *>(QStringLiteral("control%1").arg(resources::kMemoryMap)); }
 
-protected:
-    bool event(QEvent *event) override { return messages_.Dispatch(event) || QWidget::event(event); }
-
-private:
-    platform::RegisteredMessageMap messages_;
+    COstrelDlg window;
 };
 
-void BM_MapLayoutAndPaint(benchmark::State &state)
+// Paints the window's map into an image of its own size, as the window system asks it to.
+void PaintMap(benchmark::State &state, CMemoryMap &map, std::size_t blocks)
 {
-    const HeapBlocks &heap = Blocks(state);
-    SelectingParent parent(heap.blocks[heap.blocks.size() / 2].data);
-    CMemoryMap map(&parent);
-    map.setGeometry(0, 0, 600, 300);
-    map.base = heap.base;
-    map.scaleBytes = heap.size;
-    for (const BlockInfo &info : heap.blocks)
-        map.AddBlock(info);
-    QImage image(600, 300, QImage::Format_RGB32);
+    QImage image(map.size(), QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
     for (auto _ : state) {
         map.render(&image);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(heap.blocks.size()));
-    state.counters["blocks"] = static_cast<double>(heap.blocks.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(blocks));
+    state.counters["blocks"] = static_cast<double>(blocks);
+    state.counters["map width"] = map.width();
+    state.counters["map height"] = map.height();
 }
-BENCHMARK(BM_MapLayoutAndPaint)->Arg(0)->Arg(1)->ArgName("million")->Unit(benchmark::kMillisecond);
+
+void BM_MapLayoutAndPaint(benchmark::State &state)
+{
+    FullWindow full(static_cast<std::uint32_t>(state.range(0)), state.range(1) != 0);
+    PaintMap(state, full.Map(), full.Map().blocks.size());
+}
+BENCHMARK(BM_MapLayoutAndPaint)
+    ->ArgsProduct({{64, 256}, {0, 1}})
+    ->ArgNames({"KiB", "at1000x700"})
+    ->Unit(benchmark::kMillisecond);
+
+// A million blocks cannot come from a real heap in reasonable time; the window's map is
+// refilled with them and the window still answers the selection.
+void BM_MapLayoutAndPaintMillion(benchmark::State &state)
+{
+    FullWindow full(1);
+    CMemoryMap &map = full.Map();
+    const HeapBlocks &heap = MillionBlocks();
+    map.ResetBlocks();
+    map.base = heap.base;
+    map.scaleBytes = heap.size;
+    for (const BlockInfo &info : heap.blocks)
+        map.AddBlock(info);
+    PaintMap(state, map, heap.blocks.size());
+}
+BENCHMARK(BM_MapLayoutAndPaintMillion)->Unit(benchmark::kMillisecond);
 
 void BM_MapLayoutOnly(benchmark::State &state)
 {
@@ -109,8 +139,7 @@ void BM_MapLayoutOnly(benchmark::State &state)
     for (const BlockInfo &info : heap.blocks)
         map.AddBlock(info);
     for (auto _ : state) {
-        MapLayout layout = LayoutMemoryMap(map, 600, 300, [](void *) { return false; });
-        benchmark::DoNotOptimize(layout);
+        benchmark::DoNotOptimize(LayoutMemoryMap(map, 600, 300, nullptr));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(heap.blocks.size()));
 }

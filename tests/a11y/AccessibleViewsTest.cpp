@@ -66,7 +66,7 @@ protected:
             // view, and a point of a piece leads back to the block.
             const QRect blockRect = block->rect();
             EXPECT_TRUE(map->rect().contains(blockRect)) << "block " << i;
-            const std::vector<platform::Rect> &pieces = Map()->blocks[static_cast<std::size_t>(i)].Locations;
+            const std::vector<platform::Rect> pieces = Map()->Locations(static_cast<std::size_t>(i));
             ASSERT_FALSE(pieces.empty()) << "block " << i;
             const QPoint inPiece = Map()->mapToGlobal(QPoint(pieces.front().left, pieces.front().top + 1));
             EXPECT_TRUE(blockRect.contains(inPiece)) << "block " << i;

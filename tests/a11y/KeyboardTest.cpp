@@ -3,9 +3,8 @@
 // Whatever a command opens modally is closed by a watcher, and files come through the seam.
 #include "tests/a11y/A11yFixture.h"
 
-#include "platform/FileDialog.h"
 #include "platform/MenuBuilder.h"
-#include "platform/MessageBox.h"
+#include "tests/support/DialogSeams.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -122,11 +121,6 @@ protected:
     void SetUp() override
     {
         KeyboardTest::SetUp();
-        platform::SetFileDialogHandler([this](QWidget *, const platform::FileDialogRequest &) {
-            ++fileDialogs;
-            return std::optional<QString>();
-        });
-        platform::SetMessageBoxHandler([](QWidget *, const QString &) {});
         // Whatever a command opens modally (About, the editor) is closed once it is up.
         QObject::connect(&modalCloser, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
@@ -140,12 +134,10 @@ protected:
     void TearDown() override
     {
         modalCloser.stop();
-        platform::SetFileDialogHandler({});
-        platform::SetMessageBoxHandler({});
         KeyboardTest::TearDown();
     }
+    DialogSeams seams;
     QTimer modalCloser;
-    int fileDialogs = 0;
     QStringList modalTitles;
 };
 

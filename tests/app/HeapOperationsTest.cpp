@@ -16,13 +16,15 @@
 #include <ostream>
 #include <string>
 
+using resources::StringId;
+
 using namespace resources;
 using platform::FormatResource;
 
 namespace {
 
-QString Worked(int count) { return FormatResource(117, std::int64_t{1}, count); }
-QString Failed(int remaining) { return FormatResource(118, std::int64_t{1}, remaining); }
+QString Worked(int count) { return FormatResource(StringId::SmallAllocationWorked, std::int64_t{1}, count); }
+QString Failed(int remaining) { return FormatResource(StringId::SmallAllocationFailed, std::int64_t{1}, remaining); }
 
 struct SmallRunCase {
     const char *name;
@@ -70,7 +72,7 @@ TEST_F(MainWindowFixture, SixtyFourKDoesNotFitASixtyFourKHeapAndChangesNothing)
 
     Click(kAlloc64KButton);
 
-    EXPECT_EQ(LogTexts(), QStringList{FormatResource(110, std::int64_t{65536})});
+    EXPECT_EQ(LogTexts(), QStringList{FormatResource(StringId::AllocationFailed, std::int64_t{65536})});
     EXPECT_TRUE(LogIsError(0));
     EXPECT_EQ(List()->GetCount(), count);
     EXPECT_EQ(List()->GetCurSel(), selected);
@@ -87,7 +89,7 @@ TEST_F(MainWindowFixture, FreeingLogsTheBlockSizeNotTheRequestedSize)
 
     Click(kFreeBlockButton);
 
-    EXPECT_EQ(LogTexts(), QStringList{FormatResource(115, std::int64_t{4}, static_cast<const void *>(block))});
+    EXPECT_EQ(LogTexts(), QStringList{FormatResource(StringId::BlockFreed, std::int64_t{4}, static_cast<const void *>(block))});
     EXPECT_EQ(List()->GetCurSel(), 0);
     EXPECT_EQ(window->AllocationRecord(0)->requested, 0u);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled()) << "a free block is selected now";
@@ -122,7 +124,7 @@ TEST_F(MainWindowFixture, CoalesceAndDestroyWithoutAHeapStillLog)
 {
     window->DoCoalesceHeap();
     window->DoDestroyHeap();
-    EXPECT_EQ(LogTexts(), (QStringList{platform::LoadText(119), platform::LoadText(114)}));
+    EXPECT_EQ(LogTexts(), (QStringList{platform::LoadText(StringId::HeapCoalesced), platform::LoadText(StringId::HeapFreed)}));
     EXPECT_FALSE(window->HasHeap());
     EXPECT_EQ(List()->GetCount(), 0);
 }
@@ -147,7 +149,7 @@ TEST_F(MainWindowFixture, CreationShowsAddressAndScalesTheMap)
 {
     CreateHeapWithButton(256);
     ASSERT_EQ(Log()->GetCount(), 1);
-    EXPECT_EQ(LogTexts().front(), FormatResource(108, std::int64_t{262144}, static_cast<const void *>(Map()->base)));
+    EXPECT_EQ(LogTexts().front(), FormatResource(StringId::HeapCreated, std::int64_t{262144}, static_cast<const void *>(Map()->base)));
     EXPECT_NE(Map()->base, nullptr);
     EXPECT_EQ(Map()->scaleBytes, 262144u);
     EXPECT_EQ(List()->GetCount(), 1);
@@ -168,15 +170,11 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
     void *const second = window->AllocationRecord(1)->data;
 
     Map()->repaint(); // lays the blocks out, so that they can be hit
-    const platform::Rect piece = Map()->blocks.at(1).Locations.at(0);
-    int chosen = 0;
-    CMemoryMap::SetPopupHandler([&chosen](QMenu &menu, const QPoint &) {
-        ++chosen;
-        return platform::FindCommand(menu, kCmdMapFree);
-    });
+    const platform::Rect piece = Map()->Locations(1).at(0);
+    mapPopup.choose = [](QMenu &menu) { return platform::FindCommand(menu, kCmdMapFree); };
     QTest::mouseClick(Map(), Qt::RightButton, {}, QPoint(piece.left + 1, piece.top + piece.Height() / 2));
 
-    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(mapPopup.shown, 1);
     EXPECT_EQ(window->AllocationRecord(1)->data, second);
     EXPECT_EQ(window->AllocationRecord(1)->requested, 0u);
     EXPECT_EQ(List()->GetCurSel(), 1);
@@ -223,7 +221,7 @@ TEST_F(MainWindowFixture, RefusedRegionLogsSizeInKilobytesAndTheSystemReason)
 
     EXPECT_FALSE(window->HasHeap());
     ASSERT_EQ(Log()->GetCount(), 2);
-    EXPECT_EQ(LogTexts().at(0), FormatResource(109, std::int64_t{3932160}));
+    EXPECT_EQ(LogTexts().at(0), FormatResource(StringId::HeapCreationFailed, std::int64_t{3932160}));
     EXPECT_EQ(LogTexts().at(1), platform::SystemErrorText(ENOMEM));
     EXPECT_TRUE(LogIsError(0));
     EXPECT_TRUE(LogIsError(1));
@@ -233,6 +231,6 @@ TEST_F(MainWindowFixture, RefusedRegionLogsSizeInKilobytesAndTheSystemReason)
 TEST_F(MainWindowFixture, TooSmallAHeapShowsKilobytesRoundedUp)
 {
     window->DoCreateHeap(39); // cannot hold the headers
-    EXPECT_EQ(LogTexts().at(0), FormatResource(109, std::int64_t{1}));
+    EXPECT_EQ(LogTexts().at(0), FormatResource(StringId::HeapCreationFailed, std::int64_t{1}));
     EXPECT_EQ(LogTexts().at(1), platform::SystemErrorText(EINVAL));
 }

@@ -1,4 +1,5 @@
-// The real main window, shown on the offscreen platform and driven by real clicks and keys.
+// The real main window, shown on the offscreen platform and driven by real clicks and keys;
+// the memory map's popup menu is answered by `mapPopup` (dismissed unless a test chooses).
 #pragma once
 
 #include "app/COstrelDlg.h"
@@ -7,6 +8,7 @@
 #include "resources/DialogTemplates.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
+#include "tests/support/PopupSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +32,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    void TearDown() override
-    {
-        CMemoryMap::SetPopupHandler({});
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
 
     template <typename T = QWidget>
     T *Control(int id) const
@@ -98,5 +96,6 @@ protected:
         ASSERT_EQ(box->isChecked(), ticked);
     }
 
+    PopupSeam mapPopup;
     std::unique_ptr<COstrelDlg> window;
 };

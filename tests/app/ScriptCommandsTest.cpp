@@ -3,6 +3,7 @@
 #include "ScriptWindowFixture.h"
 
 #include "tests/support/DialogSeams.h"
+#include "tests/support/FileContents.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "script/CScriptEditor.h"
@@ -17,6 +18,8 @@
 #include <cerrno>
 #include <ostream>
 
+using resources::StringId;
+
 using namespace resources;
 using platform::FormatResource;
 
@@ -28,12 +31,6 @@ protected:
     {
         ScriptWindowFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
-    }
-
-    QByteArray FileBytes(const QString &path) const
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QTemporaryDir folder;
@@ -54,7 +51,7 @@ TEST_F(ScriptCommands, SaveThenLoadGivesTheSameLinesAndUnticksRecord)
     SetRecord(true);
 
     ASSERT_TRUE(Choose(kCmdSaveScript));
-    EXPECT_EQ(FileBytes(path), QByteArray("create 4096\r\n  alloc 1024 \r\n\r\n# note\r\n"));
+    EXPECT_EQ(testsupport::ReadAll(path), QByteArray("create 4096\r\n  alloc 1024 \r\n\r\n# note\r\n"));
     EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked()) << "a save keeps Record as it was";
     ASSERT_TRUE(Choose(kCmdClearScript));
     EXPECT_TRUE(window->ScriptBuffer().isEmpty());
@@ -64,12 +61,12 @@ TEST_F(ScriptCommands, SaveThenLoadGivesTheSameLinesAndUnticksRecord)
     EXPECT_EQ(window->ScriptBuffer(), lines);
     EXPECT_FALSE(Control<QCheckBox>(kRecordBox)->isChecked());
     EXPECT_FALSE(Button(kSizeButton)->isEnabled()) << "Size follows the Record box";
-    EXPECT_EQ(LogTexts(), (QStringList{FormatResource(122, path), platform::LoadText(123)}));
+    EXPECT_EQ(LogTexts(), (QStringList{FormatResource(StringId::SavingScript, path), platform::LoadText(StringId::LoadingScript)}));
     EXPECT_TRUE(boxes.isEmpty());
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(requests[0].save);
     EXPECT_FALSE(requests[1].save);
-    EXPECT_EQ(requests[1].filter, platform::LoadText(120));
+    EXPECT_EQ(requests[1].filter, platform::LoadText(StringId::ScriptFileFilter));
     EXPECT_EQ(requests[1].defaultExtension, QStringLiteral("script"));
 }
 
@@ -84,8 +81,8 @@ TEST_F(ScriptCommands, AFailedLoadKeepsTheBufferAndRecordAndSaysWhy)
 
     EXPECT_EQ(window->ScriptBuffer(), QStringList{"alloc 16"});
     EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked());
-    EXPECT_EQ(boxes, QStringList{FormatResource(106, path, platform::SystemErrorText(ENOENT))});
-    EXPECT_EQ(LogTexts(), QStringList{FormatResource(121, path)});
+    EXPECT_EQ(boxes, QStringList{FormatResource(StringId::FileOpenFailedBox, path, platform::SystemErrorText(ENOENT))});
+    EXPECT_EQ(LogTexts(), QStringList{FormatResource(StringId::FileOpenFailed, path)});
     EXPECT_TRUE(LogIsError(0));
 }
 
@@ -181,11 +178,11 @@ TEST_F(ScriptCommands, SizeAndCaptureButtonsRecordWhatPlaysBack)
 
     EXPECT_EQ(window->ScriptBuffer(), (QStringList{QStringLiteral("size %1, %2").arg(outer.width()).arg(outer.height()),
                                                    QStringLiteral("capture \"%1\"").arg(path)}));
-    EXPECT_EQ(requests.at(0).filter, platform::LoadText(133));
+    EXPECT_EQ(requests.at(0).filter, platform::LoadText(StringId::BitmapFileFilter));
     // Offscreen there is no frame to read back: the capture is the window's own image.
     const QSize image = window->size();
     EXPECT_EQ(QImage(path).size(), image);
-    EXPECT_EQ(LogTexts(), QStringList{FormatResource(134, path)});
+    EXPECT_EQ(LogTexts(), QStringList{FormatResource(StringId::WroteCapture, path)});
 
     SetRecord(false);
     QFile::remove(path);

@@ -13,6 +13,8 @@
 #include <string>
 #include <ostream>
 
+using resources::StringId;
+
 using namespace resources;
 using platform::FormatResource;
 
@@ -21,12 +23,12 @@ namespace {
 constexpr const void *kAnyAddress = nullptr;
 
 QString Masked(const QString &text) { return ScriptWindowFixture::MaskAddresses(text); }
-QString Created(std::int64_t size) { return Masked(FormatResource(108, size, kAnyAddress)); }
-QString Allocated(std::int64_t size) { return Masked(FormatResource(111, size, kAnyAddress)); }
-QString AllocationFailed(std::int64_t size) { return FormatResource(110, size); }
-QString BlockFreed(std::int64_t size) { return Masked(FormatResource(115, size, kAnyAddress)); }
-QString HeapFreed() { return platform::LoadText(114); }
-QString Coalesced() { return platform::LoadText(119); }
+QString Created(std::int64_t size) { return Masked(FormatResource(StringId::HeapCreated, size, kAnyAddress)); }
+QString Allocated(std::int64_t size) { return Masked(FormatResource(StringId::BlockAllocated, size, kAnyAddress)); }
+QString AllocationFailed(std::int64_t size) { return FormatResource(StringId::AllocationFailed, size); }
+QString BlockFreed(std::int64_t size) { return Masked(FormatResource(StringId::BlockFreed, size, kAnyAddress)); }
+QString HeapFreed() { return platform::LoadText(StringId::HeapFreed); }
+QString Coalesced() { return platform::LoadText(StringId::HeapCoalesced); }
 
 struct PlayCase {
     const char *name;
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"TwoSpacesBeforeTheNumber", {"create 4096", "alloc  1024"}, {Created(4096), Allocated(1024)}, {{1024, 1024}, {3020, 0}}, {}, {}, {}},
         PlayCase{"TabDoesNotSplit",
                  {"create 4096", kTab},
-                 {Created(4096), FormatResource(125, 1, kTab)},
+                 {Created(4096), FormatResource(StringId::UnknownScriptOperation, 1, kTab)},
                  {{4056, 0}},
                  {},
                  {},
@@ -92,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {1, 1},
                  {}},
-        PlayCase{"NoPrefixMatch", {"allocate 10"}, {FormatResource(125, 0, QStringLiteral("allocate 10"))}, {}, {}, {}, {}},
+        PlayCase{"NoPrefixMatch", {"allocate 10"}, {FormatResource(StringId::UnknownScriptOperation, 0, QStringLiteral("allocate 10"))}, {}, {}, {}, {}},
         PlayCase{"ArgumentsIgnored",
                  {"create 4096", "alloc 1024", "free 0", "coalesce now", "destroy 5"},
                  {Created(4096), Allocated(1024), BlockFreed(1024), Coalesced(), HeapFreed()},
@@ -109,40 +111,40 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         PlayCase{"FreePastTheList",
                  {"create 4096", "alloc 1024", "alloc 1024", "free 3"},
-                 {Created(4096), Allocated(1024), Allocated(1024), FormatResource(126, 3, 3)},
+                 {Created(4096), Allocated(1024), Allocated(1024), FormatResource(StringId::BadFreeIndex, 3, 3)},
                  {{1024, 1024}, {1024, 1024}, {1984, 0}},
                  {},
                  {2, 3},
                  {}},
-        PlayCase{"FreeMinusOne", {"free -1"}, {FormatResource(126, 0, -1)}, {}, {}, {}, {}},
+        PlayCase{"FreeMinusOne", {"free -1"}, {FormatResource(StringId::BadFreeIndex, 0, -1)}, {}, {}, {}, {}},
         PlayCase{"FreeZeroOnAFreeBlock", {"create 4096", "free 0"}, {Created(4096), BlockFreed(4056)}, {{4056, 0}}, {}, {}, {}},
         PlayCase{"CaptureArguments",
                  {"capture", "capture \"", "capture x.bmp", "capture \"x.bmp", "capture \"\""},
-                 {FormatResource(127, 0, QStringLiteral("capture")), FormatResource(127, 1, QStringLiteral("capture \"")),
-                  FormatResource(128, 2, QStringLiteral("capture x.bmp")), FormatResource(129, 3, QStringLiteral("capture \"x.bmp")),
-                  FormatResource(121, QString()), platform::SystemErrorText(ENOENT)},
+                 {FormatResource(StringId::CaptureMissingFileName, 0, QStringLiteral("capture")), FormatResource(StringId::CaptureMissingFileName, 1, QStringLiteral("capture \"")),
+                  FormatResource(StringId::CaptureMissingOpenQuote, 2, QStringLiteral("capture x.bmp")), FormatResource(StringId::CaptureMissingCloseQuote, 3, QStringLiteral("capture \"x.bmp")),
+                  FormatResource(StringId::FileOpenFailed, QString()), platform::SystemErrorText(ENOENT)},
                  {},
                  {},
                  {},
                  {}},
         PlayCase{"SizeForms",
                  {"size 800, 600", "size 700,500", "size 8 00 ,6 00"},
-                 {FormatResource(132, 800, 600), FormatResource(132, 700, 500), FormatResource(132, 800, 600)},
+                 {FormatResource(StringId::Resizing, 800, 600), FormatResource(StringId::Resizing, 700, 500), FormatResource(StringId::Resizing, 800, 600)},
                  {},
                  {},
                  {},
                  QSize(800, 600)},
         PlayCase{"SizeErrors",
                  {"size 800", "size ,600", "size 800,abc", "size -800,600"},
-                 {FormatResource(130, 0), FormatResource(130, 1), FormatResource(131, 2, QStringLiteral("size 800,abc")),
-                  FormatResource(131, 3, QStringLiteral("size -800,600"))},
+                 {FormatResource(StringId::SizeMissingParameter, 0), FormatResource(StringId::SizeMissingParameter, 1), FormatResource(StringId::SizeInvalidParameters, 2, QStringLiteral("size 800,abc")),
+                  FormatResource(StringId::SizeInvalidParameters, 3, QStringLiteral("size -800,600"))},
                  {},
                  {},
                  {},
                  {}},
         PlayCase{"Comments",
                  {"# a word", "#", "#alloc 5"},
-                 {FormatResource(124, QStringLiteral(" a word")), FormatResource(124, QString()), FormatResource(124, QStringLiteral("alloc 5"))},
+                 {FormatResource(StringId::ScriptComment, QStringLiteral(" a word")), FormatResource(StringId::ScriptComment, QString()), FormatResource(StringId::ScriptComment, QStringLiteral("alloc 5"))},
                  {},
                  {},
                  {},
@@ -156,10 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         PlayCase{"PauseWaitsForTheNextNonBlankLineWhateverItIs",
                  {"create 4096", "alloc 1024", "", "# look", "alloc1k 1", "bogus", "coalesce", "size 1,1", "destroy"},
-                 {Created(4096), Allocated(1024), FormatResource(124, QStringLiteral(" look")),
-                  FormatResource(117, std::int64_t{1}, 188), FormatResource(118, std::int64_t{1}, 836),
-                  FormatResource(125, 5, QStringLiteral("bogus")), Coalesced(),
-                  FormatResource(132, 1, 1), HeapFreed()},
+                 {Created(4096), Allocated(1024), FormatResource(StringId::ScriptComment, QStringLiteral(" look")),
+                  FormatResource(StringId::SmallAllocationWorked, std::int64_t{1}, 188), FormatResource(StringId::SmallAllocationFailed, std::int64_t{1}, 836),
+                  FormatResource(StringId::UnknownScriptOperation, 5, QStringLiteral("bogus")), Coalesced(),
+                  FormatResource(StringId::Resizing, 1, 1), HeapFreed()},
                  {},
                  {},
                  {2, 189, 189},

@@ -5,7 +5,6 @@
 #include "app/PaneLayout.h"
 #include "platform/DialogBuilder.h"
 #include "platform/MenuBuilder.h"
-#include "platform/RegisteredMessage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -254,34 +253,29 @@ TEST_F(ShellTest, AboutBoxShowsTemplate100AndClosesWithOk)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(ShellTest, AnswersTheMemoryMapsMessages)
+TEST_F(ShellTest, AnswersTheMemoryMap)
 {
     CreateHeapWithButton(1);
     window->DoAllocate(8);
     window->DoAllocate(16);
     List()->SetCurSel(-1);
-    QObject *client = window->Client();
-    const auto address = [this](int index) { return reinterpret_cast<platform::WParam>(window->AllocationRecord(index)->data); };
-    const auto send = [client](unsigned message, platform::WParam block) {
-        return platform::SendRegisteredMessage(client, message, block, 0);
-    };
+    MemoryMapHost &host = *window;
+    const auto address = [this](int index) { return window->AllocationRecord(index)->data; };
 
-    EXPECT_EQ(send(UWM_QUERY_SELECTED, address(0)), 0);
-    EXPECT_EQ(send(UWM_SELECT, address(1)), 0);
+    EXPECT_EQ(host.QuerySelected(), nullptr);
+    host.Select(address(1));
     EXPECT_EQ(List()->GetCurSel(), 1);
     EXPECT_TRUE(Button(kFreeBlockButton)->isEnabled());
-    EXPECT_EQ(send(UWM_QUERY_SELECTED, address(1)), 1);
-    EXPECT_EQ(send(UWM_QUERY_SELECTED, address(0)), 0);
-    EXPECT_EQ(send(UWM_SELECT, 12345), 0) << "no block there";
+    EXPECT_EQ(host.QuerySelected(), address(1));
+    host.Select(reinterpret_cast<void *>(std::uintptr_t{12345})); // no block there
     EXPECT_EQ(List()->GetCurSel(), 1);
 
     const int logCount = Log()->GetCount();
-    const platform::WParam first = address(0);
-    EXPECT_EQ(send(UWM_FREE, first), 0);
+    host.Free(address(0));
     EXPECT_EQ(window->AllocationRecord(0)->requested, 0u);
     EXPECT_EQ(List()->GetCurSel(), 0);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
-    EXPECT_EQ(send(UWM_FREE, 0), 0) << "a null block frees nothing";
+    host.Free(nullptr); // a null block frees nothing
     EXPECT_EQ(List()->GetCurSel(), -1);
     EXPECT_EQ(Log()->GetCount(), logCount);
 }

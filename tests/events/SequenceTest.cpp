@@ -1,5 +1,5 @@
 // Sequence numbers from the first event of the process on, and the log-line field they fill.
-#include "EventTestSupport.h"
+#include "tests/support/EventClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "EventTestSupport.h"
+#include "tests/support/EventClock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <thread>
 
 #include <unistd.h>
+
+using resources::StringId;
 
 namespace {
 
@@ -90,12 +92,12 @@ TEST(TraceEvent, TextsFromTheStringTable)
         QString display;
     };
     Case cases[] = {
-        {std::make_unique<TraceComment>(111u), "14:03:59  Allocated %Id @ %p"},
-        {std::make_unique<TraceComment>(102u), "14:03:59  "}, // an id without a string
-        {std::make_unique<TraceFormatComment>(-1, 111u, std::size_t{4096}, static_cast<const void *>(&block)),
+        {std::make_unique<TraceComment>(StringId::BlockAllocated), "14:03:59  Allocated %Id @ %p"},
+        {std::make_unique<TraceComment>(static_cast<StringId>(102)), "14:03:59  "}, // an id without a string
+        {std::make_unique<TraceFormatComment>(-1, StringId::BlockAllocated, std::size_t{4096}, static_cast<const void *>(&block)),
          "14:03:59  Allocated 4096 @ " + QString::asprintf("%016llX", reinterpret_cast<unsigned long long>(&block))},
-        {std::make_unique<TraceFormatError>(-1, 109u, std::size_t{256}), "14:03:59  Heap creation failed 256K"},
-        {std::make_unique<TraceFormatError>(-1, 104u, 1), "14:03:59  "},
+        {std::make_unique<TraceFormatError>(-1, StringId::HeapCreationFailed, std::size_t{256}), "14:03:59  Heap creation failed 256K"},
+        {std::make_unique<TraceFormatError>(-1, static_cast<StringId>(104), 1), "14:03:59  "},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.event->GetDisplayText(), c.display);
@@ -114,9 +116,9 @@ TEST(TraceEvent, ColoursAndRuntimeClasses)
     };
     const Case cases[] = {
         {std::make_unique<TraceComment>(-1, QString()), 0x8000, "TraceComment", &TraceEvent::kRuntimeClass},
-        {std::make_unique<TraceFormatComment>(-1, 111u), 0x8000, "TraceFormatComment", &TraceComment::kRuntimeClass},
+        {std::make_unique<TraceFormatComment>(-1, StringId::BlockAllocated), 0x8000, "TraceFormatComment", &TraceComment::kRuntimeClass},
         {std::make_unique<TraceError>(-1, QString()), 0xC0, "TraceError", &TraceEvent::kRuntimeClass},
-        {std::make_unique<TraceFormatError>(-1, 110u), 0xC0, "TraceFormatError", &TraceError::kRuntimeClass},
+        {std::make_unique<TraceFormatError>(-1, StringId::AllocationFailed), 0xC0, "TraceFormatError", &TraceError::kRuntimeClass},
         {std::make_unique<TraceFormatMessage>(2), 0xC0, "TraceFormatMessage", &TraceError::kRuntimeClass},
     };
     for (const Case &c : cases) {

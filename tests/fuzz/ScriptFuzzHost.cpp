@@ -1,6 +1,6 @@
 #include "ScriptFuzzHost.h"
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"

@@ -3,12 +3,11 @@
 #include "app/COstrelDlg.h"
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
 #include "resources/DialogTemplates.h"
 #include "script/ScriptFiles.h"
 #include "script/ScriptPlayer.h"
 #include "script/WindowCapture.h"
+#include "tests/support/DialogSeams.h"
 
 #include <QApplication>
 #include <QFile>
@@ -95,6 +94,7 @@ private:
 };
 
 struct FuzzState {
+    DialogSeams seams; // every file dialog answers with the script's path
     QTemporaryDir folder;
     CheckedWindow window;
     QString scriptPath;
@@ -116,14 +116,16 @@ void InitWindowFuzz(int *argc, char ***argv)
     state->scriptPath = state->folder.filePath(QStringLiteral("input.script"));
     // Every capture goes to one file in the temporary folder, whatever path the input names.
     state->capturePath = state->folder.filePath(QStringLiteral("capture.bmp"));
-    platform::SetFileDialogHandler([](QWidget *, const platform::FileDialogRequest &) { return state->scriptPath; });
-    platform::SetMessageBoxHandler([](QWidget *, const QString &) {});
+    state->seams.answer = state->scriptPath;
     state->window.show();
 }
 
 void FuzzWindowBytes(const std::uint8_t *data, std::size_t size)
 {
     CheckedWindow &window = state->window;
+    // What the seams recorded of the previous input is of no use to this one.
+    state->seams.requests.clear();
+    state->seams.boxes.clear();
     {
         QFile file(state->scriptPath);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)

@@ -1,5 +1,5 @@
-#include "EventTestSupport.h"
-#include "LogTestSupport.h"
+#include "tests/support/EventClock.h"
+#include "tests/log/LogTestSupport.h"
 #include "platform/Gdi.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST_F(TraceListTest, ItemHeightIsOneCellOfTheListsFont)
 
 TEST_F(TraceListTest, EndInViewMovesTheViewByOneEntryAtMost)
 {
-    logtest::SetClientHeight(*list, 4 * height);
+    testsupport::SetClientHeight(*list, 4 * height);
     ASSERT_EQ(list->GetClientRect().bottom, 4 * height);
 
     // An empty list counts as looking at the end; the first entry cannot move the view.
@@ -74,7 +74,7 @@ TEST_F(TraceListTest, EndInViewMovesTheViewByOneEntryAtMost)
     Add();
     EXPECT_EQ(list->GetTopIndex(), 1);
     // Back at the end with a partly visible last row: still one entry per new entry.
-    logtest::SetClientHeight(*list, 4 * height + height / 2);
+    testsupport::SetClientHeight(*list, 4 * height + height / 2);
     list->SetTopIndex(list->GetCount());
     const int top = list->GetTopIndex();
     Add();
@@ -192,23 +192,23 @@ TEST_F(TraceListTest, EveryEventIsDestroyedExactlyOnce)
     for (int i = 0; i < 5; ++i)
         Add();
     list->ResetContent();
-    logtest::ExpectEachDestroyedOnce(destroyed, 5);
+    testsupport::ExpectEachDestroyedOnce(destroyed, 5);
     EXPECT_EQ(list->GetCount(), 0);
 
     for (int i = 0; i < 3; ++i)
         Add();
     delete list;
     list = nullptr;
-    logtest::ExpectEachDestroyedOnce(destroyed, 8);
+    testsupport::ExpectEachDestroyedOnce(destroyed, 8);
 }
 
 TEST_F(TraceListTest, AnEventForADestroyedWindowIsDestroyedAtOnce)
 {
     Add();
     list->DestroyWindow();
-    logtest::ExpectEachDestroyedOnce(destroyed, 1);
+    testsupport::ExpectEachDestroyedOnce(destroyed, 1);
     EXPECT_EQ(Add(), -1);
-    logtest::ExpectEachDestroyedOnce(destroyed, 2);
+    testsupport::ExpectEachDestroyedOnce(destroyed, 2);
     EXPECT_EQ(list->AddEvent(nullptr), -1);
 }
 

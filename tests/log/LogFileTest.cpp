@@ -1,9 +1,10 @@
 // Saving the log: the bytes of the file, the dialog and the message box through their seams,
 // and real failures (a missing folder, a full device, a file-size limit) that leave the old
 // file as it was.
-#include "EventTestSupport.h"
-#include "LogTestSupport.h"
+#include "tests/support/EventClock.h"
+#include "tests/log/LogTestSupport.h"
 #include "tests/support/DialogSeams.h"
+#include "tests/support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+using resources::StringId;
+
+using testsupport::ReadAll;
+using testsupport::WriteAll;
+
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 class SaveLogTest : public ::testing::Test {
 protected:
@@ -60,7 +53,7 @@ TEST_F(SaveLogTest, ThreeEntriesGiveExactlyThreeCrLfLines)
 {
     chosen = folder.filePath("three.log");
     Add("Coalesced heap");
-    list.AddEvent(new TraceFormatError(-1, 109u, std::size_t{256}));
+    list.AddEvent(new TraceFormatError(-1, StringId::HeapCreationFailed, std::size_t{256}));
     Add(QString());
     list.SaveLog();
 
@@ -140,7 +133,7 @@ TEST_F(SaveLogTest, AFailedWriteLeavesTheOldFileAsItWas)
 {
     chosen = folder.filePath("kept.log");
     const QByteArray old = "the old log\r\n";
-    WriteAll(*chosen, old);
+    ASSERT_TRUE(WriteAll(*chosen, old));
     for (int i = 0; i < 3000; ++i)
         Add("a line long enough to pass the limit quickly");
 
@@ -162,7 +155,7 @@ TEST_F(SaveLogTest, AFailedWriteLeavesTheOldFileAsItWas)
 TEST_F(SaveLogTest, ReplacingKeepsTheFilesModeAndWritesThroughASymbolicLink)
 {
     const QString real = folder.filePath("real.log");
-    WriteAll(real, "old\r\n");
+    ASSERT_TRUE(WriteAll(real, "old\r\n"));
     ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
     chosen = folder.filePath("link.log");
     ASSERT_TRUE(QFile::link(real, *chosen));

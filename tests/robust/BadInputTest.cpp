@@ -7,6 +7,7 @@
 #include "platform/MenuBuilder.h"
 #include "platform/SystemError.h"
 #include "resources/Menus.h"
+#include "tests/support/FileContents.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,19 +23,10 @@
 using namespace resources;
 using platform::FormatResource;
 
+using testsupport::ReadAll;
+using testsupport::WriteAll;
+
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 QString SystemText(int code) { return platform::SystemErrorText(static_cast<std::uint32_t>(code)); }
 
@@ -59,7 +51,7 @@ protected:
 
     void AnswerFilesWith(const QString &path)
     {
-        fileAnswer = [path](const platform::FileDialogRequest &) { return std::optional<QString>(path); };
+        seams.chooser = [path](const platform::FileDialogRequest &) { return std::optional<QString>(path); };
     }
 
     // The log's messages added since `from`.
@@ -100,7 +92,7 @@ TEST_P(HostileScriptFile, LoadsPlaysAndSavesBackTheSameBytes)
 
     AnswerFilesWith(in);
     Command(kCmdLoadScript);
-    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    ASSERT_TRUE(seams.boxes.isEmpty()) << seams.boxes.join(u'|').toStdString();
     ASSERT_FALSE(window->ScriptBuffer().isEmpty());
 
     Play(window->ScriptBuffer());
@@ -109,7 +101,7 @@ TEST_P(HostileScriptFile, LoadsPlaysAndSavesBackTheSameBytes)
 
     AnswerFilesWith(out);
     Command(kCmdSaveScript);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(seams.boxes.isEmpty()) << seams.boxes.join(u'|').toStdString();
     const QByteArray saved = ReadAll(out);
     EXPECT_TRUE(saved == c.bytes) << "saved " << saved.size() << " bytes of " << c.bytes.size() << ": "
                                   << saved.left(64).toPercentEncoding().toStdString();
@@ -119,11 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, HostileScriptFile,
     ::testing::Values(
         ScriptFileCase{"BinaryBytes", EveryByteButLineEnds() + "\r\n",
-                       [] { return FormatResource(125, 0, QString::fromLatin1(EveryByteButLineEnds())); }},
+                       [] { return FormatResource(StringId::UnknownScriptOperation, 0, QString::fromLatin1(EveryByteButLineEnds())); }},
         ScriptFileCase{"NulBytes", QByteArrayLiteral("create 4096\r\nalloc 16\0 99\r\n\0\0\r\n"),
-                       [] { return FormatResource(125, 2, QString(2, QChar(0))); }},
+                       [] { return FormatResource(StringId::UnknownScriptOperation, 2, QString(2, QChar(0))); }},
         ScriptFileCase{"TenMegabyteLine", "create 1024\r\nalloc " + kHugeLine + "\r\n" + kHugeLine + "\r\n",
-                       [] { return FormatResource(125, 2, QString::fromLatin1(kHugeLine)); }}),
+                       [] { return FormatResource(StringId::UnknownScriptOperation, 2, QString::fromLatin1(kHugeLine)); }}),
     [](const ::testing::TestParamInfo<ScriptFileCase> &param) { return std::string(param.param.name); });
 
 // ---- 2^32 - 1 wherever a number goes ----
@@ -156,14 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
     Numbers, LargestNumber,
     ::testing::Values(
         NumberCase{"Alloc", QStringLiteral("alloc 4294967295"),
-                   [] { return QStringList{FormatResource(110, std::int64_t{4294967295})}; }},
+                   [] { return QStringList{FormatResource(StringId::AllocationFailed, std::int64_t{4294967295})}; }},
         NumberCase{"Alloc1K", QStringLiteral("alloc1k 4294967295"),
-                   [] { return QStringList{FormatResource(118, std::int64_t{4294967295}, 1024)}; }},
-        NumberCase{"Free", QStringLiteral("free 4294967295"), [] { return QStringList{FormatResource(126, 0, -1)}; }},
+                   [] { return QStringList{FormatResource(StringId::SmallAllocationFailed, std::int64_t{4294967295}, 1024)}; }},
+        NumberCase{"Free", QStringLiteral("free 4294967295"), [] { return QStringList{FormatResource(StringId::BadFreeIndex, 0, -1)}; }},
         NumberCase{"FreeAboveTheLargest", QStringLiteral("free 99999999999999"),
-                   [] { return QStringList{FormatResource(126, 0, -1)}; }},
+                   [] { return QStringList{FormatResource(StringId::BadFreeIndex, 0, -1)}; }},
         NumberCase{"SizeBeyondInt", QStringLiteral("size 4294967295, 4294967295"),
-                   [] { return QStringList{FormatResource(132, 2147483647, 2147483647)}; }}),
+                   [] { return QStringList{FormatResource(StringId::Resizing, 2147483647, 2147483647)}; }}),
     [](const ::testing::TestParamInfo<NumberCase> &param) { return std::string(param.param.name); });
 
 // After a play the buttons follow the heap it left, so CreateMyHeap cannot replace a heap.
@@ -189,11 +181,11 @@ TEST_F(BadInput, LargestHeapIsCreatedOrRefusedWithItsReason)
     Play({QStringLiteral("create 4294967295")});
     const QStringList log = LogTexts();
     if (window->HasHeap()) {
-        EXPECT_EQ(log.back(), FormatResource(108, std::int64_t{4294967295}, static_cast<const void *>(Map()->base)));
+        EXPECT_EQ(log.back(), FormatResource(StringId::HeapCreated, std::int64_t{4294967295}, static_cast<const void *>(Map()->base)));
         EXPECT_EQ(List()->GetCount(), 1);
     } else {
         ASSERT_GE(log.size(), 2);
-        EXPECT_EQ(log[log.size() - 2], FormatResource(109, std::int64_t{4294967295}));
+        EXPECT_EQ(log[log.size() - 2], FormatResource(StringId::HeapCreationFailed, std::int64_t{4294967295}));
         EXPECT_TRUE(LogIsError(Log()->GetCount() - 1));
     }
     ExpectConsistent();
@@ -210,7 +202,7 @@ TEST_F(BadInput, HugeSizeIsClampedAndTheCaptureIsWhole)
 
     Play({QStringLiteral("size 100000, 100000"), QStringLiteral("capture \"%1\"").arg(bmp)});
 
-    EXPECT_EQ(LogSince(before), (QStringList{FormatResource(132, 100000, 100000), FormatResource(134, bmp)}));
+    EXPECT_EQ(LogSince(before), (QStringList{FormatResource(StringId::Resizing, 100000, 100000), FormatResource(StringId::WroteCapture, bmp)}));
     // The window stops at the screen; the frame, where there is one, comes around it.
     const QSize screen = window->screen()->virtualSize();
     EXPECT_LE(window->width(), screen.width());
@@ -250,7 +242,7 @@ public:
             return;
         }
         mounted = true;
-        WriteAll(folder + QStringLiteral("/kept"), QByteArray("what was there before\r\n"));
+        EXPECT_TRUE(WriteAll(folder + QStringLiteral("/kept"), QByteArray("what was there before\r\n")));
         QFile filler(folder + QStringLiteral("/filler"));
         if (filler.open(QIODevice::WriteOnly)) {
             const QByteArray chunk(4096, 'f');
@@ -314,18 +306,18 @@ TEST_P(UnwritableTarget, ReportsTheSystemsReasonAndLosesNothing)
     switch (c.writer) {
     case Writer::Capture:
         Click(kCaptureButton);
-        EXPECT_EQ(LogSince(before), (QStringList{FormatResource(121, path), SystemText(code)}));
-        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_EQ(LogSince(before), (QStringList{FormatResource(StringId::FileOpenFailed, path), SystemText(code)}));
+        EXPECT_TRUE(seams.boxes.isEmpty());
         break;
     case Writer::Log:
         Command(kCmdSaveLog);
-        EXPECT_EQ(boxes, QStringList{FormatResource(106, path, SystemText(code))});
+        EXPECT_EQ(seams.boxes, QStringList{FormatResource(StringId::FileOpenFailedBox, path, SystemText(code))});
         EXPECT_EQ(LogTexts().size(), before);
         break;
     case Writer::Script:
         Command(kCmdSaveScript);
-        EXPECT_EQ(boxes, QStringList{FormatResource(106, path, SystemText(code))});
-        EXPECT_EQ(LogTexts().back(), FormatResource(121, path));
+        EXPECT_EQ(seams.boxes, QStringList{FormatResource(StringId::FileOpenFailedBox, path, SystemText(code))});
+        EXPECT_EQ(LogTexts().back(), FormatResource(StringId::FileOpenFailed, path));
         break;
     }
 

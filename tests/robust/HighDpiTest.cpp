@@ -57,7 +57,7 @@ QStringList Layout(COstrelDlg &window)
     auto *map = Control<CMemoryMap>(window, resources::kMemoryMap);
     map->grab(); // lays the map out
     for (std::size_t i = 0; i < map->blocks.size(); ++i)
-        for (const platform::Rect &r : map->blocks[i].Locations)
+        for (const platform::Rect &r : map->Locations(i))
             lines << QStringLiteral("block %1 %2,%3,%4,%5").arg(i).arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
     QString hits = QStringLiteral("hits");
     for (int y = 0; y < map->height(); y += 3)
@@ -115,10 +115,10 @@ TEST_F(HighDpi, MapOutlinesAreTwoCrispDevicePixels)
 
     int checked = 0;
     for (std::size_t i = 0; i < map->blocks.size(); ++i) {
-        const MapBlock &block = map->blocks[i];
-        if (block.Locations.size() != 1)
+        const std::vector<platform::Rect> pieces = map->Locations(i);
+        if (pieces.size() != 1)
             continue; // only a whole piece has all four sides
-        const platform::Rect &r = block.Locations.front();
+        const platform::Rect &r = pieces.front();
         // A label is centred in its piece and may reach into the outline rows; wide pieces
         // keep their labels well away from the corners checked here.
         if (r.Width() < 60 || r.bottom >= map->height() || r.right >= map->width())

@@ -103,13 +103,13 @@ protected:
         previousHandler = qInstallMessageHandler(DropPlatformNotices);
         RobustFixture::SetUp();
         random.seed(GetParam());
-        fileAnswer = [this](const platform::FileDialogRequest &) { return RandomFileAnswer(); };
-        CMemoryMap::SetPopupHandler([this](QMenu &menu, const QPoint &) -> QAction * {
+        seams.chooser = [this](const platform::FileDialogRequest &) { return RandomFileAnswer(); };
+        mapPopup.choose = [this](QMenu &menu) -> QAction * {
             const auto actions = menu.actions();
             if (actions.isEmpty() || Chance(4))
                 return nullptr;
             return actions[Below(actions.size())];
-        });
+        };
     }
 
     void TearDown() override
@@ -354,9 +354,9 @@ TEST_P(RandomActions, KeepTheHeapAndItsViewsInAgreement)
                 trail += "\n  " + line;
             FAIL() << "seed " << GetParam() << ", action " << action << ": " << broken << "\nlast actions:" << trail;
         }
-        for (const QString &box : boxes)
+        for (const QString &box : seams.boxes)
             ASSERT_TRUE(box.startsWith(QStringLiteral("File open failed\n"))) << "seed " << GetParam() << ": " << box.toStdString();
-        boxes.clear();
+        seams.boxes.clear();
         // A log that only grows would make the later actions slower and slower.
         if (Log()->GetCount() > 5000)
             ClearLog();

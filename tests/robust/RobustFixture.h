@@ -1,17 +1,16 @@
-// The real main window with every modal seam answered: file dialogs by a settable answer,
-// message boxes recorded, the map's popup by a settable chooser. Also the one consistency
+// The real main window with every modal seam answered: file dialogs by a settable chooser,
+// message boxes recorded, the map's popup (from the main-window fixture) by a settable chooser. Also the one consistency
 // check that the random and the bad-input tests share: the heap is sound, and the allocation
 // list, the map and the statistics text agree with a fresh walk of it.
 #pragma once
 
-#include "../app/MainWindowFixture.h"
+#include "tests/app/MainWindowFixture.h"
 
 #include "heap/HeapStatistics.h"
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
 #include "platform/Text.h"
+#include "tests/support/DialogSeams.h"
 
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -26,18 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        platform::SetFileDialogHandler([this](QWidget *, const platform::FileDialogRequest &request) {
-            return fileAnswer ? fileAnswer(request) : std::optional<QString>{};
-        });
-        platform::SetMessageBoxHandler([this](QWidget *, const QString &text) { boxes << text; });
         MainWindowFixture::SetUp();
-    }
-
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        platform::SetFileDialogHandler({});
-        platform::SetMessageBoxHandler({});
     }
 
     QString Path(const QString &name) const { return dir.filePath(name); }
@@ -103,6 +91,5 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::function<std::optional<QString>(const platform::FileDialogRequest &)> fileAnswer;
-    QStringList boxes;
+    DialogSeams seams;
 };

@@ -42,7 +42,7 @@ TEST(ScriptEditor, ShowsEveryLineEndedByALineBreak)
     editor.show();
     ASSERT_NE(editor.edit, nullptr);
     EXPECT_EQ(editor.edit->toPlainText(), QStringLiteral("a\nb\n"));
-    EXPECT_EQ(editor.GetRuntimeClass()->className, "CScriptEditor");
+    EXPECT_STREQ(editor.metaObject()->className(), "CScriptEditor");
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Script"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/DialogSeams.h"
 #include "script/ScriptFiles.h"
+#include "tests/support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+using testsupport::ReadAll;
+using testsupport::WriteAll;
+
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Answers every file dialog with `answer` and every message box into `boxes`.
 class ScriptFiles : public ::testing::Test {
@@ -101,7 +92,7 @@ TEST_F(ScriptFiles, LoadedFilesRoundTripInCrLfForm)
     };
     for (const Case &c : cases) {
         answer = Path("in.script");
-        WriteAll(*answer, c.file);
+        ASSERT_TRUE(WriteAll(*answer, c.file));
         host.buffer = {"before"};
         LoadScript(host);
         EXPECT_EQ(host.buffer, c.lines) << c.name;
@@ -169,7 +160,7 @@ TEST_F(ScriptFiles, FailedSavesReportAndKeepTheOldFile)
          "Invalid or incomplete multibyte or wide character", false},
     };
     for (const Case &c : cases) {
-        WriteAll(Path("old.script"), "old\r\n");
+        ASSERT_TRUE(WriteAll(Path("old.script"), "old\r\n"));
         answer = c.path;
         host.calls.clear();
         boxes.clear();
@@ -194,7 +185,7 @@ TEST_F(ScriptFiles, FailedSavesReportAndKeepTheOldFile)
 TEST_F(ScriptFiles, WriteFailingHalfWayKeepsTheOldFile)
 {
     answer = Path("old.script");
-    WriteAll(*answer, "old\r\n");
+    ASSERT_TRUE(WriteAll(*answer, "old\r\n"));
     host.buffer = {QString(5000, u'x')};
 
     struct sigaction ignore {}, previous {};
@@ -218,7 +209,7 @@ TEST_F(ScriptFiles, WriteFailingHalfWayKeepsTheOldFile)
 TEST_F(ScriptFiles, ReplacingAFileKeepsItsPermissions)
 {
     answer = Path("mode.script");
-    WriteAll(*answer, "old\r\n");
+    ASSERT_TRUE(WriteAll(*answer, "old\r\n"));
     ASSERT_TRUE(QFile::setPermissions(*answer, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     host.buffer = {"new"};
     SaveScript(host);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+using resources::StringId;
+
 namespace {
 
 struct NumberCase {
@@ -80,13 +82,16 @@ TEST(ScriptArguments, CaptureNeedsAPathBetweenQuotes)
 {
     struct Case {
         const char16_t *argument;
-        unsigned messageId;
+        std::optional<StringId> messageId;
         const char16_t *path;
     };
+    constexpr auto noName = StringId::CaptureMissingFileName;
+    constexpr auto noOpen = StringId::CaptureMissingOpenQuote;
+    constexpr auto noClose = StringId::CaptureMissingCloseQuote;
     const Case cases[] = {
-        {u"", 127, u""},           {u"  \t", 127, u""},           {u"\"", 127, u""},
-        {u"a.bmp", 128, u""},      {u"\"a.bmp", 129, u""},        {u"\"\"", 0, u""},
-        {u" \"a b.bmp\" ", 0, u"a b.bmp"}, {u"\" x \"", 0, u" x "}, {u"\"a\"b\"", 0, u"a\"b"},
+        {u"", noName, u""},           {u"  \t", noName, u""},        {u"\"", noName, u""},
+        {u"a.bmp", noOpen, u""},      {u"\"a.bmp", noClose, u""},    {u"\"\"", {}, u""},
+        {u" \"a b.bmp\" ", {}, u"a b.bmp"}, {u"\" x \"", {}, u" x "}, {u"\"a\"b\"", {}, u"a\"b"},
     };
     for (const Case &c : cases) {
         const script::CaptureArgument arg = script::ParseCaptureArgument(QString::fromUtf16(c.argument));
@@ -99,21 +104,23 @@ TEST(ScriptArguments, SizeNeedsTwoPositiveNumbersAroundAComma)
 {
     struct Case {
         const char16_t *argument;
-        unsigned messageId;
+        std::optional<StringId> messageId;
         int width;
         int height;
     };
+    constexpr auto missing = StringId::SizeMissingParameter;
+    constexpr auto invalid = StringId::SizeInvalidParameters;
     const Case cases[] = {
-        {u"800, 600", 0, 800, 600},  {u"800,600", 0, 800, 600},   {u"8 00 ,6 00", 0, 800, 600},
-        {u"800", 130, 0, 0},         {u",600", 130, 0, 0},        {u"   ", 130, 0, 0},
-        {u"800,abc", 131, 800, 0},   {u"-800,600", 131, -800, 600}, {u"0,1", 131, 0, 1},
-        {u"1,2,3", 0, 1, 2},         {u"\t800,600", 0, 800, 600}, {u"8\t00,600", 0, 8, 600},
+        {u"800, 600", {}, 800, 600},    {u"800,600", {}, 800, 600},       {u"8 00 ,6 00", {}, 800, 600},
+        {u"800", missing, 0, 0},        {u",600", missing, 0, 0},         {u"   ", missing, 0, 0},
+        {u"800,abc", invalid, 800, 0},  {u"-800,600", invalid, -800, 600}, {u"0,1", invalid, 0, 1},
+        {u"1,2,3", {}, 1, 2},           {u"\t800,600", {}, 800, 600},     {u"8\t00,600", {}, 8, 600},
     };
     for (const Case &c : cases) {
         const script::SizeArgument size = script::ParseSizeArgument(QString::fromUtf16(c.argument));
         const std::string shown = QString::fromUtf16(c.argument).toStdString();
         EXPECT_EQ(size.messageId, c.messageId) << shown;
-        if (c.messageId != 130) {
+        if (c.messageId != missing) {
             EXPECT_EQ(size.width, c.width) << shown;
             EXPECT_EQ(size.height, c.height) << shown;
         }

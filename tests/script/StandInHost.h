@@ -2,7 +2,7 @@
 // order, together with the texts of the events logged, so one list shows what happened.
 #pragma once
 
-#include "app/ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
 

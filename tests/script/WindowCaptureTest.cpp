@@ -1,4 +1,6 @@
 #include "StandInHost.h"
+#include "tests/support/DialogSeams.h"
+#include "tests/support/FileContents.h"
 
 #include "platform/FileDialog.h"
 #include "script/WindowCapture.h"
@@ -60,12 +62,12 @@ protected:
         widget.show();
         host.window = &widget;
     }
-    void TearDown() override { platform::SetFileDialogHandler({}); }
     QStringList FilesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir dir;
     TwoColours widget;
     StandInHost host;
+    DialogSeams seams;
 };
 
 TEST_F(WindowCapture, WritesABmpThatImageMagickReadsBack)
@@ -116,7 +118,7 @@ TEST_F(WindowCapture, AFailedWriteKeepsTheOlderFile)
 {
     const QString path = dir.filePath(QStringLiteral("old.bmp"));
     ASSERT_TRUE(CaptureWindow(host, path));
-    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = testsupport::ReadAll(path);
     widget.resize(100, 100);
 
     struct sigaction ignore {}, previous {};
@@ -133,9 +135,7 @@ TEST_F(WindowCapture, AFailedWriteKeepsTheOlderFile)
 
     EXPECT_FALSE(written);
     EXPECT_EQ(host.LogTexts().last(), QStringLiteral("E:File too large"));
-    QFile after(path);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(testsupport::ReadAll(path), before);
     EXPECT_EQ(FilesInDir(), QStringList("old.bmp"));
 }
 
@@ -168,22 +168,19 @@ TEST_F(WindowCapture, CaptureButtonRecordsOnlyWhenTickedAndWritten)
         {"ticked but failed", true, bad, {}},
     };
     for (const Case &c : cases) {
-        std::optional<platform::FileDialogRequest> asked;
-        platform::SetFileDialogHandler([&](QWidget *, const platform::FileDialogRequest &r) {
-            asked = r;
-            return std::optional<QString>(c.path);
-        });
+        seams.requests.clear();
+        seams.answer = c.path;
         host.buffer.clear();
         host.recording = c.recording;
         OnCaptureButton(host);
         EXPECT_EQ(host.buffer, c.buffer) << c.name;
-        ASSERT_TRUE(asked) << c.name;
-        EXPECT_TRUE(asked->save);
-        EXPECT_EQ(asked->filter, QStringLiteral("Bitmap files (*.bmp)|*.bmp|All files (*.*)|*.*|"));
-        EXPECT_EQ(asked->defaultExtension, QStringLiteral("bmp"));
+        ASSERT_EQ(seams.requests.size(), 1u) << c.name;
+        EXPECT_TRUE(seams.requests[0].save);
+        EXPECT_EQ(seams.requests[0].filter, QStringLiteral("Bitmap files (*.bmp)|*.bmp|All files (*.*)|*.*|"));
+        EXPECT_EQ(seams.requests[0].defaultExtension, QStringLiteral("bmp"));
     }
 
-    platform::SetFileDialogHandler([](QWidget *, const platform::FileDialogRequest &) { return std::optional<QString>(); });
+    seams.answer.reset();
     host.calls.clear();
     host.buffer.clear();
     OnCaptureButton(host);

@@ -1,5 +1,6 @@
 // Stands in for the file dialog and the message box while it lives: every file dialog is
-// answered with `answer` (nothing: cancelled) and recorded, and every message box is recorded.
+// recorded and answered by `chooser` when one is set, else with `answer` (nothing: cancelled),
+// and every message box is recorded.
 #pragma once
 
 #include "platform/FileDialog.h"
@@ -7,6 +8,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,7 +17,7 @@ struct DialogSeams {
     {
         platform::SetFileDialogHandler([this](QWidget *, const platform::FileDialogRequest &request) {
             requests.push_back(request);
-            return answer;
+            return chooser ? chooser(request) : answer;
         });
         platform::SetMessageBoxHandler([this](QWidget *, const QString &text) { boxes << text; });
     }
@@ -28,6 +30,7 @@ struct DialogSeams {
     DialogSeams &operator=(const DialogSeams &) = delete;
 
     std::optional<QString> answer;
+    std::function<std::optional<QString>(const platform::FileDialogRequest &)> chooser;
     std::vector<platform::FileDialogRequest> requests;
     QStringList boxes;
 };

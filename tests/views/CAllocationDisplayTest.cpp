@@ -112,11 +112,11 @@ TEST(AllocationList, SelectByAddress)
     EXPECT_EQ(notified.count(), 0) << "the window updates its own controls";
 }
 
-TEST(AllocationList, CarriesItsRuntimeClass)
+TEST(AllocationList, NamesItsClassAndItsBase)
 {
     CAllocationDisplay list;
-    EXPECT_EQ(list.GetRuntimeClass()->className, "CAllocationDisplay");
-    EXPECT_TRUE(list.IsKindOf(&platform::OwnerDrawListBox::kRuntimeClass));
+    EXPECT_STREQ(list.metaObject()->className(), "CAllocationDisplay");
+    EXPECT_TRUE(list.inherits("platform::OwnerDrawListBox"));
 }
 
 // A window with the list and a button to take the focus away, in known colours and a font

@@ -3,9 +3,9 @@
 #include "heap/MyHeap.h"
 #include "platform/Gdi.h"
 #include "platform/MenuBuilder.h"
-#include "platform/RegisteredMessage.h"
 #include "platform/Text.h"
 #include "resources/Menus.h"
+#include "tests/support/PopupSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,6 @@
 
 namespace {
 
-using platform::LParam;
-using platform::LResult;
-using platform::WParam;
-
 const std::uintptr_t A = 0x7f0000010000; // a heap region address; the map never dereferences it
 void *At(std::uintptr_t offset) { return reinterpret_cast<void *>(A + offset); }
 
@@ -37,39 +33,21 @@ const QColor kButtonFace(0xC0, 0xC0, 0xC0);
 const QColor kErased(0xFF, 0x00, 0xFF); // the background the erase leaves
 const QColor kBlack(Qt::black);
 
-struct Sent {
-    unsigned message;
+// What the map asked of its host, in order.
+enum class Asked { select, free };
+struct Call {
+    Asked what;
     void *block;
-    friend bool operator==(const Sent &, const Sent &) = default;
+    friend bool operator==(const Call &, const Call &) = default;
 };
 
-// Stands in for the main window: answers the selection question, selects on UWM_SELECT and
-// refills the map with the block freed on UWM_FREE; records the messages it gets.
-class RecordingParent : public QWidget {
+// Stands in for the main window: holds the selection, selects when asked and refills the map
+// with the block freed when asked to free; records what it was asked.
+class StandInHost : public QWidget, public MemoryMapHost {
 public:
-    RecordingParent()
+    StandInHost()
     {
-        messages_.On(UWM_QUERY_SELECTED, [this](WParam w, LParam) -> LResult {
-            queried.push_back(reinterpret_cast<void *>(w));
-            return reinterpret_cast<void *>(w) == selected ? 1 : 0;
-        });
-        messages_.On(UWM_SELECT, [this](WParam w, LParam) -> LResult {
-            sent.push_back({UWM_SELECT, reinterpret_cast<void *>(w)});
-            selected = reinterpret_cast<void *>(w);
-            map.update();
-            return 0;
-        });
-        messages_.On(UWM_FREE, [this](WParam w, LParam) -> LResult {
-            sent.push_back({UWM_FREE, reinterpret_cast<void *>(w)});
-            std::vector<BlockInfo> refill;
-            for (const MapBlock &b : map.blocks)
-                refill.push_back({b.block, b.size, b.block == reinterpret_cast<void *>(w) ? 0u : b.allocated});
-            map.ResetBlocks();
-            for (const BlockInfo &info : refill)
-                map.AddBlock(info);
-            selected = reinterpret_cast<void *>(w);
-            return 0;
-        });
+        map.SetHost(this);
         // A known font, so that which pieces can hold a label does not depend on the system's.
         QFont dialogFont("DejaVu Sans");
         dialogFont.setPixelSize(11);
@@ -80,6 +58,29 @@ public:
         palette.setColor(QPalette::Button, kButtonFace);
         map.setPalette(palette);
         resize(256, 47);
+    }
+
+    void *QuerySelected() const override
+    {
+        ++queries;
+        return selected;
+    }
+    void Select(void *block) override
+    {
+        calls.push_back({Asked::select, block});
+        selected = block;
+        map.update();
+    }
+    void Free(void *block) override
+    {
+        calls.push_back({Asked::free, block});
+        std::vector<BlockInfo> refill;
+        for (const MapBlock &b : map.blocks)
+            refill.push_back({b.block, b.size, b.block == block ? 0u : b.allocated});
+        map.ResetBlocks();
+        for (const BlockInfo &info : refill)
+            map.AddBlock(info);
+        selected = block;
     }
 
     void Heap(const std::vector<BlockInfo> &blocks)
@@ -101,16 +102,10 @@ public:
 
     void Press(Qt::MouseButton button, QPoint at) { QTest::mousePress(&map, button, {}, at); QTest::mouseRelease(&map, button, {}, at); }
 
-    std::vector<Sent> sent;
-    std::vector<void *> queried;
+    std::vector<Call> calls;
+    mutable int queries = 0;
     void *selected = nullptr;
     CMemoryMap map{this};
-
-protected:
-    bool event(QEvent *event) override { return messages_.Dispatch(event) || QWidget::event(event); }
-
-private:
-    platform::RegisteredMessageMap messages_;
 };
 
 const std::vector<BlockInfo> kFresh = {{At(40), 984, 0}};
@@ -132,9 +127,9 @@ void ExpectPixels(const QImage &image, const std::vector<PixelCase> &cases)
 
 TEST(MemoryMap, SpanningBlockIsFilledAndOutlinedAsOneShape)
 {
-    RecordingParent parent;
-    parent.Heap(kFresh);
-    const QImage image = parent.Render();
+    StandInHost host;
+    host.Heap(kFresh);
+    const QImage image = host.Render();
     ExpectPixels(image, {
         {"region header in the heap colour", 20, 5, kHeapGreen},
         {"first piece: left side", 40, 5, kBlack},
@@ -156,9 +151,9 @@ TEST(MemoryMap, SpanningBlockIsFilledAndOutlinedAsOneShape)
 
 TEST(MemoryMap, HeaderGapShowsBetweenOutlines)
 {
-    RecordingParent parent;
-    parent.Heap(kAfterOneByte);
-    const QImage image = parent.Render();
+    StandInHost host;
+    host.Heap(kAfterOneByte);
+    const QImage image = host.Render();
     ExpectPixels(image, {
         {"whole piece: left side", 40, 5, kBlack},
         {"whole piece: fill", 41, 5, kAllocatedRed},
@@ -184,44 +179,63 @@ bool InteriorIsPlain(const QImage &image, const platform::Rect &piece, const QCo
 
 TEST(MemoryMap, LabelOnlyWherePieceIsStrictlyWider)
 {
-    RecordingParent parent;
-    QFont mapFont = parent.font();
+    StandInHost host;
+    QFont mapFont = host.font();
     mapFont.setPixelSize(7);
     const QFontMetrics metrics(mapFont);
     auto width = [&](const char *label) { return static_cast<std::uint32_t>(metrics.horizontalAdvance(label)); };
     ASSERT_GT(width("0"), 1u);
 
     // Scale 1.0: a block's width in pixels is its size. Block 3 spans rows 2 and 3.
-    parent.Heap({{At(40), width("0") - 1, 1},
+    host.Heap({{At(40), width("0") - 1, 1},
                  {At(100), width("1"), 1},
                  {At(160), width("2") + 1, 1},
                  {At(600), 300, 1}});
-    const QImage image = parent.Render();
-    const std::vector<MapBlock> &blocks = parent.map.blocks;
-    ASSERT_EQ(blocks[3].Locations.size(), 2u);
+    const QImage image = host.Render();
+    const CMemoryMap &map = host.map;
+    ASSERT_EQ(map.Locations(3).size(), 2u);
     struct Case {
         const char *what;
         platform::Rect piece;
         bool labelled;
     };
-    for (const Case &c : {Case{"narrower than its label", blocks[0].Locations[0], false},
-                          Case{"exactly as wide as its label", blocks[1].Locations[0], false},
-                          Case{"one pixel wider than its label", blocks[2].Locations[0], true},
-                          Case{"first piece of a spanning block", blocks[3].Locations[0], true},
-                          Case{"last piece repeats the label", blocks[3].Locations[1], true}})
+    for (const Case &c : {Case{"narrower than its label", map.Locations(0)[0], false},
+                          Case{"exactly as wide as its label", map.Locations(1)[0], false},
+                          Case{"one pixel wider than its label", map.Locations(2)[0], true},
+                          Case{"first piece of a spanning block", map.Locations(3)[0], true},
+                          Case{"last piece repeats the label", map.Locations(3)[1], true}})
         EXPECT_EQ(!InteriorIsPlain(image, c.piece, kAllocatedRed), c.labelled) << c.what;
 }
 
-TEST(MemoryMap, EveryPaintAsksWhichBlockIsSelected)
+TEST(MemoryMap, EveryPaintAsksOnceWhichBlockIsSelected)
 {
-    RecordingParent parent;
-    parent.Heap(kAfterOneByte);
-    parent.selected = At(56);
-    const QImage image = parent.Render();
-    EXPECT_EQ(parent.queried, (std::vector<void *>{At(40), At(56)}));
+    StandInHost host;
+    host.Heap(kAfterOneByte);
+    host.selected = At(56);
+    const QImage image = host.Render();
+    EXPECT_EQ(host.queries, 1);
     EXPECT_EQ(image.pixelColor(100, 5), kFreeSelected);
-    parent.Render();
-    EXPECT_EQ(parent.queried.size(), 4u);
+    EXPECT_EQ(image.pixelColor(42, 5), kAllocatedRed);
+    host.selected = At(40);
+    const QImage again = host.Render();
+    EXPECT_EQ(host.queries, 2);
+    EXPECT_EQ(again.pixelColor(42, 5), QColor(255, 128, 128)) << "the selection is asked anew, not kept";
+    EXPECT_EQ(again.pixelColor(100, 5), kFreeBlue);
+}
+
+TEST(MemoryMap, WithoutAHostNothingIsSelectedOrSent)
+{
+    StandInHost host;
+    host.Heap(kAfterOneByte);
+    host.selected = At(56);
+    host.map.SetHost(nullptr);
+    EXPECT_EQ(host.Render().pixelColor(100, 5), kFreeBlue);
+    PopupSeam popup;
+    popup.choose = [](QMenu &menu) { return platform::FindCommand(menu, resources::kCmdMapFree); };
+    host.Press(Qt::LeftButton, {100, 5});
+    host.Press(Qt::RightButton, {42, 5});
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(host.queries, 0);
 }
 
 TEST(MemoryMap, LeftClicksSelectOnlyWhereABlockIs)
@@ -229,113 +243,111 @@ TEST(MemoryMap, LeftClicksSelectOnlyWhereABlockIs)
     struct Case {
         const char *what;
         QPoint at;
-        std::vector<Sent> expected;
+        std::vector<Call> expected;
     };
     const std::vector<Case> cases = {
         {"header gap", {48, 5}, {}},
         {"region header", {10, 5}, {}},
         {"below the heap area", {10, 44}, {}},
-        {"allocated block", {41, 5}, {{UWM_SELECT, At(40)}}},
-        {"first piece", {200, 5}, {{UWM_SELECT, At(56)}}},
-        {"a middle piece", {10, 25}, {{UWM_SELECT, At(56)}}},
-        {"the last piece", {250, 35}, {{UWM_SELECT, At(56)}}},
+        {"allocated block", {41, 5}, {{Asked::select, At(40)}}},
+        {"first piece", {200, 5}, {{Asked::select, At(56)}}},
+        {"a middle piece", {10, 25}, {{Asked::select, At(56)}}},
+        {"the last piece", {250, 35}, {{Asked::select, At(56)}}},
     };
     for (const Case &c : cases) {
-        RecordingParent parent;
-        parent.Heap(kAfterOneByte);
-        parent.Render();
-        parent.Press(Qt::LeftButton, c.at);
-        EXPECT_EQ(parent.sent, c.expected) << c.what;
+        StandInHost host;
+        host.Heap(kAfterOneByte);
+        host.Render();
+        host.Press(Qt::LeftButton, c.at);
+        EXPECT_EQ(host.calls, c.expected) << c.what;
     }
 }
 
 TEST(MemoryMap, AfterReleaseShowsOnlyButtonFaceAndIgnoresClicks)
 {
-    RecordingParent parent;
-    parent.Heap(kFresh);
-    parent.Render();
-    parent.map.ResetBlocks();
-    parent.map.base = nullptr;
-    parent.map.scaleBytes = 0;
-    const QImage image = parent.Render();
+    StandInHost host;
+    host.Heap(kFresh);
+    host.Render();
+    host.map.ResetBlocks();
+    host.map.base = nullptr;
+    host.map.scaleBytes = 0;
+    const QImage image = host.Render();
     ExpectPixels(image, {{"heap area", 100, 5, kButtonFace}, {"area below", 100, 45, kButtonFace}});
-    parent.Press(Qt::LeftButton, {100, 5});
-    parent.Press(Qt::RightButton, {100, 5});
-    EXPECT_TRUE(parent.sent.empty());
+    host.Press(Qt::LeftButton, {100, 5});
+    host.Press(Qt::RightButton, {100, 5});
+    EXPECT_TRUE(host.calls.empty());
 }
 
 // Chooses from the map's popup instead of running it, and notes what the menu offered.
 struct PopupChoice {
     bool choose = false; // pick "&Free", enabled or not
-    int shown = 0;
     bool freeEnabled = false;
     QString freeText;
+    PopupSeam seam;
 
     PopupChoice()
     {
-        CMemoryMap::SetPopupHandler([this](QMenu &menu, const QPoint &) -> QAction * {
-            ++shown;
+        seam.choose = [this](QMenu &menu) -> QAction * {
             QAction *free = platform::FindCommand(menu, resources::kCmdMapFree);
             freeEnabled = free && free->isEnabled();
             freeText = free ? free->text() : QString();
             return choose ? free : nullptr;
-        });
+        };
     }
-    ~PopupChoice() { CMemoryMap::SetPopupHandler({}); }
 };
 
 TEST(MemoryMap, PopupOnFreeBlockOffersFreeGrayed)
 {
     for (bool choose : {false, true}) {
         SCOPED_TRACE(choose ? "grayed item chosen anyway" : "menu dismissed");
-        RecordingParent parent;
-        parent.Heap(kAfterOneByte);
-        parent.Render();
+        StandInHost host;
+        host.Heap(kAfterOneByte);
+        host.Render();
         PopupChoice popup;
         popup.choose = choose;
-        parent.Press(Qt::RightButton, {100, 5});
-        EXPECT_EQ(popup.shown, 1);
+        host.Press(Qt::RightButton, {100, 5});
+        EXPECT_EQ(popup.seam.shown, 1);
         EXPECT_EQ(popup.freeText, "&Free");
         EXPECT_FALSE(popup.freeEnabled);
-        EXPECT_EQ(parent.sent, (std::vector<Sent>{{UWM_SELECT, At(56)}})) << "selected, nothing freed";
-        EXPECT_EQ(parent.map.popupBlock, 1);
+        EXPECT_EQ(host.calls, (std::vector<Call>{{Asked::select, At(56)}})) << "selected, nothing freed";
+        EXPECT_EQ(host.map.popupBlock, 1);
     }
 }
 
 TEST(MemoryMap, FreeFromPopupSendsOneFreeWithTheBlockAddress)
 {
-    RecordingParent parent;
-    parent.Heap(kAfterOneByte);
-    parent.Render();
+    StandInHost host;
+    host.Heap(kAfterOneByte);
+    host.Render();
     PopupChoice popup;
     popup.choose = true;
-    parent.Press(Qt::RightButton, {42, 5});
+    host.Press(Qt::RightButton, {42, 5});
     EXPECT_TRUE(popup.freeEnabled);
-    EXPECT_EQ(parent.sent, (std::vector<Sent>{{UWM_SELECT, At(40)}, {UWM_FREE, At(40)}}));
-    const QImage image = parent.Render();
+    EXPECT_EQ(host.calls, (std::vector<Call>{{Asked::select, At(40)}, {Asked::free, At(40)}}));
+    const QImage image = host.Render();
     EXPECT_EQ(image.pixelColor(42, 5), kFreeSelected) << "refilled: the block is free and selected";
 }
 
 TEST(MemoryMap, RightClickOutsideBlocksOpensNoMenu)
 {
-    RecordingParent parent;
-    parent.Heap(kAfterOneByte);
-    parent.Render();
+    StandInHost host;
+    host.Heap(kAfterOneByte);
+    host.Render();
     PopupChoice popup;
-    parent.Press(Qt::RightButton, {48, 5});
-    parent.Press(Qt::RightButton, {10, 44});
-    EXPECT_EQ(popup.shown, 0);
-    EXPECT_TRUE(parent.sent.empty());
+    host.Press(Qt::RightButton, {48, 5});
+    host.Press(Qt::RightButton, {10, 44});
+    EXPECT_EQ(popup.seam.shown, 0);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST(MemoryMap, ResizeReflowsOverTheNewWidth)
 {
-    RecordingParent parent;
-    parent.Heap(kFresh);
-    parent.Render();
-    parent.map.resize(300, 136);
-    parent.Render();
-    const std::vector<platform::Rect> &locations = parent.map.blocks[0].Locations;
+    StandInHost host;
+    host.Heap(kFresh);
+    host.Render();
+    host.map.resize(300, 136);
+    host.Render();
+    const std::vector<platform::Rect> locations = host.map.Locations(0);
     ASSERT_EQ(locations.size(), 13u);
     EXPECT_EQ(locations.front(), (platform::Rect{152, 0, 300, 10}));
     EXPECT_EQ(locations.back(), (platform::Rect{0, 120, 299, 130}));
@@ -343,17 +355,16 @@ TEST(MemoryMap, ResizeReflowsOverTheNewWidth)
 
 // The map drawn piece by piece in the order of its description, line by line with
 // LineCursor: the oracle for the map's own batched drawing.
-QImage ReferencePaint(RecordingParent &parent)
+QImage ReferencePaint(StandInHost &host)
 {
-    CMemoryMap &map = parent.map;
+    CMemoryMap &map = host.map;
     QImage image(map.size(), QImage::Format_RGB32);
     image.fill(kErased);
     QPainter painter(&image);
-    QFont font = parent.font();
+    QFont font = host.font();
     font.setPixelSize(7);
     painter.setFont(font);
-    const MapLayout layout = LayoutMemoryMap(map, map.width(), map.height(),
-                                             [&](void *block) { return block == parent.selected; });
+    const MapLayout layout = LayoutMemoryMap(map, map.width(), map.height(), host.selected);
     auto color = [](MapColor c) { return c == MapColor::buttonFace ? kButtonFace : platform::FromColorRef(MapColorRef(c)); };
     platform::FillSolidRect(painter, layout.heapArea.rect, color(layout.heapArea.color));
     platform::FillSolidRect(painter, layout.belowArea.rect, color(layout.belowArea.color));
@@ -393,19 +404,19 @@ TEST(MemoryMap, DenseMapMatchesLineByLineDrawing)
     for (const Case &c : {Case{"a pixel per block or less", 16 * 1024, 0}, Case{"side by side with gaps", 6000, 0},
                           Case{"mixed widths", 4096, 7}, Case{"one to one", 1024, 3}}) {
         SCOPED_TRACE(c.name);
-        RecordingParent parent;
-        parent.map.resize(300, 60);
-        parent.map.base = At(0);
-        parent.map.scaleBytes = c.scaleBytes;
+        StandInHost host;
+        host.map.resize(300, 60);
+        host.map.base = At(0);
+        host.map.scaleBytes = c.scaleBytes;
         std::uintptr_t offset = 40;
         for (std::uint32_t i = 0; offset < c.scaleBytes; ++i) {
             const std::uint32_t size = c.wideEvery && i % c.wideEvery == 0 ? 300 : 4;
-            parent.map.AddBlock(BlockInfo{At(offset), size, i % 2});
+            host.map.AddBlock(BlockInfo{At(offset), size, i % 2});
             offset += size + 12;
         }
-        parent.selected = parent.map.blocks[parent.map.blocks.size() / 2].block;
-        const QImage expected = ReferencePaint(parent);
-        const QImage actual = parent.Render();
+        host.selected = host.map.blocks[host.map.blocks.size() / 2].block;
+        const QImage expected = ReferencePaint(host);
+        const QImage actual = host.Render();
         int differing = 0;
         for (int y = 0; y < expected.height(); ++y)
             for (int x = 0; x < expected.width(); ++x)
@@ -426,20 +437,20 @@ TEST(MemoryMap, HostileScaleRendersOnlyWhatIsOnScreen)
     for (const Case &c : {Case{"block of 4 GiB", 40, 0xFFFFFFFFu}, Case{"block far past the base", 0x7fffffff0, 4},
                           Case{"block below the base", static_cast<std::uintptr_t>(-0x100000), 4}}) {
         SCOPED_TRACE(c.name);
-        RecordingParent parent;
-        parent.map.base = At(0);
-        parent.map.scaleBytes = 1;
-        parent.map.AddBlock(BlockInfo{At(c.blockOffset), c.size, 1});
-        const QImage image = parent.Render();
+        StandInHost host;
+        host.map.base = At(0);
+        host.map.scaleBytes = 1;
+        host.map.AddBlock(BlockInfo{At(c.blockOffset), c.size, 1});
+        const QImage image = host.Render();
         EXPECT_EQ(image.pixelColor(255, 46), kButtonFace) << "the area below is still drawn";
     }
 }
 
-TEST(MemoryMap, CarriesItsRuntimeClass)
+TEST(MemoryMap, NamesItsClass)
 {
-    RecordingParent parent;
-    EXPECT_EQ(parent.map.GetRuntimeClass()->className, "CMemoryMap");
-    EXPECT_TRUE(parent.map.IsKindOf(&CMemoryMap::kRuntimeClass));
+    StandInHost host;
+    EXPECT_STREQ(host.map.metaObject()->className(), "CMemoryMap");
+    EXPECT_TRUE(host.map.inherits("QWidget"));
 }
 
 } // namespace

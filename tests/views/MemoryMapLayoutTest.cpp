@@ -83,7 +83,7 @@ std::vector<MapPiece> PiecesOf(const MapLayout &layout, std::size_t block)
     return {pieces.begin(), pieces.end()};
 }
 
-MapSelectionPredicate NoneSelected() { return [](void *) { return false; }; }
+constexpr const void *kNoneSelected = nullptr;
 
 struct LayoutCase {
     const char *name;
@@ -104,7 +104,7 @@ TEST_P(LayoutTable, AreasAndPiecesAreExact)
 {
     const LayoutCase &c = GetParam();
     MemoryMapState state = MakeState(c.blocks);
-    const MapLayout layout = LayoutMemoryMap(state, c.width, c.height, NoneSelected());
+    const MapLayout layout = LayoutMemoryMap(state, c.width, c.height, kNoneSelected);
 
     EXPECT_EQ(layout.rows, c.rows);
     EXPECT_EQ(layout.heapArea.rect, c.heapArea);
@@ -120,7 +120,7 @@ TEST_P(LayoutTable, AreasAndPiecesAreExact)
         std::vector<Rect> rects;
         for (const MapPiece &p : c.pieces[i])
             rects.push_back(p.rect);
-        EXPECT_EQ(state.blocks[i].Locations, rects) << "Locations hold the pieces of the layout";
+        EXPECT_EQ(state.Locations(i), rects) << "the state keeps the pieces of the layout";
     }
 }
 
@@ -156,18 +156,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Layout, ColoursFollowStateAndSelection)
 {
     MemoryMapState state = MakeState({{40, 4, 1}, {56, 4, 1}, {72, 4, 0}, {88, 920, 0}});
-    const std::vector<void *> selected = {At(56), At(88)};
-    std::vector<void *> asked;
-    const MapLayout layout = LayoutMemoryMap(state, 256, 40, [&](void *block) {
-        asked.push_back(block);
-        return std::find(selected.begin(), selected.end(), block) != selected.end();
-    });
-    const std::vector<MapColor> expected = {MapColor::allocatedBlock, MapColor::allocatedSelected,
-                                            MapColor::freeBlock, MapColor::freeSelected};
-    ASSERT_EQ(layout.blocks.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(layout.blocks[i].color, expected[i]) << "block " << i;
-    EXPECT_EQ(asked, (std::vector<void *>{At(40), At(56), At(72), At(88)})) << "asked once per block, in order";
+    using enum MapColor;
+    struct Case {
+        const char *what;
+        const void *selected;
+        std::vector<MapColor> expected;
+    };
+    for (const Case &c : {Case{"none selected", nullptr, {allocatedBlock, allocatedBlock, freeBlock, freeBlock}},
+                          Case{"an allocated block", At(56), {allocatedBlock, allocatedSelected, freeBlock, freeBlock}},
+                          Case{"a free block", At(88), {allocatedBlock, allocatedBlock, freeBlock, freeSelected}},
+                          Case{"an address inside a block", At(60), {allocatedBlock, allocatedBlock, freeBlock, freeBlock}}}) {
+        const MapLayout &layout = LayoutMemoryMap(state, 256, 40, c.selected);
+        ASSERT_EQ(layout.blocks.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(layout.blocks[i].color, c.expected[i]) << c.what << ", block " << i;
+    }
     EXPECT_EQ(MapColorRef(MapColor::heapArea), 0x0080FF80u);
     EXPECT_EQ(MapColorRef(MapColor::freeBlock), 0x00FFC0C0u);
     EXPECT_EQ(MapColorRef(MapColor::allocatedBlock), 0x00C0C0FFu);
@@ -184,13 +187,13 @@ TEST(Layout, LabelIsTheIndexInDecimal)
 TEST(Layout, EmptyListLeavesBaseAndScaleAlone)
 {
     MemoryMapState released = MakeState({}, false);
-    const MapLayout layout = LayoutMemoryMap(released, 256, 40, NoneSelected());
+    const MapLayout layout = LayoutMemoryMap(released, 256, 40, kNoneSelected);
     EXPECT_EQ(layout.heapArea.color, MapColor::buttonFace) << "no heap: the heap area is button face";
     EXPECT_EQ(released.base, nullptr);
     EXPECT_EQ(released.scaleBytes, 0u);
 
     MemoryMapState created = MakeState({});
-    LayoutMemoryMap(created, 256, 40, NoneSelected());
+    LayoutMemoryMap(created, 256, 40, kNoneSelected);
     EXPECT_EQ(created.base, At(0));
     EXPECT_EQ(created.scaleBytes, 1024u);
 }
@@ -198,7 +201,7 @@ TEST(Layout, EmptyListLeavesBaseAndScaleAlone)
 TEST(Layout, FillsInBaseAndScaleBytesWhenZero)
 {
     MemoryMapState state = MakeState({{40, 512, 1}, {564, 512, 0}}, false);
-    const MapLayout first = LayoutMemoryMap(state, 256, 40, NoneSelected());
+    const MapLayout first = LayoutMemoryMap(state, 256, 40, kNoneSelected);
     EXPECT_EQ(first.heapArea.color, MapColor::buttonFace) << "base was still 0 when the area was coloured";
     EXPECT_EQ(state.base, At(40));
     EXPECT_EQ(state.scaleBytes, 1024u);
@@ -207,7 +210,7 @@ TEST(Layout, FillsInBaseAndScaleBytesWhenZero)
                                              MapPiece{MapPieceKind::last, {0, 10, 256, 20}}));
     EXPECT_EQ(PiecesOf(first, 1).front(), (MapPiece{MapPieceKind::first, {12, 20, 256, 30}}));
 
-    const MapLayout second = LayoutMemoryMap(state, 256, 40, NoneSelected());
+    const MapLayout second = LayoutMemoryMap(state, 256, 40, kNoneSelected);
     EXPECT_EQ(second.heapArea.color, MapColor::heapArea);
     EXPECT_EQ(state.base, At(40));
     EXPECT_EQ(state.scaleBytes, 1024u);
@@ -217,7 +220,7 @@ TEST(Layout, ProductOfHugeWindowDoesNotOverflow)
 {
     // 100000 x 100000 rows is 10^10 pixels, far past 32 bits.
     MemoryMapState state = MakeState({{40, 984, 0}});
-    const MapLayout layout = LayoutMemoryMap(state, 100000, 1000000, NoneSelected());
+    const MapLayout layout = LayoutMemoryMap(state, 100000, 1000000, kNoneSelected);
     ASSERT_EQ(layout.blocks.size(), 1u);
     const std::vector<MapPiece> &pieces = PiecesOf(layout, 0);
     ASSERT_EQ(pieces.size(), 96094u);
@@ -241,7 +244,7 @@ TEST(Layout, AbsurdScaleStaysBoundedByTheClientRows)
         state.base = At(c.baseOffset);
         state.scaleBytes = 1;
         state.AddBlock(BlockInfo{At(c.blockOffset), 0xFFFFFFFFu, 1});
-        const MapLayout layout = LayoutMemoryMap(state, 600, 300, NoneSelected());
+        const MapLayout layout = LayoutMemoryMap(state, 600, 300, kNoneSelected);
         ASSERT_EQ(layout.blocks.size(), 1u);
         EXPECT_LE(PiecesOf(layout, 0).size(), 32u);
         for (const MapPiece &p : PiecesOf(layout, 0))
@@ -259,7 +262,7 @@ struct PointCase {
 TEST(BlockFromPoint, EdgesBelongToTheNextPiece)
 {
     MemoryMapState state = MakeState({{40, 4, 1}, {56, 968, 0}});
-    LayoutMemoryMap(state, 256, 40, NoneSelected());
+    LayoutMemoryMap(state, 256, 40, kNoneSelected);
     const PointCase cases[] = {
         {"start of whole piece", 40, 0, 0},
         {"last pixel of whole piece", 43, 9, 0},
@@ -283,15 +286,15 @@ TEST(BlockFromPoint, NothingIsHitWithoutACurrentLayout)
     MemoryMapState state = MakeState({{40, 984, 0}});
     EXPECT_EQ(BlockFromPoint(state, 100, 5), -1) << "added but never laid out";
 
-    LayoutMemoryMap(state, 256, 40, NoneSelected());
+    LayoutMemoryMap(state, 256, 40, kNoneSelected);
     ASSERT_EQ(BlockFromPoint(state, 100, 5), 0);
     state.AddBlock(BlockInfo{At(2000), 4, 1});
     EXPECT_EQ(BlockFromPoint(state, 100, 5), 0) << "earlier blocks keep their last layout";
 
-    LayoutMemoryMap(state, 0, 40, NoneSelected());
+    LayoutMemoryMap(state, 0, 40, kNoneSelected);
     EXPECT_EQ(BlockFromPoint(state, 100, 5), -1) << "a layout without width clears every location";
 
-    LayoutMemoryMap(state, 256, 9, NoneSelected());
+    LayoutMemoryMap(state, 256, 9, kNoneSelected);
     EXPECT_EQ(BlockFromPoint(state, 0, 0), -1) << "zero-width pieces hold no point";
 
     state.ResetBlocks();

@@ -1,6 +1,7 @@
 // The list box itself, through a small sorted list of integers that it owns.
-#include "LogTestSupport.h"
 #include "platform/OwnerDrawListBox.h"
+
+#include "tests/support/ListBoxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST(OwnerDrawListBox, EveryRemovalDeletesEachItemOnce)
         EXPECT_EQ(list.deleted, (std::map<int, int>{{1, 1}, {4, 1}}));
         list.ResetContent();
         EXPECT_EQ(list.GetCount(), 0);
-        logtest::ExpectEachDestroyedOnce(list.deleted, 6);
+        testsupport::ExpectEachDestroyedOnce(list.deleted, 6);
         list.Add(7, 6);
         list.Add(8, 7);
         list.deleted.swap(deleted);
@@ -110,7 +111,7 @@ TEST(OwnerDrawListBox, EveryRemovalDeletesEachItemOnce)
         for (int i = 0; i < list.GetCount(); ++i)
             const_cast<Record &>(list.At(i)).deleted = &deleted;
     }
-    logtest::ExpectEachDestroyedOnce(deleted, 8);
+    testsupport::ExpectEachDestroyedOnce(deleted, 8);
 }
 
 TEST(OwnerDrawListBox, SetCurSelClampsToNothingAndOutOfRangeReadsAreEmpty)
@@ -130,7 +131,7 @@ protected:
     void SetUp() override
     {
         list.show();
-        logtest::SetClientHeight(list, 50); // five rows of ten pixels
+        testsupport::SetClientHeight(list, 50); // five rows of ten pixels
         for (int id = 0; id < 20; ++id)
             list.Add(id, id);
         list.activateWindow();
@@ -251,7 +252,7 @@ TEST(OwnerDrawListBox, DestroyWindowDeletesTheItemsAndRefusesNewOnes)
     list.Add(1, 0);
     list.DestroyWindow();
     EXPECT_FALSE(list.IsWindow());
-    logtest::ExpectEachDestroyedOnce(list.deleted, 1);
+    testsupport::ExpectEachDestroyedOnce(list.deleted, 1);
     auto *refused = new Record{2, 1, &list.deleted};
     EXPECT_EQ(list.AddString(refused), -1);
     delete refused;

@@ -1,0 +1,26 @@
+// Stands in for the memory map's popup menu while it lives: every popup is counted and answered
+// by `choose` (when unset, or when it returns null, the menu is dismissed).
+#pragma once
+
+#include "views/CMemoryMap.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <functional>
+
+struct PopupSeam {
+    PopupSeam()
+    {
+        CMemoryMap::SetPopupHandler([this](QMenu &menu, const QPoint &) -> QAction * {
+            ++shown;
+            return choose ? choose(menu) : nullptr;
+        });
+    }
+    ~PopupSeam() { CMemoryMap::SetPopupHandler({}); }
+    PopupSeam(const PopupSeam &) = delete;
+    PopupSeam &operator=(const PopupSeam &) = delete;
+
+    std::function<QAction *(QMenu &menu)> choose;
+    int shown = 0;
+};
