@@ -183,6 +183,7 @@ void COstrelDlg::BuildMenu()
         if (!popup)
             continue;
         connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnInitMenuPopup(popup); });
+        connect(popup, &QMenu::aboutToHide, this, &COstrelDlg::UpdateKeyCommands);
         for (QAction *command : popup->actions()) {
             switch (platform::CommandId(command)) {
             case kCmdSaveLog: connect(command, &QAction::triggered, this, &COstrelDlg::OnSaveLog); break;
@@ -238,15 +239,20 @@ void COstrelDlg::UpdateControls()
     const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
     freeButton->setEnabled(hasHeap && selected && selected->requested != 0);
     sizeButton->setEnabled(recordBox->isChecked());
-    // Their keys work while the menu is closed, so they follow the state at once.
+    UpdateKeyCommands();
+    if (focused && !focused->isEnabled() && client->isAncestorOf(focused))
+        FocusNextEnabledAfter(focused);
+}
+
+// Their keys work while the menu is closed, so they follow the state at once.
+void COstrelDlg::UpdateKeyCommands()
+{
     if (QAction *undo = platform::FindCommand(*menuBar, kCmdUndo))
         undo->setEnabled(CanUndo());
     if (QAction *redo = platform::FindCommand(*menuBar, kCmdRedo))
         redo->setEnabled(CanRedo());
     if (QAction *step = platform::FindCommand(*menuBar, kCmdStepScript))
-        step->setEnabled(!scriptBuffer.isEmpty());
-    if (focused && !focused->isEnabled() && client->isAncestorOf(focused))
-        FocusNextEnabledAfter(focused);
+        step->setEnabled(!playing); // grayed in the open menu when there is nothing to play
 }
 
 void COstrelDlg::FocusNextEnabledAfter(QWidget *control)
@@ -336,6 +342,7 @@ void COstrelDlg::closeEvent(QCloseEvent *event)
 void COstrelDlg::EndPlay()
 {
     playing = false;
+    UpdateKeyCommands();
     if (closeRequested) {
         closeRequested = false;
         done(QDialog::Accepted);

@@ -153,6 +153,8 @@ private:
     void BuildMenu();
     void OnSize(int cx, int cy);
     void UpdateMinimumSize();
+    // Enables Undo, Redo and Step, whose keys work without the menu.
+    void UpdateKeyCommands();
     // Gives the focus to the first control after this one in the Tab order that can take it.
     void FocusNextEnabledAfter(QWidget *control);
     // Appends the line to the script buffer while the Record box is ticked.
