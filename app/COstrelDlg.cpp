@@ -20,10 +20,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -69,6 +73,18 @@ private:
     std::function<void(QSize)> resized_;
 };
 
+// The first local file of a drag, or an empty text when it brings none.
+QString DroppedFile(const QMimeData *data)
+{
+    if (!data)
+        return {};
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+
 } // namespace
 
 COstrelDlg::COstrelDlg(QWidget *parent) : QDialog(parent), icon(platform::LoadIcon(kMainIcon))
@@ -94,6 +110,7 @@ void COstrelDlg::OnInitDialog()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
+    setAcceptDrops(true);
 
     client = new ClientArea(this, [this](QSize size) { OnSize(size.width(), size.height()); });
     const platform::DialogControls controls =
@@ -408,6 +425,31 @@ void COstrelDlg::SetOuterSize(int width, int height)
 }
 
 void COstrelDlg::OnSaveScript() { SaveScript(*this); }
+
+bool COstrelDlg::OpenScriptFile(const QString &path)
+{
+    if (playing)
+        return false;
+    const bool loaded = LoadScriptFile(*this, path);
+    if (loaded)
+        ScriptReplaced();
+    return loaded;
+}
+
+void COstrelDlg::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!playing && !DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void COstrelDlg::dropEvent(QDropEvent *event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty() || playing)
+        return;
+    event->acceptProposedAction();
+    OpenScriptFile(path);
+}
 
 void COstrelDlg::OnLoadScript()
 {

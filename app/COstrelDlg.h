@@ -105,13 +105,21 @@ public:
     const std::vector<std::size_t> &ChangedBlockIndices() const { return changedBlocks; }
     const QString &ChangeText() const { return changeText; }
 
+    // Loads a script file as Script > Load script does once a file is chosen: from the command
+    // line and for a file dropped on the window. Returns whether it was loaded.
+    bool OpenScriptFile(const QString &path);
+
     // The client widget below the menu bar: the coordinates and sizes of OnSize are its own.
     QWidget *Client() const { return client; }
     QMenuBar *MenuBar() const { return menuBar; }
+    CMemoryMap *MemoryMap() const { return memoryMap; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A file dropped anywhere on the window is loaded as a script.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     void OnCreateHeap();

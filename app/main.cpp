@@ -1,14 +1,49 @@
 #include "app/COstrelApp.h"
+#include "app/CommandLine.h"
+#include "app/DisplayGuard.h"
+#include "app/ScriptRender.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = ParseCommandLine(arguments);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    switch (line.mode) {
+    case CommandLine::Mode::help:
+        out << UsageText();
+        return 0;
+    case CommandLine::Mode::version:
+        out << VersionText() << '\n';
+        return 0;
+    case CommandLine::Mode::usageError:
+        err << "heapwright: " << line.error << "\n\n" << UsageText();
+        return 2;
+    case CommandLine::Mode::render: {
+        // Never a window on a screen, and no display needed.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        return RenderScript(line, out, err);
+    }
+    case CommandLine::Mode::window:
+        break;
+    }
+
+    const DisplayGuard guard;
     QApplication application(argc, argv);
+    guard.Opened();
     QApplication::setApplicationDisplayName(QStringLiteral("Heapwright"));
 
     // The main dialog runs modally inside InitInstance, which always answers false: the program
     // ends with the dialog, and no message loop of its own follows.
-    theApp.InitInstance();
+    theApp.InitInstance(line.script);
     return 0;
 }

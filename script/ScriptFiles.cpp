@@ -60,15 +60,19 @@ void SaveScript(ScriptHost &host)
 
 void LoadScript(ScriptHost &host)
 {
-    const std::optional<QString> path = ChooseScriptFile(host, false);
-    if (!path)
-        return;
+    if (const std::optional<QString> path = ChooseScriptFile(host, false))
+        LoadScriptFile(host, *path);
+}
+
+bool LoadScriptFile(ScriptHost &host, const QString &path)
+{
     QByteArray bytes;
-    if (const int error = platform::ReadFileBytes(*path, bytes)) {
-        ReportFileFailure(host, *path, error);
-        return;
+    if (const int error = platform::ReadFileBytes(path, bytes)) {
+        ReportFileFailure(host, path, error);
+        return false;
     }
     host.AddEvent(new TraceFormatComment(kNoTag, StringId::LoadingScript));
     host.ScriptBuffer() = script::DecodeScriptFile(bytes);
     host.SetRecording(false);
+    return true;
 }

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-QColor ChangeMarkColor() { return QColor(0, 0, 255); }
+QColor ChangeMarkColor() { return QColor(224, 112, 0); }
 
 void DrawChangeMarks(QPainter &painter, const MapLayout &layout, std::span<const std::size_t> marked)
 {

@@ -12,7 +12,7 @@
 
 class QPainter;
 
-// The marks' colour: a blue that stands apart from every block colour of the map.
+// The marks' colour: a dark orange, apart from the map's greens, blues and reds.
 QColor ChangeMarkColor();
 
 // Draws the marks of the blocks at these indices of the layout; indices beyond it are ignored.
