@@ -100,6 +100,17 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     return line;
 }
 
+bool HasQtStyleOption(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument.size() > 2 && argument[0] == QLatin1Char('-') && argument[1].isLetter())
+            return true;
+    }
+    return false;
+}
+
 QString UsageText()
 {
     return QStringLiteral(

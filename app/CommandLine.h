@@ -26,6 +26,10 @@ struct CommandLine {
 // Reads the arguments after the program name.
 CommandLine ParseCommandLine(const QStringList &arguments);
 
+// Whether an argument looks like one of Qt's own options ("-platform", "-style"), which the
+// application object takes out of the arguments before they are read.
+bool HasQtStyleOption(const QStringList &arguments);
+
 // The usage text, several lines, each ended by a line feed.
 QString UsageText();
 

@@ -25,6 +25,9 @@ int main(int argc, char **argv)
         out << VersionText() << '\n';
         return 0;
     case CommandLine::Mode::usageError:
+        // An option of one dash may be Qt's own, which only Qt can take out.
+        if (HasQtStyleOption(arguments))
+            break;
         err << "heapwright: " << line.error << "\n\n" << UsageText();
         return 2;
     case CommandLine::Mode::render: {
@@ -41,9 +44,15 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     guard.Opened();
     QApplication::setApplicationDisplayName(QStringLiteral("Heapwright"));
+    // Qt has taken its own options (-platform, -style, ...) out of the arguments now.
+    const CommandLine windowLine = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    if (windowLine.mode != CommandLine::Mode::window) {
+        err << "heapwright: " << windowLine.error << "\n\n" << UsageText();
+        return 2;
+    }
 
     // The main dialog runs modally inside InitInstance, which always answers false: the program
     // ends with the dialog, and no message loop of its own follows.
-    theApp.InitInstance(line.script);
+    theApp.InitInstance(windowLine.script);
     return 0;
 }
