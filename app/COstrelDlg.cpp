@@ -16,6 +16,8 @@
 #include "script/WindowCapture.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
+#include "views/HeapStatusBar.h"
+#include "views/MapLegend.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -134,11 +136,18 @@ void COstrelDlg::OnInitDialog()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
-    layout->addWidget(client);
+    layout->addWidget(client, 1);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     DoDataExchange(controls);
     memoryMap->SetHost(this);
+    // Under the panes, in rows of their own: the client area keeps its size and layout.
+    legend = new MapLegend(*memoryMap, this);
+    statusBar = new HeapStatusBar(this);
+    for (QWidget *row : {static_cast<QWidget *>(legend), static_cast<QWidget *>(statusBar)}) {
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        layout->addWidget(row);
+    }
 
     setWindowIcon(icon);
 
@@ -148,7 +157,7 @@ void COstrelDlg::OnInitDialog()
 
     ConnectControls();
     UpdateMinimumSize();
-    resize(clientSize.width(), clientSize.height() + menuBar->sizeHint().height());
+    resize(clientSize.width(), clientSize.height() + ExtraHeight());
     UpdateControls();
 }
 
@@ -225,8 +234,15 @@ void COstrelDlg::BuildMenu()
 void COstrelDlg::UpdateMinimumSize()
 {
     const QRect frame = minimumSizeFrame->geometry();
-    setMinimumSize(frame.width(), frame.height() + menuBar->sizeHint().height());
+    setMinimumSize(frame.width(), frame.height() + ExtraHeight());
 }
+
+int COstrelDlg::ExtraHeight() const
+{
+    return menuBar->sizeHint().height() + legend->sizeHint().height() + statusBar->sizeHint().height();
+}
+
+void COstrelDlg::ShowChangeText(const QString &text) { statusBar->ShowChangeText(text); }
 
 void COstrelDlg::OnSize(int cx, int cy)
 {

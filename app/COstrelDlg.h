@@ -6,6 +6,7 @@
 
 #include "app/HeapHistory.h"
 #include "heap/HeapStatistics.h"
+#include "views/HeapFigures.h"
 #include "platform/DialogBuilder.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptPlayer.h"
@@ -21,6 +22,8 @@
 
 class CAllocationDisplay;
 class CMemoryMap;
+class HeapStatusBar;
+class MapLegend;
 class CTraceList;
 class QCheckBox;
 class QComboBox;
@@ -69,7 +72,12 @@ public:
     void Select(void *block) override;
     void Free(void *block) override;
 
-    // Rebuilds the allocation list, the memory map and the statistics from one walk.
+    // Shows what the last operation changed in the status bar's message field.
+    void ShowChangeText(const QString &text);
+    HeapStatusBar *StatusBar() const { return statusBar; }
+
+    // Rebuilds the allocation list, the memory map, the statistics and the status bar's
+    // figures from one walk.
     void RefreshHeapDisplays();
 
     // A script play runs inside one menu command; while it runs a close request is only
@@ -100,10 +108,9 @@ public:
     void Redo();
     const HeapHistory &History() const { return history; }
 
-    // What the last operation, undo or redo changed: the blocks it made or touched (indices of
-    // the allocation list) and the words for it.
+    // The blocks that the last operation, undo or redo made or touched (indices of the
+    // allocation list); the status bar says in words what it did.
     const std::vector<std::size_t> &ChangedBlockIndices() const { return changedBlocks; }
-    const QString &ChangeText() const { return changeText; }
 
     // Loads a script file as Script > Load script does once a file is chosen: from the command
     // line and for a file dropped on the window. Returns whether it was loaded.
@@ -163,6 +170,8 @@ private:
     void UpdateMinimumSize();
     // Enables Undo, Redo and Step, whose keys work without the menu.
     void UpdateKeyCommands();
+    // The height of the rows above and below the client area: menu bar, legend, status bar.
+    int ExtraHeight() const;
     // Gives the focus to the first control after this one in the Tab order that can take it.
     void FocusNextEnabledAfter(QWidget *control);
     // Appends the line to the script buffer while the Record box is ticked.
@@ -184,6 +193,7 @@ private:
     QIcon icon;
     MyHeap *heap = nullptr;
     HeapStatistics statistics{};
+    HeapFigures figures{};
     QStringList scriptBuffer;
     CTraceList *log = nullptr;
     CMemoryMap *memoryMap = nullptr;
@@ -203,6 +213,8 @@ private:
     QPushButton *captureButton = nullptr;
 
     QMenuBar *menuBar = nullptr;
+    MapLegend *legend = nullptr;
+    HeapStatusBar *statusBar = nullptr;
     QWidget *client = nullptr;
     bool playing = false;
     HeapHistory history;
@@ -212,6 +224,5 @@ private:
     HeapChain chainBefore;      // the chain when it began
     qsizetype recordedLine = -1; // the line Record just appended, for the operation that follows
     std::vector<std::size_t> changedBlocks;
-    QString changeText;
     bool closeRequested = false;
 };

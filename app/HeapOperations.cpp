@@ -9,6 +9,7 @@
 #include "script/ScriptLanguage.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
+#include "views/HeapStatusBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,6 +71,7 @@ void COstrelDlg::ClearHeapDisplays()
     allocationList->ResetContent();
     memoryMap->ResetBlocks();
     statisticsText->setPlainText(QString());
+    statusBar->ClearFigures();
     memoryMap->base = nullptr;
     memoryMap->scaleBytes = 0;
 }
@@ -141,7 +143,10 @@ void COstrelDlg::RefreshHeapDisplays()
     allocationList->ResetContent();
     memoryMap->ResetBlocks();
     statistics = HeapStatistics{};
+    figures = HeapFigures{};
+    figures.regionSize = MyHeapSize(heap);
     WalkMyHeap(heap, &COstrelDlg::AddBlockToDisplays, this);
+    statusBar->ShowFigures(figures);
     allocationList->setUpdatesEnabled(true);
     memoryMap->setUpdatesEnabled(true);
     // The text breaks its lines with CR LF; the edit box wants bare line feeds.
@@ -155,6 +160,7 @@ bool COstrelDlg::AddBlockToDisplays(const BlockInfo *info, void *window)
     self->allocationList->AddString(new BlockInfo(*info));
     self->memoryMap->AddBlock(*info);
     CountBlock(self->statistics, *info);
+    self->figures.Count(*info);
     return true;
 }
 

@@ -169,6 +169,6 @@ void COstrelDlg::FollowScript(HeapStep &step, ChangeDirection direction)
 void COstrelDlg::ShowChange(std::vector<std::size_t> blocks, const QString &text)
 {
     changedBlocks = std::move(blocks);
-    changeText = text;
     memoryMap->SetMarkedBlocks(changedBlocks);
+    ShowChangeText(text);
 }

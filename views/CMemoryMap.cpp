@@ -7,6 +7,7 @@
 #include "resources/Menus.h"
 #include "views/ChangeMarks.h"
 #include "views/MemoryMapAccessible.h"
+#include "views/SolidRectBatch.h"
 
 #include <QAction>
 #include <QMenu>
@@ -32,11 +33,8 @@ class MapPalette {
 public:
     explicit MapPalette(const QPalette &palette)
     {
-        for (int c = 0; c < kCount; ++c) {
-            const auto color = static_cast<MapColor>(c);
-            colors_[c] = color == MapColor::buttonFace ? platform::GetSysColor(platform::kColorBtnFace, palette)
-                                                        : platform::FromColorRef(MapColorRef(color));
-        }
+        for (int c = 0; c < kCount; ++c)
+            colors_[c] = MapQColor(static_cast<MapColor>(c), palette);
     }
     const QColor &operator[](MapColor color) const { return colors_[static_cast<int>(color)]; }
 
@@ -45,67 +43,32 @@ private:
     QColor colors_[kCount];
 };
 
-// The outlines' pixels, gathered as black rectangles and filled together. Each line covers
-// its start pixel and not its end pixel, as platform::LineCursor draws it; outlines are made
-// of horizontal and vertical lines only. A full map has tens of thousands of blocks whose
-// pieces have no width and so nothing but an outline, most of them side by side: merging
-// each line into the rectangle before it when they touch turns a row of those into a few
-// fills, where drawing line by line would cost most of the paint. The pixels are the same,
-// since every line is black; the batch is filled before any block fill or label that could
-// cover part of it, so the drawing order is kept where it matters.
-class OutlinePixels {
+// A pen that draws each line as a one-pixel black rectangle into the batch: each line
+// covers its start pixel and not its end pixel, as platform::LineCursor draws it; outlines
+// are made of horizontal and vertical lines only.
+class OutlinePen {
 public:
+    explicit OutlinePen(SolidRectBatch &batch) : batch_(batch) {}
     void MoveTo(int x, int y) { at_ = QPoint(x, y); }
     void LineTo(int x, int y)
     {
-        if (x != at_.x())
-            Add(x > at_.x() ? QRect(QPoint(at_.x(), y), QPoint(x - 1, y)) : QRect(QPoint(x + 1, y), QPoint(at_.x(), y)));
-        else if (y != at_.y())
-            Add(y > at_.y() ? QRect(QPoint(x, at_.y()), QPoint(x, y - 1)) : QRect(QPoint(x, y + 1), QPoint(x, at_.y())));
+        const int ax = at_.x();
+        const int ay = at_.y();
+        if (x != ax)
+            batch_.Fill(x > ax ? platform::Rect{ax, y, x, y + 1} : platform::Rect{x + 1, y, ax + 1, y + 1}, kBlack);
+        else if (y != ay)
+            batch_.Fill(y > ay ? platform::Rect{x, ay, x + 1, y} : platform::Rect{x, y + 1, x + 1, ay + 1}, kBlack);
         at_ = QPoint(x, y);
-    }
-    void Flush(QPainter &painter)
-    {
-        const QColor black(Qt::black);
-        for (const QRect &r : pending_)
-            platform::FillSolidRect(painter, platform::FromQRect(r), black);
-        pending_.clear();
     }
 
 private:
-    // True when `into` grew to cover `r` and stayed a rectangle of the same pixels.
-    static bool Merge(QRect &into, const QRect &r)
-    {
-        if (into.contains(r))
-            return true;
-        const bool sameRows = r.top() == into.top() && r.bottom() == into.bottom();
-        const bool sameColumns = r.left() == into.left() && r.right() == into.right();
-        if ((sameRows && r.left() <= into.right() + 1 && r.right() >= into.left() - 1) ||
-            (sameColumns && r.top() <= into.bottom() + 1 && r.bottom() >= into.top() - 1)) {
-            into = into.united(r);
-            return true;
-        }
-        return false;
-    }
-
-    void Add(const QRect &line)
-    {
-        if (!pending_.empty() && Merge(pending_.back(), line))
-            return;
-        // The last rectangle is complete now (a zero-width piece's two sides make one column
-        // only after both are in): try it against the one before.
-        const std::size_t n = pending_.size();
-        if (n >= 2 && Merge(pending_[n - 2], pending_[n - 1]))
-            pending_.pop_back();
-        pending_.push_back(line);
-    }
-
-    std::vector<QRect> pending_;
+    static constexpr QRgb kBlack = 0xFF000000u;
+    SolidRectBatch &batch_;
     QPoint at_;
 };
 
 // The outline of a piece: a block that spans rows reads as one shape cut at the row breaks.
-void AddOutline(OutlinePixels &line, const MapPiece &piece)
+void AddOutline(OutlinePen &line, const MapPiece &piece)
 {
     const auto [L, T, R, B] = piece.rect;
     switch (piece.kind) {
@@ -138,6 +101,12 @@ void AddOutline(OutlinePixels &line, const MapPiece &piece)
 }
 
 } // namespace
+
+QColor MapQColor(MapColor color, const QPalette &palette)
+{
+    return color == MapColor::buttonFace ? platform::GetSysColor(platform::kColorBtnFace, palette)
+                                         : platform::FromColorRef(MapColorRef(color));
+}
 
 CMemoryMap::CMemoryMap(QWidget *parent) : QWidget(parent)
 {
@@ -200,40 +169,48 @@ void CMemoryMap::paintEvent(QPaintEvent *)
     platform::FillSolidRect(painter, layout.belowArea.rect, colors[layout.belowArea.color]);
 
     const QFontMetrics metrics = painter.fontMetrics();
+    // No label is narrower than the narrowest digit: a piece no wider than that can hold none,
+    // and its label is never made or measured. On a full map that is nearly every piece.
+    int narrowestLabel = INT_MAX;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        narrowestLabel = std::min(narrowestLabel, platform::TextExtent(metrics, QString(QChar(digit))));
+
     painter.setPen(Qt::black); // the labels' text colour
     painter.setBackgroundMode(Qt::OpaqueMode);
-    OutlinePixels lines;
+    SolidRectBatch batch(painter, size());
+    OutlinePen pen(batch);
     for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
         const QColor &color = colors[layout.blocks[i].color];
         QString label;
         std::optional<int> labelWidth; // made and measured once, and only for a piece that could hold it
         for (const MapPiece &piece : layout.PiecesOf(i)) {
             // A piece wholly outside the client area, outline included (it lies on right and
-            // bottom), would draw nothing; skipping it also keeps the far coordinates a
-            // hostile scale can give out of the pixel arithmetic below.
+            // bottom), would draw nothing.
             const platform::Rect &r = piece.rect;
             if (r.left >= width() || r.right < 0 || r.top >= height() || r.bottom < 0)
                 continue;
             const int pieceWidth = r.Width();
-            if (pieceWidth > 0) {
-                lines.Flush(painter);
-                platform::FillSolidRect(painter, piece.rect, color);
-            }
-            AddOutline(lines, piece);
-            if (pieceWidth <= 0)
+            // A piece one pixel wide with a left side is all outline: its fill would only
+            // stand between outlines that merge.
+            const bool allOutline = pieceWidth == 1 && (piece.kind == MapPieceKind::whole || piece.kind == MapPieceKind::first);
+            if (!allOutline)
+                batch.Fill(piece.rect, color.rgb());
+            AddOutline(pen, piece);
+            if (pieceWidth <= narrowestLabel)
                 continue;
             if (!labelWidth) {
                 label = platform::ToQString(MapBlockLabel(i));
                 labelWidth = platform::TextExtent(metrics, label);
             }
             if (pieceWidth > *labelWidth) {
-                lines.Flush(painter);
+                // The label's box may reach over outlines drawn before it: those go first.
+                batch.Flush();
                 painter.setBackground(color);
                 platform::DrawTextCentered(painter, piece.rect, label);
             }
         }
     }
-    lines.Flush(painter);
+    batch.Flush();
     DrawChangeMarks(painter, layout, markedBlocks);
 }
 

@@ -12,8 +12,13 @@
 #include <vector>
 
 class QAction;
+class QColor;
+class QPalette;
 class QMenu;
 class QPoint;
+
+// The colour the map paints for this MapColor with this palette (button face comes from it).
+QColor MapQColor(MapColor color, const QPalette &palette);
 
 // Shows the popup at the global point and returns the action chosen, or null when the menu
 // was dismissed. Tests install one to choose a command without a modal menu.

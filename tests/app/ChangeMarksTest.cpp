@@ -4,6 +4,7 @@
 
 #include "platform/Text.h"
 #include "views/ChangeMarks.h"
+#include "views/HeapStatusBar.h"
 
 #include <QImage>
 
@@ -92,15 +93,15 @@ TEST_P(ChangeMarksTest, NameAndMarkTheBlocksAnOperationAndItsUndoChanged)
     const MarkCase &row = GetParam();
     row.setUp(*window);
     row.operation(*window);
-    EXPECT_EQ(window->ChangeText(), row.text);
+    EXPECT_EQ(window->StatusBar()->ChangeText(), row.text);
     ExpectMarks(row.marked);
 
     window->Undo();
-    EXPECT_EQ(window->ChangeText(), row.undoText);
+    EXPECT_EQ(window->StatusBar()->ChangeText(), row.undoText);
     ExpectMarks(row.undoMarked);
 
     window->Redo();
-    EXPECT_EQ(window->ChangeText(), row.text);
+    EXPECT_EQ(window->StatusBar()->ChangeText(), row.text);
     ExpectMarks(row.marked);
 }
 
@@ -112,12 +113,12 @@ TEST_F(ScriptWindowFixture, AnOperationThatChangesNothingSaysSoAndMarksNothing)
     window->DoCreateHeap(1024);
     window->DoAllocate(100);
     window->DoAllocate(5000); // does not fit
-    EXPECT_EQ(window->ChangeText(), platform::LoadText(StringId::NothingChanged));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::NothingChanged));
     EXPECT_TRUE(Map()->MarkedBlocks().empty());
     window->DoDestroyHeap();
-    EXPECT_EQ(window->ChangeText(), platform::LoadText(StringId::ReleasedHeap));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::ReleasedHeap));
     window->Undo();
-    EXPECT_EQ(window->ChangeText(), platform::LoadText(StringId::CreatedHeap));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::CreatedHeap));
     EXPECT_EQ(Map()->MarkedBlocks(), (std::vector<std::size_t>{0, 1}));
 }
 

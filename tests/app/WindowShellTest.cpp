@@ -180,8 +180,9 @@ TEST(PaneLayout, SplitsTheHeightWithTheOddPixelToTheLog)
 TEST_F(ShellTest, ResizingFitsThePanesToTheClientArea)
 {
     ASSERT_EQ(platform::EdgeWidth(), 2);
-    const int menuHeight = window->Client()->y();
-    window->resize(900, 501 + menuHeight);
+    // The menu bar above the client area, the legend and the status bar below it.
+    const int extraHeight = window->height() - window->Client()->height();
+    window->resize(900, 501 + extraHeight);
     ASSERT_EQ(window->Client()->height(), 501);
     EXPECT_EQ(Log()->height(), 247);
     EXPECT_EQ(Map()->height(), 246);
@@ -190,9 +191,9 @@ TEST_F(ShellTest, ResizingFitsThePanesToTheClientArea)
     EXPECT_EQ(Map()->geometry().right() + 1, 900);
     EXPECT_EQ(List()->geometry().bottom() + 1, 501);
 
-    window->resize(10, 10); // held at the minimum: the hidden frame plus the menu bar
+    window->resize(10, 10); // held at the minimum: the hidden frame plus the rows around it
     const QRect frame = Control(kMinimumSizeFrame)->geometry();
-    EXPECT_EQ(window->size(), QSize(frame.width(), frame.height() + menuHeight));
+    EXPECT_EQ(window->size(), QSize(frame.width(), frame.height() + extraHeight));
 }
 
 TEST_F(ShellTest, EnterAndEscapeDoNothingWhileCloseAndExitEnd)

@@ -5,7 +5,8 @@
 // It builds the real main window on the same display and font as the program under test,
 // without showing it; the layout is activated so that the client sits below the menu bar as
 // it will on screen. One line per control: "control ID LEFT TOP WIDTH HEIGHT"; then
-// "window WIDTH HEIGHT", "menubar HEIGHT", "listrows LEFT TOP ROWHEIGHT" (the allocation
+// "window WIDTH HEIGHT", "menubar HEIGHT", "below HEIGHT" (the rows under the client area),
+// "listrows LEFT TOP ROWHEIGHT" (the allocation
 // list's first row inside its frame) and "units CX CY" (the dialog font's base units).
 #include "app/COstrelDlg.h"
 #include "platform/DialogBuilder.h"
@@ -37,6 +38,8 @@ int main(int argc, char **argv)
     }
     std::printf("window %d %d\n", window.width(), window.height());
     std::printf("menubar %d\n", window.MenuBar()->height());
+    // The rows under the client area (legend and status bar) keep their height as the window is resized.
+    std::printf("below %d\n", window.height() - window.Client()->geometry().bottom() - 1);
 
     auto *list = window.findChild<CAllocationDisplay *>(QStringLiteral("control%1").arg(resources::kAllocationList));
     const QPoint rows = list->viewport()->mapTo(&window, QPoint(0, 0));

@@ -220,13 +220,15 @@ class Program:
 
     def map_rect(self):
         """The memory map pane in window pixels: its left edge is the template's, its height half
-        the client height less the borders, and it reaches the right and bottom edges."""
+        the client height less the borders, and it reaches the right and bottom edges of the
+        client area, above the legend and the status bar."""
         width, height = self.size()
         menubar = self.layout["menubar"][0]
-        client_height = height - menubar
+        below = self.layout["below"][0]
+        client_height = height - menubar - below
         half = (client_height - 4 * EDGE) // 2
         left = self.layout["controls"][MAP][0]
-        return left, height - half, width - left, half
+        return left, height - below - half, width - left, half
 
     def map_pixels(self, image, colour):
         """Pixels of the given colour inside the map pane of a window image, in reading order."""

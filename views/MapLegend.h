@@ -1,0 +1,15 @@
+// A compact legend of the memory map's colours: a swatch and a word for allocated, free,
+// selected (the allocated and the free shade side by side) and header and gap. The swatches
+// are painted with the colours the map itself paints, from the map's palette, at each paint.
+#pragma once
+
+#include <QWidget>
+
+class CMemoryMap;
+
+class MapLegend : public QWidget {
+    Q_OBJECT
+
+public:
+    MapLegend(const CMemoryMap &map, QWidget *parent = nullptr);
+};
