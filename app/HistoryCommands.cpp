@@ -170,5 +170,6 @@ void COstrelDlg::ShowChange(std::vector<std::size_t> blocks, const QString &text
 {
     changedBlocks = std::move(blocks);
     memoryMap->SetMarkedBlocks(changedBlocks);
+    allocationList->SetMarkedRows(changedBlocks);
     ShowChangeText(text);
 }

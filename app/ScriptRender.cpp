@@ -22,6 +22,13 @@ namespace {
 class RenderWindow : public COstrelDlg {
 public:
     void Sleep(int) override {}
+    // No screen bounds the window here (the offscreen screen is only 800 x 600); a side is held
+    // to what an image can be.
+    void SetOuterSize(int width, int height) override
+    {
+        constexpr int kLargestSide = 8192;
+        resize(QSize(width, height).boundedTo(QSize(kLargestSide, kLargestSide)).expandedTo(minimumSize()));
+    }
     int AddEvent(TraceEvent *event) override
     {
         if (const auto *error = dynamic_cast<const TraceError *>(event)) {

@@ -3,9 +3,11 @@
 #include "heap/MyHeap.h"
 #include "platform/Gdi.h"
 #include "platform/Text.h"
+#include "views/ChangeMarks.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -122,9 +124,18 @@ void CAllocationDisplay::DrawItem(const platform::DrawItemStruct &item)
     TextOut(painter, x3, rect.top, texts[kRequested], TextAlign::Right);
     TextOut(painter, x4, rect.top, texts[kState], TextAlign::Left);
 
+    if (std::binary_search(markedRows.begin(), markedRows.end(), static_cast<std::size_t>(item.itemId)))
+        DrawRowChangeMark(painter, rect);
     painter.restore();
     if (hasFocusRect)
         DrawFocusRect(painter, rect);
+}
+
+void CAllocationDisplay::SetMarkedRows(std::vector<std::size_t> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    markedRows = std::move(rows);
+    viewport()->update();
 }
 
 int CAllocationDisplay::CompareItem(const void *item1, const void *item2) const

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 struct BlockInfo;
 
@@ -25,6 +26,10 @@ public:
     // returns its index; clears the selection and returns -1 when none does.
     int SelectByAddress(const void *address);
 
+    // Marks these rows as changed by the last operation, until the next call.
+    void SetMarkedRows(std::vector<std::size_t> rows);
+    const std::vector<std::size_t> &MarkedRows() const { return markedRows; }
+
     // The four column texts as the list draws them ("%p ", "%Id ", "%Id ", state word).
     static ColumnTexts ItemTexts(const BlockInfo &record);
     // The same for item index; all empty when the index is out of range.
@@ -36,4 +41,7 @@ protected:
     void DrawItem(const platform::DrawItemStruct &item) override;
     int CompareItem(const void *item1, const void *item2) const override;
     void DeleteItem(void *item) override;
+
+private:
+    std::vector<std::size_t> markedRows; // ascending
 };

@@ -78,6 +78,15 @@ protected:
     {
         EXPECT_EQ(window->ChangedBlockIndices(), marked);
         EXPECT_EQ(Map()->MarkedBlocks(), marked);
+        EXPECT_EQ(List()->MarkedRows(), marked);
+        // The list shows the bar at the left end of each marked row, nowhere else.
+        const QImage rows = List()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int i = 0; i < List()->GetCount(); ++i) {
+            const platform::Rect row = List()->GetItemRect(i);
+            const bool expected = std::find(marked.begin(), marked.end(), static_cast<std::size_t>(i)) != marked.end();
+            EXPECT_EQ(rows.pixel(row.left + 1, row.top + row.Height() / 2) == ChangeMarkColor().rgb(), expected) << "row " << i;
+            EXPECT_NE(rows.pixel(row.left + 8, row.top + row.Height() / 2), ChangeMarkColor().rgb()) << "row " << i;
+        }
         const QImage image = Map()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (std::size_t i = 0; i < Map()->blocks.size(); ++i) {
             const bool expected = std::find(marked.begin(), marked.end(), i) != marked.end();

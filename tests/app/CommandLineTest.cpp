@@ -189,11 +189,12 @@ TEST_F(ProgramTest, RenderEachLineGivesTheSameBytesTwice)
 
 TEST_F(ProgramTest, RenderOfTheWholeWindowHasTheWindowsSize)
 {
-    const ProgramRun run = RunProgram({"--render", "demo.script", "--window", "--size", "800,600", "--out", "w"}, folder.path());
+    // Larger than the offscreen platform's screen, which must not bound it.
+    const ProgramRun run = RunProgram({"--render", "demo.script", "--window", "--size", "1280,900", "--out", "w"}, folder.path());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QImage image;
     ASSERT_TRUE(image.load(Out("w/demo-0001.png")));
-    EXPECT_EQ(image.size(), QSize(800, 600));
+    EXPECT_EQ(image.size(), QSize(1280, 900));
 }
 
 TEST_F(ProgramTest, RenderFailsOnAMissingScriptAndOnABadLine)
