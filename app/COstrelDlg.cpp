@@ -140,6 +140,15 @@ void COstrelDlg::OnInitDialog()
     layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     DoDataExchange(controls);
+    // The allocation list takes the width its columns need; the panes right of it, the window
+    // and its smallest size grow by as much.
+    const PaneRects panes = WidenListPane(allocationList->WidthForColumns(),
+                                          {log->geometry(), memoryMap->geometry(), allocationList->geometry()});
+    const int widened = panes.list.width() - allocationList->width();
+    log->setGeometry(panes.log);
+    memoryMap->setGeometry(panes.map);
+    allocationList->setGeometry(panes.list);
+    minimumSizeFrame->resize(minimumSizeFrame->width() + widened, minimumSizeFrame->height());
     memoryMap->SetHost(this);
     // Under the panes, in rows of their own: the client area keeps its size and layout.
     legend = new MapLegend(*memoryMap, this);
@@ -157,7 +166,7 @@ void COstrelDlg::OnInitDialog()
 
     ConnectControls();
     UpdateMinimumSize();
-    resize(clientSize.width(), clientSize.height() + ExtraHeight());
+    resize(clientSize.width() + widened, clientSize.height() + ExtraHeight());
     UpdateControls();
 }
 

@@ -157,7 +157,7 @@ void COstrelDlg::RefreshHeapDisplays()
 bool COstrelDlg::AddBlockToDisplays(const BlockInfo *info, void *window)
 {
     auto *self = static_cast<COstrelDlg *>(window);
-    self->allocationList->AddString(new BlockInfo(*info));
+    self->allocationList->AddString(*info);
     self->memoryMap->AddBlock(*info);
     CountBlock(self->statistics, *info);
     self->figures.Count(*info);
@@ -166,12 +166,7 @@ bool COstrelDlg::AddBlockToDisplays(const BlockInfo *info, void *window)
 
 int COstrelDlg::AllocationCount() const { return allocationList->GetCount(); }
 
-const BlockInfo *COstrelDlg::AllocationRecord(int index) const
-{
-    if (index < 0 || index >= allocationList->GetCount())
-        return nullptr;
-    return static_cast<const BlockInfo *>(allocationList->GetItemData(index));
-}
+const BlockInfo *COstrelDlg::AllocationRecord(int index) const { return allocationList->GetItemData(index); }
 
 void COstrelDlg::Record(const QString &line)
 {

@@ -170,6 +170,11 @@ void COstrelDlg::ShowChange(std::vector<std::size_t> blocks, const QString &text
 {
     changedBlocks = std::move(blocks);
     memoryMap->SetMarkedBlocks(changedBlocks);
-    allocationList->SetMarkedRows(changedBlocks);
+    std::vector<const void *> addresses;
+    for (const std::size_t index : changedBlocks) {
+        if (const BlockInfo *record = AllocationRecord(static_cast<int>(index)))
+            addresses.push_back(record->data);
+    }
+    allocationList->SetMarkedAddresses(std::move(addresses));
     ShowChangeText(text);
 }

@@ -22,3 +22,10 @@ PaneRects LayoutPanes(int cx, int cy, int edge, const QRect &log, const QRect &m
         Sized(list.left(), list.top(), list.width(), cy - list.top()),
     };
 }
+
+PaneRects WidenListPane(int listWidth, const PaneRects &panes)
+{
+    const int added = std::max(0, listWidth - panes.list.width());
+    return PaneRects{panes.log.translated(added, 0), panes.map.translated(added, 0),
+                     panes.list.adjusted(0, 0, added, 0)};
+}

@@ -16,3 +16,7 @@ struct PaneRects {
 // too); d = cy - 4 * edge is split in half, the log taking the odd pixel. Sizes that would be
 // negative (a minimized window) become 0.
 PaneRects LayoutPanes(int cx, int cy, int edge, const QRect &log, const QRect &map, const QRect &list);
+
+// The panes with the allocation list widened to listWidth where it is narrower (never
+// narrowed): the log and the map, right of it, move right by as much and keep their widths.
+PaneRects WidenListPane(int listWidth, const PaneRects &panes);

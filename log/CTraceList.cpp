@@ -11,8 +11,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QPainter>
-
-#include <memory>
+#include <QResizeEvent>
 
 namespace {
 
@@ -25,17 +24,24 @@ int CellHeight(const QFont &font)
     return metrics.height() + internalLeading;
 }
 
+// The first kShownLength characters of a longer text and a mark that it is cut. The cut falls
+// between characters, never inside a surrogate pair.
+QString CutForDisplay(QString text)
+{
+    const qsizetype length =
+        text.at(CTraceList::kShownLength - 1).isHighSurrogate() ? CTraceList::kShownLength - 1 : CTraceList::kShownLength;
+    text.truncate(length);
+    text += QChar(0x2026); // …
+    text.squeeze();
+    return text;
+}
+
 } // namespace
 
 int CTraceList::tagColumnWidth = 0;
 int CTraceList::threadColumnWidth = 0;
 
-CTraceList::CTraceList(QWidget *parent)
-    : OwnerDrawListBox(Order::Unsorted, parent), defaultFontMetrics_(QApplication::font(this))
-{
-}
-
-CTraceList::~CTraceList() { DestroyWindow(); }
+CTraceList::CTraceList(QWidget *parent) : OwnerDrawListBox(parent), defaultFontMetrics_(QApplication::font(this)) {}
 
 int CTraceList::AddEvent(TraceEvent *event)
 {
@@ -46,10 +52,14 @@ int CTraceList::AddEvent(TraceEvent *event)
     const int count = GetCount();
     const bool endInView = count == 0 || GetItemRect(count - 1).top < GetClientRect().bottom;
 
-    const int position = AddString(owned.get());
-    if (position < 0)
-        return -1;
-    owned.release();
+    QString shown = owned->GetDisplayText();
+    if (shown.size() > kShownLength) {
+        shown = CutForDisplay(std::move(shown));
+        cutTexts_.emplace(owned.get(), shown);
+    }
+    const int position = count;
+    events_.push_back(std::move(owned));
+    RowInserted(position);
 
     if (endInView && GetItemRect(position).bottom >= GetClientRect().bottom) {
         const int top = GetTopIndex();
@@ -57,7 +67,7 @@ int CTraceList::AddEvent(TraceEvent *event)
             SetTopIndex(top + 1);
     }
 
-    const int width = platform::TextExtent(defaultFontMetrics_, event->GetDisplayText());
+    const int width = platform::TextExtent(defaultFontMetrics_, shown);
     if (width > 0 && static_cast<unsigned>(width) > maxExtent) {
         maxExtent = static_cast<unsigned>(width);
         SetHorizontalExtent(width);
@@ -69,6 +79,22 @@ void CTraceList::ResetContent()
 {
     maxExtent = 0;
     OwnerDrawListBox::ResetContent();
+    cutTexts_.clear();
+    events_.clear();
+}
+
+const TraceEvent *CTraceList::GetItemData(int index) const
+{
+    return index >= 0 && index < GetCount() ? events_[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+QString CTraceList::ShownDisplayText(int index) const
+{
+    const TraceEvent *event = GetItemData(index);
+    if (!event)
+        return {};
+    const auto cut = cutTexts_.find(event);
+    return cut != cutTexts_.end() ? cut->second : event->GetDisplayText();
 }
 
 void CTraceList::SaveLog()
@@ -86,7 +112,7 @@ void CTraceList::SaveLog()
     const int error = logfile::WriteLogFile(*path, [this, &position](QString &line) {
         if (position >= GetCount())
             return false;
-        line = static_cast<const TraceEvent *>(GetItemData(position++))->GetLogLine();
+        line = events_[static_cast<std::size_t>(position++)]->GetLogLine();
         return true;
     });
     if (error != 0) {
@@ -98,10 +124,10 @@ void CTraceList::SaveLog()
 
 QStringList CTraceList::AccessibleItemTexts(int index) const
 {
-    const auto *event = static_cast<const TraceEvent *>(GetItemData(index));
+    const TraceEvent *event = GetItemData(index);
     if (!event)
         return {};
-    return {event->GetTagText(), event->GetThreadText(), event->GetDisplayText()};
+    return {event->GetTagText(), event->GetThreadText(), ShownDisplayText(index)};
 }
 
 void CTraceList::MeasureItem(platform::MeasureItemStruct &item)
@@ -109,7 +135,7 @@ void CTraceList::MeasureItem(platform::MeasureItemStruct &item)
     if (lineHeight == 0)
         lineHeight = CellHeight(font());
     // The list measures once, possibly before it holds an event; every event has one line.
-    const auto *event = static_cast<const TraceEvent *>(item.itemData);
+    const TraceEvent *event = GetItemData(item.itemId);
     item.itemHeight = (event ? event->GetLineCount() : 1) * lineHeight;
 }
 
@@ -131,7 +157,7 @@ void CTraceList::DrawItem(const platform::DrawItemStruct &item)
         return;
     }
 
-    const auto *event = static_cast<const TraceEvent *>(item.itemData);
+    const TraceEvent &event = *events_[static_cast<std::size_t>(item.itemId)];
     painter.save();
     QColor background;
     QColor text;
@@ -143,22 +169,29 @@ void CTraceList::DrawItem(const platform::DrawItemStruct &item)
         text = GetSysColor(kColorBtnText, colours);
     } else {
         background = GetSysColor(kColorWindow, colours);
-        text = FromColorRef(event->GetColor());
+        text = FromColorRef(event.GetColor());
     }
     FillSolidRect(painter, item.itemRect, background);
     painter.setPen(text);
     painter.setBackgroundMode(Qt::TransparentMode);
     const int left = item.itemRect.left;
     const int top = item.itemRect.top;
-    TextOut(painter, left, top, event->GetTagText());
-    TextOut(painter, left + tagColumnWidth, top, event->GetThreadText());
-    TextOut(painter, left + tagColumnWidth + threadColumnWidth, top, event->GetDisplayText());
+    TextOut(painter, left, top, event.GetTagText());
+    TextOut(painter, left + tagColumnWidth, top, event.GetThreadText());
+    TextOut(painter, left + tagColumnWidth + threadColumnWidth, top, ShownDisplayText(item.itemId));
     if (item.itemState & kItemFocus)
         DrawFocusRect(painter, item.itemRect);
     painter.restore();
 }
 
-void CTraceList::DeleteItem(void *itemData)
+// A horizontal scroll bar that comes with a wide entry, or a lower window, takes the bottom of
+// the client area: when the end was in view before, the view follows so that it stays in view.
+void CTraceList::resizeEvent(QResizeEvent *event)
 {
-    delete static_cast<TraceEvent *>(itemData);
+    const int count = GetCount();
+    const bool endWasInView = count > 0 && GetItemRect(count - 1).top < viewportHeight_;
+    OwnerDrawListBox::resizeEvent(event);
+    viewportHeight_ = GetClientRect().bottom;
+    if (endWasInView && GetItemRect(count - 1).bottom > viewportHeight_)
+        SetTopIndex(std::max(GetTopIndex(), count - FullRowsInView()));
 }

@@ -24,7 +24,7 @@ std::int32_t ClampToInt32(std::int64_t value)
 
 } // namespace
 
-OwnerDrawListBox::OwnerDrawListBox(Order order, QWidget *parent) : QAbstractScrollArea(parent), order_(order)
+OwnerDrawListBox::OwnerDrawListBox(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -34,66 +34,31 @@ OwnerDrawListBox::OwnerDrawListBox(Order order, QWidget *parent) : QAbstractScro
     InstallListBoxAccessible();
 }
 
-// Items still here belong to a derived class that chose not to own them (see the header).
 OwnerDrawListBox::~OwnerDrawListBox() = default;
 
-int OwnerDrawListBox::AddString(void *itemData)
+void OwnerDrawListBox::RowInserted(int position)
 {
-    if (!alive_)
-        return -1;
-    auto at = items_.end();
-    if (order_ == Order::Sorted) {
-        at = std::upper_bound(items_.begin(), items_.end(), itemData,
-                              [this](void *item, void *existing) { return CompareItem(item, existing) < 0; });
-    }
-    const int position = static_cast<int>(at - items_.begin());
-    items_.insert(at, itemData);
-    // The selection and the focus stay on the items they marked.
+    ++count_;
     if (curSel_ >= position)
         ++curSel_;
-    if (caret_ >= position && GetCount() > 1)
+    if (caret_ >= position && count_ > 1)
         ++caret_;
-    AccessibleItemsChanged(this, position);
-    ScheduleScrollBarSync();
-    // An item below the rows in view changes nothing on screen but the scroll bar.
+    RowsMovedFrom(position);
+    ScheduleSync();
+    // A row below the rows in view changes nothing on screen but the scroll bar.
     if (position <= topIndex_ + FullRowsInView())
         viewport()->update();
-    return position;
-}
-
-int OwnerDrawListBox::DeleteString(int index)
-{
-    if (index < 0 || index >= GetCount())
-        return -1;
-    void *itemData = items_[static_cast<std::size_t>(index)];
-    items_.erase(items_.begin() + index);
-    if (curSel_ == index)
-        curSel_ = -1;
-    else if (curSel_ > index)
-        --curSel_;
-    if (caret_ > index || caret_ >= GetCount())
-        caret_ = std::max(0, caret_ - 1);
-    AccessibleItemsChanged(this, index);
-    DeleteItem(itemData);
-    ClampOffsets();
-    ScheduleScrollBarSync();
-    viewport()->update();
-    return GetCount();
 }
 
 void OwnerDrawListBox::ResetContent()
 {
-    // Detach the items first: the list is already empty and consistent while DeleteItem runs.
-    std::vector<void *> removed;
-    removed.swap(items_);
+    count_ = 0;
     curSel_ = -1;
     caret_ = 0;
     topIndex_ = 0;
-    AccessibleItemsChanged(this, 0);
-    ScheduleScrollBarSync();
+    RowsMovedFrom(0);
+    ScheduleSync();
     viewport()->update();
-    for (void *itemData : removed)
-        DeleteItem(itemData);
 }
 
 void OwnerDrawListBox::DestroyWindow()
@@ -103,11 +68,6 @@ void OwnerDrawListBox::DestroyWindow()
     alive_ = false;
     ResetContent();
     hide();
-}
-
-void *OwnerDrawListBox::GetItemData(int index) const
-{
-    return index >= 0 && index < GetCount() ? items_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 int OwnerDrawListBox::SetCurSel(int index)
@@ -130,7 +90,7 @@ void OwnerDrawListBox::SetTopIndex(int index)
     if (top == topIndex_)
         return;
     topIndex_ = top;
-    ScheduleScrollBarSync();
+    ScheduleSync();
     viewport()->update();
 }
 
@@ -150,8 +110,7 @@ Rect OwnerDrawListBox::GetClientRect() const { return Rect{0, 0, viewport()->wid
 int OwnerDrawListBox::GetItemHeight()
 {
     if (itemHeight_ == 0) {
-        MeasureItemStruct measure{items_.empty() ? -1 : 0, items_.empty() ? nullptr : items_.front(),
-                                  fontMetrics().height()};
+        MeasureItemStruct measure{count_ == 0 ? -1 : 0, fontMetrics().height()};
         MeasureItem(measure);
         itemHeight_ = std::max(1, measure.itemHeight);
     }
@@ -162,17 +121,13 @@ void OwnerDrawListBox::SetHorizontalExtent(int extent)
 {
     horizontalExtent_ = std::max(0, extent);
     ClampOffsets();
-    ScheduleScrollBarSync();
+    ScheduleSync();
     viewport()->update();
 }
 
 QStringList OwnerDrawListBox::AccessibleItemTexts(int) const { return {}; }
 
 void OwnerDrawListBox::MeasureItem(MeasureItemStruct &) {}
-
-int OwnerDrawListBox::CompareItem(const void *, const void *) const { return 0; }
-
-void OwnerDrawListBox::DeleteItem(void *) {}
 
 int OwnerDrawListBox::FullRowsInView()
 {
@@ -198,17 +153,18 @@ void OwnerDrawListBox::ClampOffsets()
     leftOffset_ = std::clamp(leftOffset_, 0, MaxLeftOffset());
 }
 
-void OwnerDrawListBox::ScheduleScrollBarSync()
+void OwnerDrawListBox::ScheduleSync()
 {
     if (syncPending_)
         return;
     syncPending_ = true;
-    QMetaObject::invokeMethod(this, &OwnerDrawListBox::SyncScrollBars, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &OwnerDrawListBox::Sync, Qt::QueuedConnection);
 }
 
-void OwnerDrawListBox::SyncScrollBars()
+void OwnerDrawListBox::Sync()
 {
     syncPending_ = false;
+    movedFrom_ = -1;
     // A scroll bar that appears or goes resizes the viewport, which schedules the next sync.
     syncing_ = true;
     const int rows = FullRowsInView();
@@ -224,6 +180,16 @@ void OwnerDrawListBox::SyncScrollBars()
     horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
     horizontal->setValue(leftOffset_);
     syncing_ = false;
+}
+
+// Assistive technology forgets the interfaces of the rows that moved at once, and hears of the
+// change once per pass of the event loop: a refill of thousands of rows tells it of the first.
+void OwnerDrawListBox::RowsMovedFrom(int first)
+{
+    if (movedFrom_ >= 0 && first >= movedFrom_)
+        return;
+    movedFrom_ = first;
+    AccessibleItemsChanged(this, first);
 }
 
 void OwnerDrawListBox::EnsureVisible(int index)
@@ -257,11 +223,11 @@ void OwnerDrawListBox::paintEvent(QPaintEvent *event)
     const bool focused = hasFocus();
     const QColor window = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
 
-    if (items_.empty()) {
+    if (count_ == 0) {
         painter.fillRect(dirty, window);
         if (focused) {
             const Rect first{0, 0, std::max(viewport()->width(), horizontalExtent_), height};
-            DrawItem({painter, -1, first, kItemFocus | listState, nullptr});
+            DrawItem({painter, -1, first, kItemFocus | listState});
         }
         return;
     }
@@ -276,7 +242,7 @@ void OwnerDrawListBox::paintEvent(QPaintEvent *event)
             state |= kItemSelected;
         if (focused && i == caret_)
             state |= kItemFocus;
-        DrawItem({painter, i, GetItemRect(i), state, items_[static_cast<std::size_t>(i)]});
+        DrawItem({painter, i, GetItemRect(i), state});
     }
     const int below = (last + 1 - top) * height;
     if (below <= dirty.bottom())
@@ -287,14 +253,14 @@ void OwnerDrawListBox::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     ClampOffsets();
-    ScheduleScrollBarSync();
+    ScheduleSync();
 }
 
 void OwnerDrawListBox::wheelEvent(QWheelEvent *event)
 {
     // The wheel moves the scroll bar, which must know the list as it is now.
     if (syncPending_)
-        SyncScrollBars();
+        Sync();
     QAbstractScrollArea::wheelEvent(event);
 }
 

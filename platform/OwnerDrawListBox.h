@@ -1,23 +1,32 @@
-// A single-selection list box whose items are opaque pointers drawn, compared and deleted by the
-// derived class: the owner-drawn, fixed-height list that the log and the allocation list are
-// written against. Every item has the same height, asked of MeasureItem once. Only the rows in
-// view are painted, so painting costs the same for ten items as for a million. The list keeps
-// its own top index and horizontal offset; the scroll bars are brought in line at the next
-// pass of the event loop, so that adding many items in a row costs them nothing per item.
+// A single-selection, owner-drawn, fixed-height list box: the log and the allocation list are
+// written against it. It holds no items: the derived class keeps its own, typed and owned as it
+// likes (the log its events, the allocation list its records by value), draws row i from them,
+// and tells the list when rows come or go. Every row has the same height, asked of MeasureItem
+// once. Only the rows in view are painted, so painting costs the same for ten rows as for a
+// million. The list keeps its own top index and horizontal offset; the scroll bars are brought
+// in line at the next pass of the event loop, and assistive technology hears of moved rows once
+// per pass, so that filling many rows in a row costs them nothing per row.
 //
-// Ownership of item data: the list calls DeleteItem for every item that leaves it (DeleteString,
-// ResetContent, DestroyWindow). A virtual call from this class's destructor would no longer
-// reach the derived class, so a derived class that owns its item data empties the list in its
-// own destructor, with ResetContent() or DestroyWindow(); whatever is left when this class's
-// destructor runs is dropped without DeleteItem.
+// Why not Qt's item views: a QListView or a header-less QTreeView over a list model lays the
+// whole list out again after every insertion (rowsInserted at the root starts a full delayed
+// layout), so the log could not keep up at length. bench/views/list_choice_bench builds both
+// lists on each (CPU time; a pass of the event loop and a paint included where the user would
+// see the change; 15-core 2.6 GHz machine):
+//                               list box      QListView     QTreeView
+//   log: add one event + show
+//        at 10^3 / 10^6 entries  0.70/0.60 ms  0.49/22.3 ms  0.72/19.9 ms
+//   log: repaint, 10^3 / 10^6    0.27/0.26 ms  0.31/0.32 ms  0.34/0.34 ms
+//   log: heap bytes per event    184           193           184
+//   allocation list: refill + show
+//        16,381 / 10^6 blocks    0.96/10.6 ms  1.03/37.3 ms  1.01/33.8 ms
+// The views fail the log's rule that adding an entry costs the same at any length, and are no
+// faster at the refill; the list box meets every figure, so both lists stay on it.
 #pragma once
 
 #include "platform/Rect.h"
 
 #include <QAbstractScrollArea>
 #include <QStringList>
-
-#include <vector>
 
 class QPainter;
 
@@ -32,51 +41,40 @@ enum ItemState : unsigned {
 
 struct DrawItemStruct {
     QPainter &painter; // on the viewport, in viewport coordinates, the list's font selected
-    int itemId;        // -1: an empty list asks for its focus rectangle in the first row
+    int itemId;        // the row; -1: an empty list asks for its focus rectangle in the first row
     Rect itemRect;
     unsigned itemState; // ItemState bits
-    void *itemData;     // null when itemId is -1
 };
 
 struct MeasureItemStruct {
-    int itemId;     // 0 with the first item's data, or -1 with null data in an empty list
-    void *itemData;
-    int itemHeight; // in: the font's line height; out: the height of every item
+    int itemId;     // 0 for the first row, or -1 in an empty list
+    int itemHeight; // in: the font's line height; out: the height of every row
 };
 
 class OwnerDrawListBox : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    enum class Order { Unsorted, Sorted };
-
-    explicit OwnerDrawListBox(Order order = Order::Unsorted, QWidget *parent = nullptr);
+    explicit OwnerDrawListBox(QWidget *parent = nullptr);
     ~OwnerDrawListBox() override;
 
-    // Sorted: placed by binary search with CompareItem, after items that compare equal;
-    // unsorted: at the end. Returns the new position, or -1 when the window is destroyed.
-    // Neither selects the new item nor moves the selection off the item it marks.
-    int AddString(void *itemData);
-    // Removes the item through DeleteItem; returns the remaining count, or -1 for a bad index.
-    int DeleteString(int index);
-    // Removes every item, each through DeleteItem, and clears the selection.
-    void ResetContent();
-    // Deletes every item through DeleteItem and ends the list: it hides, IsWindow() answers
-    // false and AddString refuses items from then on.
+    // Removes every row and clears the selection. A derived class that holds rows empties its
+    // own store and calls this.
+    virtual void ResetContent();
+    // Empties the list and ends it: it hides, IsWindow() answers false and the derived class
+    // refuses new rows from then on.
     void DestroyWindow();
     bool IsWindow() const { return alive_; }
 
-    int GetCount() const { return static_cast<int>(items_.size()); }
-    // The item's data, or null for an index out of range.
-    void *GetItemData(int index) const;
+    int GetCount() const { return count_; }
 
     // -1 when nothing is selected.
     int GetCurSel() const { return curSel_; }
-    // Selects the item (or nothing with -1) and scrolls it into view, without selectionChanged.
+    // Selects the row (or nothing with -1) and scrolls it into view, without selectionChanged.
     // Returns the index, or -1 when it selected nothing.
     int SetCurSel(int index);
 
     int GetTopIndex() const { return topIndex_; }
-    // Scrolls so that the item is at the top, as far as the scroll range allows.
+    // Scrolls so that the row is at the top, as far as the scroll range allows.
     void SetTopIndex(int index);
 
     // In viewport coordinates; rows above the top index have negative tops. Empty for an
@@ -84,14 +82,16 @@ public:
     Rect GetItemRect(int index);
     Rect GetClientRect() const;
     int GetItemHeight();
+    // Rows that fit whole in the client area, at least one.
+    int FullRowsInView();
 
-    // Width in pixels the items can be scrolled across; wider than the client it brings the
+    // Width in pixels the rows can be scrolled across; wider than the client it brings the
     // horizontal scroll bar.
     void SetHorizontalExtent(int extent);
     int GetHorizontalExtent() const { return horizontalExtent_; }
 
-    // The texts the item's row draws, column by column, for assistive technology; empty for
-    // an index out of range. Default: none.
+    // The texts the row draws, column by column, for assistive technology; empty for an index
+    // out of range. Default: none.
     virtual QStringList AccessibleItemTexts(int index) const;
 
 signals:
@@ -100,13 +100,13 @@ signals:
     void selectionChanged();
 
 protected:
+    // The derived class has put a row at `position` in its store (0..GetCount()). The selection
+    // and the focus stay on the rows they marked; nothing is selected.
+    void RowInserted(int position);
+
     virtual void DrawItem(const DrawItemStruct &item) = 0;
     // Default: leaves the font's line height.
     virtual void MeasureItem(MeasureItemStruct &item);
-    // Negative, zero or positive as item1 sorts before, with or after item2. Default: 0.
-    virtual int CompareItem(const void *item1, const void *item2) const;
-    // Default: nothing; the data is not the list's.
-    virtual void DeleteItem(void *itemData);
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -123,24 +123,24 @@ protected:
 private:
     friend class ListBoxAccessible;
 
-    int FullRowsInView();
     int MaxTopIndex();
     int MaxLeftOffset() const;
     int ItemAt(int y);
     void ClampOffsets();
-    void ScheduleScrollBarSync();
-    void SyncScrollBars();
+    void ScheduleSync();
+    void Sync();
+    void RowsMovedFrom(int first);
     void EnsureVisible(int index);
     void SelectByUser(int index);
 
-    std::vector<void *> items_;
-    const Order order_;
+    int count_ = 0;
     int curSel_ = -1;
-    int caret_ = 0; // the item with the focus rectangle
+    int caret_ = 0; // the row with the focus rectangle
     int itemHeight_ = 0; // 0 until MeasureItem has been asked
     int horizontalExtent_ = 0;
     int topIndex_ = 0;
     int leftOffset_ = 0;
+    int movedFrom_ = -1; // the first row that moved in this pass of the event loop; -1: none
     bool syncPending_ = false;
     bool syncing_ = false; // the scroll bars' moves are ours, not the user's
     bool alive_ = true;

@@ -24,7 +24,7 @@ tests=(
   "tests/views/recordownership_tests" "*"
   "tests/log/log_tests" "*"
   "tests/script/script_test" "*"
-  "tests/robust/robust_random_test" "Seeds/RandomActions.*/0"
+  "tests/robust/robust_random_test" "Seeds/RandomActions.*/Seed1"
   "tests/robust/robust_bad_input_test" "*"
   "tests/robust/robust_high_dpi_test" "*"
   "tests/a11y/hw_a11y_test" "*"

@@ -1,18 +1,18 @@
 #include "views/CAllocationDisplay.h"
 
-#include "heap/MyHeap.h"
 #include "platform/Gdi.h"
 #include "platform/Text.h"
-#include "views/ChangeMarks.h"
 
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
-
-const BlockInfo &Record(const void *item) { return *static_cast<const BlockInfo *>(item); }
 
 struct ItemColors {
     QColor fill;
@@ -33,22 +33,69 @@ ItemColors ColorsFor(bool selected, bool enabled, bool focused, const QPalette &
                    : ItemColors{sys(kColorBtnFace), sys(kColorGrayText)};
 }
 
+// The fixed-pitch font at the size of the list's own.
+QFont NumberFont(const QFont &listFont)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (listFont.pixelSize() > 0)
+        font.setPixelSize(listFont.pixelSize());
+    else
+        font.setPointSizeF(listFont.pointSizeF());
+    font.setStyleStrategy(listFont.styleStrategy());
+    return font;
+}
+
+bool AddressBelow(const BlockInfo &record, const void *address)
+{
+    return reinterpret_cast<std::uintptr_t>(record.data) < reinterpret_cast<std::uintptr_t>(address);
+}
+
 } // namespace
 
-CAllocationDisplay::CAllocationDisplay(QWidget *parent) : OwnerDrawListBox(Order::Sorted, parent) {}
+CAllocationDisplay::CAllocationDisplay(QWidget *parent) : OwnerDrawListBox(parent) {}
 
-CAllocationDisplay::~CAllocationDisplay() { ResetContent(); }
+int CAllocationDisplay::AddString(const BlockInfo &record)
+{
+    if (!IsWindow())
+        return -1;
+    auto at = records_.end();
+    if (!records_.empty() && CompareItem(record, records_.back()) < 0) {
+        at = std::upper_bound(records_.begin(), records_.end(), record,
+                              [](const BlockInfo &a, const BlockInfo &b) { return CompareItem(a, b) < 0; });
+    }
+    const int position = static_cast<int>(at - records_.begin());
+    records_.insert(at, record);
+    RowInserted(position);
+    return position;
+}
+
+void CAllocationDisplay::ResetContent()
+{
+    OwnerDrawListBox::ResetContent();
+    records_.clear(); // keeps its capacity for the next refill
+}
+
+const BlockInfo *CAllocationDisplay::GetItemData(int index) const
+{
+    return index >= 0 && index < GetCount() ? &records_[static_cast<std::size_t>(index)] : nullptr;
+}
 
 int CAllocationDisplay::SelectByAddress(const void *address)
 {
-    for (int i = 0; i < GetCount(); ++i) {
-        if (Record(GetItemData(i)).data == address) {
-            SetCurSel(i);
-            return i;
-        }
+    // The records are in address order: the first match is where the address would go.
+    const auto found = std::lower_bound(records_.begin(), records_.end(), address, AddressBelow);
+    if (found == records_.end() || found->data != address) {
+        SetCurSel(-1);
+        return -1;
     }
-    SetCurSel(-1);
-    return -1;
+    return SetCurSel(static_cast<int>(found - records_.begin()));
+}
+
+int CAllocationDisplay::CompareItem(const BlockInfo &item1, const BlockInfo &item2)
+{
+    const auto a = reinterpret_cast<std::uintptr_t>(item1.data);
+    const auto b = reinterpret_cast<std::uintptr_t>(item2.data);
+    return a < b ? -1 : a > b ? 1 : 0;
 }
 
 CAllocationDisplay::ColumnTexts CAllocationDisplay::ItemTexts(const BlockInfo &record)
@@ -61,8 +108,8 @@ CAllocationDisplay::ColumnTexts CAllocationDisplay::ItemTexts(const BlockInfo &r
 
 CAllocationDisplay::ColumnTexts CAllocationDisplay::ItemTexts(int index) const
 {
-    const void *item = GetItemData(index);
-    return item ? ItemTexts(Record(item)) : ColumnTexts{};
+    const BlockInfo *record = GetItemData(index);
+    return record ? ItemTexts(*record) : ColumnTexts{};
 }
 
 QStringList CAllocationDisplay::AccessibleItemTexts(int index) const
@@ -71,6 +118,68 @@ QStringList CAllocationDisplay::AccessibleItemTexts(int index) const
         return {};
     const ColumnTexts texts = ItemTexts(index);
     return QStringList(texts.begin(), texts.end());
+}
+
+void CAllocationDisplay::SetHoverAddress(const void *address)
+{
+    if (address == hoverAddress_)
+        return;
+    hoverAddress_ = address;
+    viewport()->update();
+}
+
+void CAllocationDisplay::SetMarkedAddresses(std::vector<const void *> addresses)
+{
+    std::sort(addresses.begin(), addresses.end(), std::less<>());
+    marked_ = std::move(addresses);
+    viewport()->update();
+}
+
+bool CAllocationDisplay::IsMarked(const void *address) const
+{
+    return std::binary_search(marked_.begin(), marked_.end(), address, std::less<>());
+}
+
+int CAllocationDisplay::WidthForColumns() const
+{
+    const Columns &columns = ColumnStops();
+    // One blank after the state word, as before the others, keeps it off the frame.
+    const int blank = fontMetrics().horizontalAdvance(u' ');
+    return columns.x4 + columns.stateWidth + blank + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+}
+
+const CAllocationDisplay::Columns &CAllocationDisplay::ColumnStops() const
+{
+    if (columns_)
+        return *columns_;
+    using platform::TextExtent;
+    const QFont numbers = NumberFont(font());
+    const QFontMetrics digits(numbers);
+    const QFontMetrics words = fontMetrics();
+    const int w1 = TextExtent(digits, platform::FormatText(QStringLiteral("%p  "), nullptr));
+    const int w2 = TextExtent(digits, QStringLiteral("000000  "));
+    const int ws = TextExtent(words, QStringLiteral(" "));
+    // A fixed-pitch font gives every character the same advance: numbers need no measuring.
+    const QString all = QStringLiteral("0123456789ABCDEF ");
+    const int advance = TextExtent(digits, QStringLiteral("0"));
+    const int digitWidth = TextExtent(digits, all) == advance * all.size() ? advance : 0;
+    const int stateWidth = std::max(TextExtent(words, platform::LoadText(resources::StringId::Allocated)),
+                                    TextExtent(words, platform::LoadText(resources::StringId::Free)));
+    columns_ = Columns{numbers, w1, w1 + w2, w1 + 2 * w2, w1 + 2 * w2 + ws, digitWidth, stateWidth};
+    return *columns_;
+}
+
+void CAllocationDisplay::MeasureItem(platform::MeasureItemStruct &item)
+{
+    // Rows hold the numbers' font and the list's: the taller decides.
+    item.itemHeight = std::max(item.itemHeight, QFontMetrics(ColumnStops().numbers).height());
+}
+
+void CAllocationDisplay::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        columns_.reset();
+    OwnerDrawListBox::changeEvent(event);
 }
 
 void CAllocationDisplay::DrawItem(const platform::DrawItemStruct &item)
@@ -87,62 +196,60 @@ void CAllocationDisplay::DrawItem(const platform::DrawItemStruct &item)
         return;
     }
 
+    const BlockInfo &record = records_[static_cast<std::size_t>(item.itemId)];
+    const bool selected = (item.itemState & kItemSelected) != 0;
     painter.save();
-    const ItemColors colors =
-        ColorsFor((item.itemState & kItemSelected) != 0, isEnabled(), hasFocus(), palette());
+    const ItemColors colors = ColorsFor(selected, isEnabled(), hasFocus(), palette());
     FillSolidRect(painter, rect, colors.fill);
+    if (hoverAddress_ && record.data == hoverAddress_) {
+        QColor tint = GetSysColor(kColorHighlight, palette());
+        tint.setAlpha(64);
+        painter.fillRect(ToQRect(rect), tint);
+    }
     painter.setBackgroundMode(Qt::TransparentMode);
 
-    // The stops depend on the font alone, so every row's columns line up whatever its values.
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int w1 = TextExtent(metrics, FormatText(QStringLiteral("%p  "), nullptr));
-    const int w2 = TextExtent(metrics, QStringLiteral("000000  "));
-    const int ws = TextExtent(metrics, QStringLiteral(" "));
-    const int x1 = rect.left + w1;
-    const int x2 = x1 + w2;
-    const int x3 = x2 + w2;
-    const int x4 = x3 + ws;
+    // The stops depend on the fonts alone, so every row's columns line up whatever its values.
+    const Columns &columns = ColumnStops();
+    const int x1 = rect.left + columns.x1;
+    const int x2 = rect.left + columns.x2;
+    const int x3 = rect.left + columns.x3;
+    const int x4 = rect.left + columns.x4;
 
-    const ColumnTexts texts = ItemTexts(Record(item.itemData));
+    const ColumnTexts texts = ItemTexts(record);
     const QPen textPen(colors.text);
     const QPen linePen(Qt::black, 1);
     LineCursor line(painter);
 
+    painter.setFont(columns.numbers);
+    const QFontMetrics digits(columns.numbers);
+    // Left edge of a number drawn right-aligned to end at x.
+    auto NumberLeft = [&columns, &digits](int x, const QString &text) {
+        return x - (columns.digitWidth > 0 ? columns.digitWidth * static_cast<int>(text.size()) : TextExtent(digits, text));
+    };
     painter.setPen(textPen);
-    TextOut(painter, x1, rect.top, texts[kAddress], TextAlign::Right);
+    TextOut(painter, NumberLeft(x1, texts[kAddress]), rect.top, texts[kAddress]);
     painter.setPen(linePen);
     line.MoveTo(x1, rect.top);
     line.LineTo(x1, rect.bottom);
 
     painter.setPen(textPen);
-    TextOut(painter, x2, rect.top, texts[kSize], TextAlign::Right);
+    TextOut(painter, NumberLeft(x2, texts[kSize]), rect.top, texts[kSize]);
     painter.setPen(linePen);
     line.MoveTo(x2, rect.top);
     line.LineTo(x2, rect.bottom);
 
     painter.setPen(textPen);
-    TextOut(painter, x3, rect.top, texts[kRequested], TextAlign::Right);
-    TextOut(painter, x4, rect.top, texts[kState], TextAlign::Left);
+    TextOut(painter, NumberLeft(x3, texts[kRequested]), rect.top, texts[kRequested]);
+    painter.setFont(font());
+    TextOut(painter, x4, rect.top, texts[kState]);
 
-    if (std::binary_search(markedRows.begin(), markedRows.end(), static_cast<std::size_t>(item.itemId)))
-        DrawRowChangeMark(painter, rect);
+    if (IsMarked(record.data)) {
+        painter.setPen(QPen(selected ? colors.text : GetSysColor(kColorHighlight, palette()), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(ToQRect(rect).adjusted(0, 0, -1, -1));
+    }
+
     painter.restore();
     if (hasFocusRect)
         DrawFocusRect(painter, rect);
 }
-
-void CAllocationDisplay::SetMarkedRows(std::vector<std::size_t> rows)
-{
-    std::sort(rows.begin(), rows.end());
-    markedRows = std::move(rows);
-    viewport()->update();
-}
-
-int CAllocationDisplay::CompareItem(const void *item1, const void *item2) const
-{
-    const auto a = reinterpret_cast<std::uintptr_t>(Record(item1).data);
-    const auto b = reinterpret_cast<std::uintptr_t>(Record(item2).data);
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
-void CAllocationDisplay::DeleteItem(void *item) { delete static_cast<BlockInfo *>(item); }

@@ -30,8 +30,3 @@ void DrawChangeMarks(QPainter &painter, const MapLayout &layout, std::span<const
     }
 }
 
-void DrawRowChangeMark(QPainter &painter, const platform::Rect &row)
-{
-    constexpr int kBarWidth = 3;
-    platform::FillSolidRect(painter, platform::Rect{row.left, row.top, row.left + kBarWidth, row.bottom}, ChangeMarkColor());
-}

@@ -1,6 +1,7 @@
 // The main window's costs as a user meets them: a button click until the list, the map and the
 // statistics are rebuilt and painted, and the start until the first painted window.
 #include "app/COstrelDlg.h"
+#include "bench/support/OneByteHeap.h"
 #include "resources/DialogTemplates.h"
 #include "views/CMemoryMap.h"
 
@@ -8,21 +9,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
+#include <cstdint>
+#include <string>
 
-// Presses and releases the left button in the middle of the widget, as a click does.
-void Click(QWidget &widget)
-{
-    const QPointF centre = QRectF(widget.rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, centre, widget.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, widget.mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&widget, &press);
-    QApplication::sendEvent(&widget, &release);
-}
+namespace {
 
 // Counts paints of the watched widget.
 class PaintCounter : public QObject {
@@ -36,46 +29,172 @@ public:
     }
 };
 
-QPushButton &Button(COstrelDlg &window, int id)
-{
-    return *window.Client()->findChild<QPushButton *>(QStringLiteral("control%1").arg(id));
-}
-
 QWidget &Control(COstrelDlg &window, int id)
 {
     return *window.Client()->findChild<QWidget *>(QStringLiteral("control%1").arg(id));
 }
 
-// CoalesceMyHeap on a heap with nothing to merge: a full refresh that leaves the blocks as
-// they are, so every iteration rebuilds the same views.
-void RefreshAfterClick(benchmark::State &state, bool fillHeap)
+// A left click where a person clicks: at the control's visible centre, on whatever widget the
+// window's own hit testing finds there. Null when something else lies over the control's centre.
+QWidget *ClickAtCentreOf(COstrelDlg &window, QWidget &control)
+{
+    const QPoint inWindow = control.mapTo(&window, control.rect().center());
+    QWidget *hit = window.childAt(inWindow);
+    if (hit != &control)
+        return nullptr;
+    const QPointF local = hit->mapFrom(&window, inWindow);
+    const QPointF global = hit->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(hit, &press);
+    QApplication::sendEvent(hit, &release);
+    return hit;
+}
+
+enum class Fill {
+    Nothing,  // a fresh heap: one free block
+    Click1K1, // 1K*1 clicked until an allocation fails: every block the smallest there is
+    Written,  // the same blocks written into the chain (filling a million takes minutes)
+};
+
+struct ClickCase {
+    const char *name;
+    std::uint32_t heapSize;
+    Fill fill;
+};
+
+constexpr std::uint32_t kMillion = 1u << 20;
+
+// The size box's heaps, full; a fresh one; and a heap of a million blocks, which only a script
+// can create.
+constexpr ClickCase kClickCases[] = {
+    {"4K_full", 4 * 1024, Fill::Click1K1},
+    {"16K_full", 16 * 1024, Fill::Click1K1},
+    {"64K_full", 64 * 1024, Fill::Click1K1},
+    {"256K_full", 256 * 1024, Fill::Click1K1},
+    {"256K_fresh", 256 * 1024, Fill::Nothing},
+    {"1M_blocks", benchsupport::OneByteHeapSize(kMillion), Fill::Written},
+};
+
+struct WindowSize {
+    const char *name;
+    int width; // 0: the size the window opens at
+    int height;
+};
+
+constexpr WindowSize kWindowSizes[] = {{"default", 0, 0}, {"1000x700", 1000, 700}};
+
+bool FillHeap(COstrelDlg &window, Fill fill)
+{
+    switch (fill) {
+    case Fill::Nothing:
+        break;
+    case Fill::Click1K1:
+        for (int before = -1; window.AllocationCount() != before;) {
+            before = window.AllocationCount();
+            window.DoAllocate1K(1);
+        }
+        break;
+    case Fill::Written:
+        if (!benchsupport::WriteOneByteBlocks(window.Heap(), kMillion, false))
+            return false;
+        window.RefreshHeapDisplays();
+        break;
+    }
+    return true;
+}
+
+// CoalesceMyHeap on a heap with nothing to merge: a full refresh that leaves the blocks as they
+// are, so every iteration rebuilds the same views. Timed from the press until the posted
+// updates have painted every invalid view once.
+void ClickCoalesce(benchmark::State &state, ClickCase heapCase, WindowSize size)
+{
+    COstrelDlg window;
+    if (size.width > 0)
+        window.resize(size.width, size.height);
+    window.show();
+    QApplication::processEvents();
+    window.DoCreateHeap(heapCase.heapSize);
+    if (!window.HasHeap()) {
+        state.SkipWithError("the heap could not be created");
+        return;
+    }
+    if (!FillHeap(window, heapCase.fill)) {
+        state.SkipWithError("the million blocks could not be written");
+        return;
+    }
+    window.UpdateControls();
+    QApplication::processEvents();
+
+    PaintCounter mapPaints, listPaints, statisticsPaints;
+    Control(window, resources::kMemoryMap).installEventFilter(&mapPaints);
+    Control(window, resources::kAllocationList).installEventFilter(&listPaints);
+    static_cast<QPlainTextEdit &>(Control(window, resources::kStatisticsText)).viewport()->installEventFilter(&statisticsPaints);
+    QWidget &coalesce = Control(window, resources::kCoalesceButton);
+    for (auto _ : state) {
+        if (!ClickAtCentreOf(window, coalesce)) {
+            state.SkipWithError("the Coalesce button is covered at its centre");
+            return;
+        }
+        QApplication::processEvents();
+    }
+    const auto perClick = [&state](int paints) {
+        return benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["blocks"] = window.AllocationCount();
+    state.counters["map_paints"] = perClick(mapPaints.paints);
+    state.counters["list_paints"] = perClick(listPaints.paints);
+    state.counters["statistics_paints"] = perClick(statisticsPaints.paints);
+    state.counters["width"] = window.width();
+    state.counters["height"] = window.height();
+    if (mapPaints.paints < state.iterations() || listPaints.paints < state.iterations()
+        || statisticsPaints.paints < state.iterations())
+        state.SkipWithError("a click left the list, the map or the statistics unpainted");
+}
+
+[[maybe_unused]] const bool clickCasesRegistered = [] {
+    for (const WindowSize &size : kWindowSizes) {
+        for (const ClickCase &heapCase : kClickCases) {
+            const std::string name = std::string("BM_ClickCoalesce/") + heapCase.name + "/" + size.name;
+            benchmark::RegisterBenchmark(name.c_str(), ClickCoalesce, heapCase, size)->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
+
+// The handler's part of the click alone: one walk rebuilding the list's records, the map's
+// blocks and the statistics, without the paints that follow (they run untimed, so that no
+// update piles up).
+void ClickHandlerOnly(benchmark::State &state, ClickCase heapCase)
 {
     COstrelDlg window;
     window.resize(1000, 700);
     window.show();
     QApplication::processEvents();
-    window.DoCreateHeap(256 * 1024);
-    if (fillHeap) {
-        while (window.AllocationCount() < 16380)
-            window.DoAllocate1K(1);
+    window.DoCreateHeap(heapCase.heapSize);
+    if (!window.HasHeap() || !FillHeap(window, heapCase.fill)) {
+        state.SkipWithError("the heap could not be made");
+        return;
     }
-    window.UpdateControls();
     QApplication::processEvents();
-
-    PaintCounter mapPaints;
-    Control(window, resources::kMemoryMap).installEventFilter(&mapPaints);
-    QPushButton &coalesce = Button(window, resources::kCoalesceButton);
     for (auto _ : state) {
-        Click(coalesce);
-        QApplication::processEvents(); // the posted update paints every invalid view once
-        Click(Button(window, resources::kClearLogButton)); // keeps the log at one entry
+        window.RefreshHeapDisplays();
+        state.PauseTiming();
+        QApplication::processEvents();
+        state.ResumeTiming();
     }
     state.counters["blocks"] = window.AllocationCount();
-    state.counters["map paints per click"] = benchmark::Counter(mapPaints.paints, benchmark::Counter::kAvgIterations);
 }
 
-void BM_ClickRefreshFullHeap(benchmark::State &state) { RefreshAfterClick(state, true); }
-void BM_ClickRefreshFreshHeap(benchmark::State &state) { RefreshAfterClick(state, false); }
+[[maybe_unused]] const bool handlerCasesRegistered = [] {
+    for (const ClickCase &heapCase : kClickCases) {
+        if (heapCase.fill == Fill::Nothing)
+            continue;
+        const std::string name = std::string("BM_ClickHandlerOnly/") + heapCase.name;
+        benchmark::RegisterBenchmark(name.c_str(), ClickHandlerOnly, heapCase)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 // What a script's pause adds to its fixed 100 ms wait: the controls updated and the map,
 // invalidated by the operation before it, painted at once.
@@ -86,8 +205,7 @@ void BM_PausedStepApartFromTheWait(benchmark::State &state)
     window.show();
     QApplication::processEvents();
     window.DoCreateHeap(256 * 1024);
-    while (window.AllocationCount() < 16380)
-        window.DoAllocate1K(1);
+    FillHeap(window, Fill::Click1K1);
     QApplication::processEvents();
     auto &map = static_cast<CMemoryMap &>(Control(window, resources::kMemoryMap));
     for (auto _ : state) {
@@ -116,7 +234,5 @@ void BM_StartToFirstPaint(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ClickRefreshFullHeap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClickRefreshFreshHeap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PausedStepApartFromTheWait)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond);

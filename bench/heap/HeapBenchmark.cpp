@@ -5,14 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "heap/HeapValidator.h"
+#include "bench/support/OneByteHeap.h"
 #include "heap/MyHeap.h"
-#include "heap/MyHeapLayout.h"
 
 namespace {
 
 constexpr std::uint32_t k256K = 256 * 1024;
-constexpr std::uint32_t kOneByteBlock = 12 + 4;
 
 // Fills the heap with one-byte blocks until an allocation fails; returns how many fitted.
 std::int64_t FillWithOneByteBlocks(MyHeap *heap)
@@ -23,25 +21,12 @@ std::int64_t FillWithOneByteBlocks(MyHeap *heap)
     return blocks;
 }
 
-// A heap of exactly `blocks` one-byte blocks, the state that filling a heap of 28 + 16 x blocks
-// bytes leaves, written straight into the chain: filling through the engine costs quadratic
-// time, which at a million blocks is minutes. Every other block is free if asked.
+// A heap of exactly `blocks` one-byte blocks, written straight into the chain.
 MyHeap *BuildOneByteHeap(benchmark::State &state, std::uint32_t blocks, bool everyOtherFree)
 {
-    using namespace heap_layout;
-    MyHeap *heap = CreateMyHeap(kRegionHeaderSize + kOneByteBlock * blocks);
-    if (!heap) {
-        state.SkipWithError("heap creation failed");
-        return nullptr;
-    }
-    for (std::uint32_t i = 0; i < blocks; ++i) {
-        MyHeapBlock *block = BlockAt(heap, kFirstBlockOffset + kOneByteBlock * i);
-        SetBlockSize(block, 4);
-        SetBlockRequested(block, everyOtherFree && i % 2 == 0 ? 0 : 1);
-        SetBlockNextOffset(block, i + 1 < blocks ? kFirstBlockOffset + kOneByteBlock * (i + 1) : 0);
-    }
-    if (!ValidateMyHeap(heap).empty()) {
-        state.SkipWithError("the built heap is unsound");
+    MyHeap *heap = CreateMyHeap(benchsupport::OneByteHeapSize(blocks));
+    if (!benchsupport::WriteOneByteBlocks(heap, blocks, everyOtherFree)) {
+        state.SkipWithError(heap ? "the built heap is unsound" : "heap creation failed");
         FreeMyHeap(heap);
         return nullptr;
     }

@@ -1,5 +1,5 @@
 // What the log costs per event: adding (with and apart from measuring the text), painting a
-// short and a very long list, and the memory an event takes.
+// short and a very long list, the memory an event takes, and one huge entry added and shown.
 #include "events/TraceEvent.h"
 #include "log/CTraceList.h"
 #include "platform/Gdi.h"
@@ -132,5 +132,22 @@ void BM_MemoryPerEvent(benchmark::State &state)
     state.counters["beyond_text"] = perEvent - kTextLength * sizeof(char16_t);
 }
 BENCHMARK(BM_MemoryPerEvent)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One 50 MB line (a message of 25 million UTF-16 characters) added to the log and painted.
+void BM_AddHugeEntryAndPaint(benchmark::State &state)
+{
+    const QString message(25'000'000, QLatin1Char('x'));
+    auto list = MakeList();
+    QImage image(list->viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->ResetContent();
+        auto *event = new TraceComment(-1, message); // shares the text: nothing copied
+        state.ResumeTiming();
+        list->AddEvent(event);
+        list->viewport()->render(&image);
+    }
+}
+BENCHMARK(BM_AddHugeEntryAndPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -156,7 +156,7 @@ void BM_AllocationListRefill(benchmark::State &state)
     for (auto _ : state) {
         list.ResetContent();
         for (const BlockInfo &info : heap.blocks)
-            list.AddString(new BlockInfo(info));
+            list.AddString(info);
         list.viewport()->render(&image);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(heap.blocks.size()));

@@ -4,6 +4,7 @@
 #include "tests/a11y/A11yFixture.h"
 
 #include "platform/MenuBuilder.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/DialogSeams.h"
 
 #include <QMenu>
@@ -179,4 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuMnemonicTest,
                                            MnemonicCase{Qt::Key_S, "&Script", Qt::Key_P, kCmdPlayScript},
                                            MnemonicCase{Qt::Key_S, "&Script", Qt::Key_C, kCmdClearScript},
                                            MnemonicCase{Qt::Key_S, "&Script", Qt::Key_E, kCmdEditScript},
-                                           MnemonicCase{Qt::Key_H, "&Help", Qt::Key_A, kCmdAbout, 2}));
+                                           MnemonicCase{Qt::Key_H, "&Help", Qt::Key_A, kCmdAbout, 2}),
+                         [](const ::testing::TestParamInfo<MnemonicCase> &param) {
+                             const char item = static_cast<char>(param.param.itemKey);
+                             return hwtest::Identifier(param.param.menuTitle) + "Key" + item;
+                         });

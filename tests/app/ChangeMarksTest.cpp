@@ -78,14 +78,14 @@ protected:
     {
         EXPECT_EQ(window->ChangedBlockIndices(), marked);
         EXPECT_EQ(Map()->MarkedBlocks(), marked);
-        EXPECT_EQ(List()->MarkedRows(), marked);
-        // The list shows the bar at the left end of each marked row, nowhere else.
+        // The list outlines each marked row, no other row: its top edge is not the row's fill.
         const QImage rows = List()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (int i = 0; i < List()->GetCount(); ++i) {
             const platform::Rect row = List()->GetItemRect(i);
             const bool expected = std::find(marked.begin(), marked.end(), static_cast<std::size_t>(i)) != marked.end();
-            EXPECT_EQ(rows.pixel(row.left + 1, row.top + row.Height() / 2) == ChangeMarkColor().rgb(), expected) << "row " << i;
-            EXPECT_NE(rows.pixel(row.left + 8, row.top + row.Height() / 2), ChangeMarkColor().rgb()) << "row " << i;
+            EXPECT_EQ(List()->IsMarked(window->AllocationRecord(i)->data), expected) << "row " << i;
+            EXPECT_EQ(rows.pixel(row.left + row.Width() / 2, row.top) != rows.pixel(row.left + 2, row.top + 1), expected)
+                << "row " << i;
         }
         const QImage image = Map()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (std::size_t i = 0; i < Map()->blocks.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "platform/MenuBuilder.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
+#include "tests/support/CaseName.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SmallRunCase{"Fresh1K", 1, 0, {Worked(61), Failed(963)}, 60},
                       SmallRunCase{"Fresh64K", 64, 0, {Worked(1024)}, 1023},
                       SmallRunCase{"Full1K", 1, 1, {Failed(1024)}, -1}),
-    [](const ::testing::TestParamInfo<SmallRunCase> &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
 
 TEST_F(MainWindowFixture, SixtyFourKDoesNotFitASixtyFourKHeapAndChangesNothing)
 {

@@ -6,6 +6,7 @@
 #include "tests/support/FileContents.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
+#include "tests/support/CaseName.h"
 #include "script/CScriptEditor.h"
 
 #include <QApplication>
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"OkWithNewText", {"a"}, QStringLiteral("create 1024\n\n alloc 4 \n"), true, {"create 1024", "", " alloc 4 "}},
                       EditCase{"OkEmptied", {"a", "b"}, QStringLiteral(""), true, {}},
                       EditCase{"CancelAfterAChange", {"a", "b"}, QStringLiteral("other"), false, {"a", "b"}}),
-    [](const ::testing::TestParamInfo<EditCase> &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
 
 TEST_F(ScriptCommands, SizeAndCaptureButtonsRecordWhatPlaysBack)
 {

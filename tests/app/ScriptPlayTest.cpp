@@ -4,6 +4,7 @@
 
 #include "platform/SystemError.h"
 #include "platform/Text.h"
+#include "tests/support/CaseName.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {2, 189, 189},
                  {}}),
-    [](const ::testing::TestParamInfo<PlayCase> &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
 
 TEST_F(ScriptWindowFixture, AnEmptyBufferCannotBePlayed)
 {

@@ -10,6 +10,7 @@
 #include "heap/HeapStatistics.h"
 #include "heap/MyHeap.h"
 #include "tests/heap/HeapTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Two merged free blocks: one header fewer, 12 more free bytes than before.
         StatisticsCase{"Coalesced4096", 4096, FragmentAndCoalesce,
                        {1, 1024, 1024, 2, 3008, 3, 4032, 4032, 64, 0}}),
-    [](const testing::TestParamInfo<StatisticsCase> &param) { return param.param.name; });
+    hwtest::CaseName());
 
 // Beyond 2 GiB the byte counts must stay positive.
 TEST(StatisticsText, NearlyFourGiBHeapCountsWithoutOverflow)

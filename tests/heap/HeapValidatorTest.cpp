@@ -10,6 +10,7 @@
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
 #include "tests/heap/HeapTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -84,6 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"FreeNeighboursAfterCoalesce",
                    [](MyHeap *h) { FreeMyHeapBlock(h, DataAt(h, kSecond + 12)); },
                    CoalesceCheck::NoFreeNeighbours, "block at offset 68: free block follows a free block"}),
-    [](const testing::TestParamInfo<Corruption> &param) { return param.param.name; });
+    hwtest::CaseName());
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
 #include "tests/heap/HeapTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_P(HeapScenario, ChainMatchesAfterEveryStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HeapScenario, testing::ValuesIn(Scenarios()),
-                         [](const testing::TestParamInfo<Scenario> &param) { return param.param.name; });
+                         hwtest::CaseName());
 
 // Creation: sizes that cannot hold the two headers are refused with a reason; every other
 // size gives one free block of size - 40.
@@ -170,7 +171,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HeapCreation,
                                          CreateCase{39, false}, CreateCase{40, true},
                                          CreateCase{41, true}, CreateCase{43, true},
                                          CreateCase{4097, true}, CreateCase{262144, true},
-                                         CreateCase{std::numeric_limits<std::uint32_t>::max(), true}));
+                                         CreateCase{std::numeric_limits<std::uint32_t>::max(), true}),
+                         [](const testing::TestParamInfo<CreateCase> &param) {
+                             return "Size" + std::to_string(param.param.size);
+                         });
 
 // Requests of 0 and those whose rounded size wraps past 2^32 are refused and leave the heap
 // as it was.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -79,6 +80,65 @@ TEST_F(TraceListTest, EndInViewMovesTheViewByOneEntryAtMost)
     const int top = list->GetTopIndex();
     Add();
     EXPECT_EQ(list->GetTopIndex(), top + 1);
+}
+
+// A wide entry brings the horizontal scroll bar, which takes the bottom of the client area:
+// the entries at the end must not disappear under it, then or later.
+TEST_F(TraceListTest, TheEndStaysInViewWhenAWideEntryBringsTheScrollBar)
+{
+    testsupport::SetClientHeight(*list, 4 * height);
+    for (int i = 0; i < 5; ++i)
+        Add();
+    ASSERT_EQ(list->GetTopIndex(), 1);
+    ASSERT_FALSE(list->horizontalScrollBar()->isVisible());
+
+    Add(QString(400, QLatin1Char('W')));
+    for (int i = 0; i < 6; ++i) {
+        // The list sets the scroll range at the next pass; the scroll area shows the bar at the one after.
+        for (int pass = 0; pass < 2; ++pass)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(list->horizontalScrollBar()->isVisible());
+        const int last = list->GetCount() - 1;
+        EXPECT_LE(list->GetItemRect(last).bottom, list->GetClientRect().bottom) << "entry " << last << " hidden";
+        EXPECT_GE(list->GetItemRect(last).top, 0);
+        Add();
+    }
+}
+
+// Measuring and drawing a text costs time in its length: an entry shows a bounded prefix, and
+// the cut falls between characters.
+TEST_F(TraceListTest, ALongEntryShowsABoundedPrefixWithAMark)
+{
+    const qsizetype shown = CTraceList::kShownLength;
+    const qsizetype time = TraceComment(-1, QString()).GetDisplayText().size();
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    struct Case {
+        const char *what;
+        QString message;
+        QString expectedEnd; // of the shown text
+        qsizetype expectedLength;
+    };
+    const QString fill(shown - time - 1, QLatin1Char('x'));
+    const Case cases[] = {
+        {"exactly the bound", fill + "y", "xy", shown},
+        {"one beyond", fill + "yz", QStringLiteral("xy\u2026"), shown + 1},
+        {"a pair across the cut", fill + pair + "z", QStringLiteral("x\u2026"), shown},
+        {"ten million", QString(10'000'000, QLatin1Char('m')), QStringLiteral("mm\u2026"), shown + 1},
+    };
+    for (const Case &c : cases) {
+        list->ResetContent();
+        Add(c.message);
+        const QString text = list->ShownDisplayText(0);
+        EXPECT_EQ(text.size(), c.expectedLength) << c.what;
+        EXPECT_TRUE(text.endsWith(c.expectedEnd)) << c.what;
+        EXPECT_EQ(list->AccessibleItemTexts(0).last(), text) << c.what;
+        EXPECT_EQ(list->GetItemData(0)->GetLogLine().size(), TraceComment(-1, c.message).GetLogLine().size())
+            << c.what << ": the event keeps every character";
+        EXPECT_EQ(list->GetHorizontalExtent(), platform::TextExtent(QFontMetrics(QApplication::font(list)), text))
+            << c.what;
+    }
+    QImage image(list->viewport()->size(), QImage::Format_RGB32);
+    list->viewport()->render(&image); // draws the prefix, not ten million characters
 }
 
 TEST_F(TraceListTest, AddingNeitherSelectsNorMovesTheSelection)

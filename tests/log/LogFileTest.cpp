@@ -99,6 +99,16 @@ TEST_F(SaveLogTest, BeyondAsciiIsUtf8AndALineBreakCannotSplitAnEntry)
     EXPECT_EQ(bytes.count('\n'), 2);
 }
 
+TEST_F(SaveLogTest, AnEntryCutOnScreenIsSavedWhole)
+{
+    chosen = folder.filePath("long.log");
+    const QString message(3 * CTraceList::kShownLength, QLatin1Char('L'));
+    Add(message);
+    ASSERT_LT(list.ShownDisplayText(0).size(), message.size());
+    list.SaveLog();
+    EXPECT_TRUE(ReadAll(*chosen).endsWith(("14:03:59  " + message + "\r\n").toLatin1()));
+}
+
 TEST_F(SaveLogTest, CancelWritesNothingAndShowsNothing)
 {
     Add("entry");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack into a scratch folder and checks it as Debian would:
-# lintian finds no error, the control fields are right, and it holds the program, the desktop
-# entry, the icons and the metadata with Debian's owners and modes.
+# lintian finds no error and no lack of hardening, the control fields are right, and it holds the
+# program, the desktop entry, the icons and the metadata with Debian's owners and modes.
 #   check-deb.sh BUILD_DIR VERSION
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -20,12 +20,22 @@ debs=("$work"/heapwright_"$version"_*.deb)
 deb=${debs[0]}
 echo "built $(basename "$deb")"
 
-# Exit status 2 means tags of error level; 1 is lintian itself failing.
+# Exit status 2 means tags of error level; 1 is lintian itself failing. Information tags are
+# shown too, as the hardening tags are of that level: any of them fails the check.
 status=0
-report=$(lintian --pedantic --fail-on error "$deb" 2>&1) || status=$?
+report=$(lintian --pedantic --display-info --fail-on error "$deb" 2>&1) || status=$?
 [ -z "$report" ] || echo "$report"
 [ "$status" -ne 1 ] || fail "lintian could not check the package"
 ! grep -q '^E:' <<<"$report" && [ "$status" -eq 0 ] || fail "lintian reports errors"
+! grep -q ': hardening-' <<<"$report" || fail "the program lacks Debian's hardening (lintian's hardening tags above)"
+# The one override is for what lintian cannot see (hw_fortify_test shows fortify in force); the
+# stack protector, which lintian does not check, shows in the program's imports.
+overrides=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/heapwright | grep -v '^#')
+[ "$overrides" = "heapwright: hardening-no-fortify-functions [usr/bin/heapwright]" ] \
+  || fail "lintian overrides other than the fortify one: $overrides"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/heapwright >"$work/heapwright"
+[[ $(readelf --dyn-syms --wide "$work/heapwright") == *" __stack_chk_fail@"* ]] \
+  || fail "the program was built without the stack protector"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = heapwright ] || fail "Package: $(field Package)"

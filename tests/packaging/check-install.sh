@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder with `cmake --install` and checks the result as a
 # desktop would read it: every file in place, the desktop entry and the AppStream metadata valid
-# and pointing at each other, the icons at their sizes, one version throughout.
+# and pointing at each other, the icons at their sizes, one licence and one version throughout.
 #   check-install.sh BUILD_DIR VERSION
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -60,6 +60,23 @@ for size in "${icon_sizes[@]}"; do
 done
 kind=$(file -b "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg")
 [[ $kind == SVG* ]] || fail "scalable icon is: $kind"
+
+# One licence, MIT, wherever a person or a tool reads it: the Debian copyright file (machine
+# readable, the licence by Debian's name for it with the text of LICENSE), the AppStream metadata
+# and the manual page; and no claim of all rights reserved anywhere.
+copyright=$root/usr/share/doc/heapwright/copyright
+[ "$(head -n1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
+  || fail "the copyright file is not in Debian's machine-readable format"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file does not give the licence as Expat (MIT)"
+[ "$(sed -n 's/^ //p' "$copyright" | sed 's/^\.$//')" = "$(sed '1,4d' "$here/../../LICENSE")" ] \
+  || fail "the copyright file's licence text is not that of LICENSE"
+grep -qx 'Copyright (c) 2026 The Heapwright developers' "$here/../../LICENSE" || fail "LICENSE names another holder"
+for tag in project_license metadata_license; do
+  grep -q "<$tag>MIT</$tag>" "$metainfo" || fail "the AppStream $tag is not MIT"
+done
+zcat "$root/usr/share/man/man1/heapwright.1.gz" | grep -q 'MIT licence' || fail "the manual page does not name the licence"
+reserved=$(cd "$root" && find . -type f -exec zgrep -li 'all rights reserved' {} + || true)
+[ -z "$reserved" ] || fail "all rights reserved in: $reserved"
 
 # The version appears in three hand-written places; each must follow the project's.
 release=$(grep -m1 -o '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)

@@ -16,6 +16,7 @@ expected_files() {
   echo usr/share/man/man1/heapwright.1.gz
   echo usr/share/doc/heapwright/copyright
   echo usr/share/doc/heapwright/changelog.gz
+  echo usr/share/lintian/overrides/heapwright
 }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }

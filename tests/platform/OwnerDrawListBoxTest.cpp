@@ -1,4 +1,4 @@
-// The list box itself, through a small sorted list of integers that it owns.
+// The list box itself, through a small list of integers kept in order by the derived class.
 #include "platform/OwnerDrawListBox.h"
 
 #include "tests/support/ListBoxTestSupport.h"
@@ -11,119 +11,69 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 using platform::OwnerDrawListBox;
 
-struct Record {
-    int key;
-    int id;
-    std::map<int, int> *deleted;
-};
-
 class RecordList : public OwnerDrawListBox {
 public:
-    explicit RecordList(Order order = Order::Sorted) : OwnerDrawListBox(order) { resize(200, 150); }
-    ~RecordList() override { ResetContent(); }
+    RecordList() { resize(200, 150); }
 
-    int Add(int key, int id) { return AddString(new Record{key, id, &deleted}); }
-    const Record &At(int index) const { return *static_cast<const Record *>(GetItemData(index)); }
+    // In key order, after equal keys.
+    int Add(int key)
+    {
+        if (!IsWindow())
+            return -1;
+        const auto at = std::upper_bound(keys.begin(), keys.end(), key);
+        const int position = static_cast<int>(at - keys.begin());
+        keys.insert(at, key);
+        RowInserted(position);
+        return position;
+    }
+    void ResetContent() override
+    {
+        OwnerDrawListBox::ResetContent();
+        keys.clear();
+    }
 
-    std::map<int, int> deleted;
+    std::vector<int> keys;
     std::vector<int> drawn;
 
 protected:
     void DrawItem(const platform::DrawItemStruct &item) override { drawn.push_back(item.itemId); }
     void MeasureItem(platform::MeasureItemStruct &item) override { item.itemHeight = 10; }
-    int CompareItem(const void *a, const void *b) const override
-    {
-        const int ka = static_cast<const Record *>(a)->key;
-        const int kb = static_cast<const Record *>(b)->key;
-        return ka < kb ? -1 : ka > kb ? 1 : 0;
-    }
-    void DeleteItem(void *item) override
-    {
-        auto *record = static_cast<Record *>(item);
-        ++(*record->deleted)[record->id];
-        delete record;
-    }
 };
 
-std::vector<int> Keys(const RecordList &list)
-{
-    std::vector<int> keys;
-    for (int i = 0; i < list.GetCount(); ++i)
-        keys.push_back(list.At(i).key);
-    return keys;
-}
-
-TEST(OwnerDrawListBox, SortedInsertionKeepsEqualKeysInArrivalOrderAndTheSelectionOnItsItem)
+TEST(OwnerDrawListBox, InsertedRowsLeaveTheSelectionOnTheRowItMarked)
 {
     RecordList list;
-    const int keys[] = {5, 1, 4, 1, 3};
-    const int positions[] = {0, 0, 1, 1, 2};
-    for (int id = 0; id < 5; ++id)
-        EXPECT_EQ(list.Add(keys[id], id), positions[id]) << "key " << keys[id];
-    EXPECT_EQ(Keys(list), (std::vector<int>{1, 1, 3, 4, 5}));
-    EXPECT_EQ(list.At(0).id, 1);
-    EXPECT_EQ(list.At(1).id, 3);
+    for (int key : {10, 20, 30, 40})
+        list.Add(key);
+    ASSERT_EQ(list.SetCurSel(2), 2); // key 30
+    list.Add(15);
+    EXPECT_EQ(list.GetCurSel(), 3);
+    list.Add(50);
+    EXPECT_EQ(list.GetCurSel(), 3);
+    EXPECT_EQ(list.keys[static_cast<std::size_t>(list.GetCurSel())], 30);
+    EXPECT_EQ(list.GetCount(), 6);
 
-    ASSERT_EQ(list.SetCurSel(3), 3); // key 4
-    list.Add(2, 5);
-    EXPECT_EQ(list.GetCurSel(), 4);
-    EXPECT_EQ(list.At(list.GetCurSel()).key, 4);
-    list.Add(9, 6);
-    EXPECT_EQ(list.GetCurSel(), 4);
+    list.ResetContent();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetCurSel(), -1);
 }
 
-TEST(OwnerDrawListBox, UnsortedAppends)
-{
-    RecordList list(OwnerDrawListBox::Order::Unsorted);
-    for (int id = 0; id < 3; ++id)
-        EXPECT_EQ(list.Add(3 - id, id), id);
-    EXPECT_EQ(Keys(list), (std::vector<int>{3, 2, 1}));
-}
-
-TEST(OwnerDrawListBox, EveryRemovalDeletesEachItemOnce)
-{
-    std::map<int, int> deleted;
-    {
-        RecordList list;
-        for (int id = 0; id < 6; ++id)
-            list.Add(id, id);
-        list.SetCurSel(4);
-        EXPECT_EQ(list.DeleteString(1), 5);
-        EXPECT_EQ(list.GetCurSel(), 3);
-        EXPECT_EQ(list.DeleteString(3), 4);
-        EXPECT_EQ(list.GetCurSel(), -1);
-        EXPECT_EQ(list.DeleteString(4), -1);
-        EXPECT_EQ(list.DeleteString(-1), -1);
-        EXPECT_EQ(list.deleted, (std::map<int, int>{{1, 1}, {4, 1}}));
-        list.ResetContent();
-        EXPECT_EQ(list.GetCount(), 0);
-        testsupport::ExpectEachDestroyedOnce(list.deleted, 6);
-        list.Add(7, 6);
-        list.Add(8, 7);
-        list.deleted.swap(deleted);
-        // The two left are deleted by the destructor, into the map the records point at.
-        for (int i = 0; i < list.GetCount(); ++i)
-            const_cast<Record &>(list.At(i)).deleted = &deleted;
-    }
-    testsupport::ExpectEachDestroyedOnce(deleted, 8);
-}
-
-TEST(OwnerDrawListBox, SetCurSelClampsToNothingAndOutOfRangeReadsAreEmpty)
+TEST(OwnerDrawListBox, SetCurSelClampsToNothingAndOutOfRangeRectsAreEmpty)
 {
     RecordList list;
-    list.Add(1, 0);
+    list.Add(1);
     EXPECT_EQ(list.SetCurSel(0), 0);
     EXPECT_EQ(list.SetCurSel(1), -1);
     EXPECT_EQ(list.GetCurSel(), -1);
-    EXPECT_EQ(list.GetItemData(1), nullptr);
-    EXPECT_EQ(list.GetItemData(-1), nullptr);
     EXPECT_EQ(list.GetItemRect(1), platform::Rect{});
+    EXPECT_EQ(list.GetItemRect(-1), platform::Rect{});
 }
 
 class Selection : public ::testing::Test {
@@ -132,8 +82,8 @@ protected:
     {
         list.show();
         testsupport::SetClientHeight(list, 50); // five rows of ten pixels
-        for (int id = 0; id < 20; ++id)
-            list.Add(id, id);
+        for (int key = 0; key < 20; ++key)
+            list.Add(key);
         list.activateWindow();
         list.setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
@@ -189,7 +139,7 @@ TEST(OwnerDrawListBox, ClickBelowTheLastRowSelectsNothing)
 {
     RecordList shortList;
     shortList.show();
-    shortList.Add(1, 0);
+    shortList.Add(1);
     QSignalSpy spy(&shortList, &OwnerDrawListBox::selectionChanged);
     QTest::mouseClick(shortList.viewport(), Qt::LeftButton, {}, QPoint(5, 35));
     EXPECT_EQ(shortList.GetCurSel(), -1);
@@ -224,7 +174,7 @@ TEST_F(Selection, ScrollBarsFollowTheListAndTheListFollowsThem)
     list.SetHorizontalExtent(list.GetClientRect().right + 300);
     QCoreApplication::sendPostedEvents(&list);
     list.horizontalScrollBar()->setValue(120);
-    list.Add(1, 100);
+    list.Add(1);
     EXPECT_EQ(list.GetItemRect(0).left, -120);
 }
 
@@ -246,16 +196,16 @@ TEST_F(Selection, PaintsOnlyTheRowsInViewAndTheEmptyListsFocus)
     EXPECT_TRUE(list.drawn.empty());
 }
 
-TEST(OwnerDrawListBox, DestroyWindowDeletesTheItemsAndRefusesNewOnes)
+TEST(OwnerDrawListBox, DestroyWindowEmptiesTheListAndRefusesNewRows)
 {
     RecordList list;
-    list.Add(1, 0);
+    list.show();
+    list.Add(1);
     list.DestroyWindow();
     EXPECT_FALSE(list.IsWindow());
-    testsupport::ExpectEachDestroyedOnce(list.deleted, 1);
-    auto *refused = new Record{2, 1, &list.deleted};
-    EXPECT_EQ(list.AddString(refused), -1);
-    delete refused;
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_TRUE(list.keys.empty()) << "the derived class's rows go through its ResetContent";
+    EXPECT_EQ(list.Add(2), -1);
     EXPECT_EQ(list.GetCount(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/MenuBuilder.h"
 #include "platform/SystemError.h"
 #include "resources/Menus.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileContents.h"
 
 #include <QDir>
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { return FormatResource(StringId::UnknownScriptOperation, 2, QString(2, QChar(0))); }},
         ScriptFileCase{"TenMegabyteLine", "create 1024\r\nalloc " + kHugeLine + "\r\n" + kHugeLine + "\r\n",
                        [] { return FormatResource(StringId::UnknownScriptOperation, 2, QString::fromLatin1(kHugeLine)); }}),
-    [](const ::testing::TestParamInfo<ScriptFileCase> &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
 
 // ---- 2^32 - 1 wherever a number goes ----
 
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return QStringList{FormatResource(StringId::BadFreeIndex, 0, -1)}; }},
         NumberCase{"SizeBeyondInt", QStringLiteral("size 4294967295, 4294967295"),
                    [] { return QStringList{FormatResource(StringId::Resizing, 2147483647, 2147483647)}; }}),
-    [](const ::testing::TestParamInfo<NumberCase> &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
 
 // After a play the buttons follow the heap it left, so CreateMyHeap cannot replace a heap.
 TEST_F(BadInput, PlayedCreateLeavesNoSecondCreate)
@@ -345,4 +346,4 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"ScriptMissingFolder", Writer::Script, Target::MissingFolder},
                       WriteCase{"ScriptDevFull", Writer::Script, Target::DevFull},
                       WriteCase{"ScriptFullFileSystem", Writer::Script, Target::FullFileSystem}),
-    [](const ::testing::TestParamInfo<WriteCase> &param) { return std::string(param.param.name); });
+    hwtest::CaseName());

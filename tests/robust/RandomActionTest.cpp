@@ -7,6 +7,7 @@
 #include "platform/MenuBuilder.h"
 #include "resources/Menus.h"
 #include "script/CScriptEditor.h"
+#include "tests/support/CaseName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -363,4 +364,7 @@ TEST_P(RandomActions, KeepTheHeapAndItsViewsInAgreement)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomActions, ::testing::Range(1u, 11u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomActions, ::testing::Range(1u, 11u),
+                         [](const ::testing::TestParamInfo<unsigned> &param) {
+                             return "Seed" + std::to_string(param.param);
+                         });

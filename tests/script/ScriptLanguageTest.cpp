@@ -1,4 +1,5 @@
 #include "script/ScriptLanguage.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ using resources::StringId;
 namespace {
 
 struct NumberCase {
+    const char *name;
     const char16_t *text;
     std::uint32_t unsignedValue;
     std::int32_t signedValue;
@@ -26,19 +28,30 @@ TEST_P(NumberReaders, ReadAsTheWindowsRuntimeDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumberReaders,
-    ::testing::Values(NumberCase{u"0", 0u, 0}, NumberCase{u"4294967295", 4294967295u, INT32_MAX},
-                      NumberCase{u"4294967296", 4294967295u, INT32_MAX},
-                      NumberCase{u"99999999999999999999", 4294967295u, INT32_MAX},
-                      NumberCase{u"-1", 4294967295u, -1}, NumberCase{u"-4294967295", 1u, INT32_MIN},
-                      NumberCase{u"-4294967296", 4294967295u, INT32_MIN}, NumberCase{u"+7", 7u, 7},
-                      NumberCase{u" 12abc", 12u, 12}, NumberCase{u"", 0u, 0}, NumberCase{u"abc", 0u, 0},
-                      NumberCase{u"-", 0u, 0}, NumberCase{u"\t\r\n\v\f 5", 5u, 5},
-                      NumberCase{u"\u00A0\u20038", 8u, 8}, NumberCase{u"2147483647", 2147483647u, INT32_MAX},
-                      NumberCase{u"2147483648", 2147483648u, INT32_MAX},
-                      NumberCase{u"-2147483648", 2147483648u, INT32_MIN},
-                      NumberCase{u"-2147483647", 2147483649u, -2147483647},
-                      NumberCase{u"- 5", 0u, 0}, NumberCase{u"+-5", 0u, 0},
-                      NumberCase{u"00000000000000000000042", 42u, 42}, NumberCase{u"64K", 64u, 64}));
+    ::testing::Values(
+        NumberCase{"Zero", u"0", 0u, 0},
+        NumberCase{"LargestUnsigned", u"4294967295", 4294967295u, INT32_MAX},
+        NumberCase{"OnePastLargestUnsigned", u"4294967296", 4294967295u, INT32_MAX},
+        NumberCase{"TwentyNines", u"99999999999999999999", 4294967295u, INT32_MAX},
+        NumberCase{"MinusOne", u"-1", 4294967295u, -1},
+        NumberCase{"MinusLargestUnsigned", u"-4294967295", 1u, INT32_MIN},
+        NumberCase{"MinusOnePastLargestUnsigned", u"-4294967296", 4294967295u, INT32_MIN},
+        NumberCase{"PlusSeven", u"+7", 7u, 7},
+        NumberCase{"LeadingSpaceTrailingLetters", u" 12abc", 12u, 12},
+        NumberCase{"Empty", u"", 0u, 0},
+        NumberCase{"Letters", u"abc", 0u, 0},
+        NumberCase{"SignAlone", u"-", 0u, 0},
+        NumberCase{"LeadingControlSpaces", u"\t\r\n\v\f 5", 5u, 5},
+        NumberCase{"LeadingUnicodeSpaces", u"\u00A0\u20038", 8u, 8},
+        NumberCase{"LargestSigned", u"2147483647", 2147483647u, INT32_MAX},
+        NumberCase{"OnePastLargestSigned", u"2147483648", 2147483648u, INT32_MAX},
+        NumberCase{"SmallestSigned", u"-2147483648", 2147483648u, INT32_MIN},
+        NumberCase{"OneAboveSmallestSigned", u"-2147483647", 2147483649u, -2147483647},
+        NumberCase{"SpaceAfterSign", u"- 5", 0u, 0},
+        NumberCase{"TwoSigns", u"+-5", 0u, 0},
+        NumberCase{"LeadingZeros", u"00000000000000000000042", 42u, 42},
+        NumberCase{"UnitSuffix", u"64K", 64u, 64}),
+    hwtest::CaseName());
 
 TEST(ScriptTrim, RemovesEverySpaceCharacterAtBothEnds)
 {

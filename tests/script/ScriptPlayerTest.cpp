@@ -1,6 +1,7 @@
 #include "StandInHost.h"
 
 #include "script/ScriptPlayer.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"error positions count every line", {"", "x", "", "y"},
                  {"E:[1] Unknown script operation \"x\"", "E:[3] Unknown script operation \"y\""}},
         PlayCase{"keyword folding is ASCII only", {Q(u"\u0130ze 1,1"), Q(u"FREE 1")},
-                 {Q(u"E:[0] Unknown script operation \"\u0130ze 1,1\""), "free entry 1 size 8"}}));
+                 {Q(u"E:[0] Unknown script operation \"\u0130ze 1,1\""), "free entry 1 size 8"}}),
+    hwtest::CaseName());
 
 TEST(PlayScript, TrimsTheBufferAndRecordsNothing)
 {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
@@ -22,18 +23,11 @@ namespace {
 
 void *Address(std::uintptr_t value) { return reinterpret_cast<void *>(value); }
 
-// Opens up the owner-draw callbacks that the list box calls.
-class OpenDisplay : public CAllocationDisplay {
-public:
-    using CAllocationDisplay::CAllocationDisplay;
-    using CAllocationDisplay::CompareItem;
-};
-
 std::vector<void *> Addresses(const CAllocationDisplay &list)
 {
     std::vector<void *> out;
     for (int i = 0; i < list.GetCount(); ++i)
-        out.push_back(static_cast<const BlockInfo *>(list.GetItemData(i))->data);
+        out.push_back(list.GetItemData(i)->data);
     return out;
 }
 
@@ -45,7 +39,7 @@ TEST(AllocationList, ItemsComeOutInAddressOrderFromAnyInsertionOrder)
     do {
         CAllocationDisplay list;
         for (std::size_t i : order)
-            list.AddString(new BlockInfo{Address(sorted[i]), 4, 1});
+            list.AddString(BlockInfo{Address(sorted[i]), 4, 1});
         std::vector<void *> expected;
         for (std::uintptr_t a : sorted)
             expected.push_back(Address(a));
@@ -55,18 +49,17 @@ TEST(AllocationList, ItemsComeOutInAddressOrderFromAnyInsertionOrder)
 
 TEST(AllocationList, CompareItemBothWays)
 {
-    OpenDisplay list;
     const BlockInfo low{Address(0x1000), 4, 1};
     const BlockInfo high{Address(UINTPTR_MAX - 15), 968, 0};
     const BlockInfo lowAgain{Address(0x1000), 8, 0};
-    EXPECT_EQ(list.CompareItem(&low, &high), -1);
-    EXPECT_EQ(list.CompareItem(&high, &low), 1);
-    EXPECT_EQ(list.CompareItem(&low, &lowAgain), 0);
+    EXPECT_EQ(CAllocationDisplay::CompareItem(low, high), -1);
+    EXPECT_EQ(CAllocationDisplay::CompareItem(high, low), 1);
+    EXPECT_EQ(CAllocationDisplay::CompareItem(low, lowAgain), 0);
 }
 
 bool AddToList(const BlockInfo *info, void *context)
 {
-    static_cast<CAllocationDisplay *>(context)->AddString(new BlockInfo(*info));
+    static_cast<CAllocationDisplay *>(context)->AddString(*info);
     return true;
 }
 
@@ -102,7 +95,7 @@ TEST(AllocationList, SelectByAddress)
     EXPECT_EQ(list.GetCurSel(), -1);
 
     for (std::uintptr_t a : {0x1000, 0x1010, 0x1020})
-        list.AddString(new BlockInfo{Address(a), 4, 1});
+        list.AddString(BlockInfo{Address(a), 4, 1});
     EXPECT_EQ(list.SelectByAddress(Address(0x1020)), 2) << "last block";
     EXPECT_EQ(list.GetCurSel(), 2);
     EXPECT_EQ(list.SelectByAddress(Address(0x1000)), 0);
@@ -177,8 +170,8 @@ protected:
 
 TEST_F(ColouredList, ColoursFollowSelectionFocusAndEnabling)
 {
-    list->AddString(new BlockInfo{Address(0x1000), 4, 1});
-    list->AddString(new BlockInfo{Address(0x1010), 968, 0});
+    list->AddString(BlockInfo{Address(0x1000), 4, 1});
+    list->AddString(BlockInfo{Address(0x1010), 968, 0});
     list->SetCurSel(0);
 
     list->setFocus();
@@ -199,11 +192,13 @@ TEST_F(ColouredList, ColoursFollowSelectionFocusAndEnabling)
 
 TEST_F(ColouredList, ColumnLinesAtTheStopsOfTheFont)
 {
-    list->AddString(new BlockInfo{Address(0x1000), 4, 1});
-    list->AddString(new BlockInfo{Address(0x1010), 1234567, 0}); // wider than its column
+    list->AddString(BlockInfo{Address(0x1000), 4, 1});
+    list->AddString(BlockInfo{Address(0x1010), 1234567, 0}); // wider than its column
     button->setFocus(); // no focus rectangle over the line ends
     const QImage image = Render();
-    const QFontMetrics metrics(list->font());
+    QFont numbers = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    numbers.setPixelSize(list->font().pixelSize());
+    const QFontMetrics metrics(numbers);
     const int x1 = metrics.horizontalAdvance(platform::FormatText("%p  ", nullptr));
     const int x2 = x1 + metrics.horizontalAdvance("000000  ");
     for (int index : {0, 1}) {
@@ -214,6 +209,71 @@ TEST_F(ColouredList, ColumnLinesAtTheStopsOfTheFont)
         }
         EXPECT_NE(image.pixel(x2 + 1, r.top), 0xff000000u) << "one pixel wide";
     }
+}
+
+// Hex letters are wider than zeros in a proportional font; the numbers' font gives every digit
+// one width, so no address, however it is spelt, runs past the row's left edge.
+TEST_F(ColouredList, EveryAddressShowsItsLeadingDigit)
+{
+    const std::uintptr_t addresses[] = {0x1000, static_cast<std::uintptr_t>(0xDDDDDDDDDDDDDDD0ull),
+                                        static_cast<std::uintptr_t>(0xABCDEFABCDEFABC0ull), UINTPTR_MAX - 15};
+    for (std::uintptr_t a : addresses)
+        list->AddString(BlockInfo{Address(a), 999999, 999999});
+    button->setFocus();
+    const QImage image = Render();
+    for (int index = 0; index < list->GetCount(); ++index) {
+        const platform::Rect r = list->GetItemRect(index);
+        int ink = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            ink += image.pixel(0, y) != kWindow;
+        EXPECT_EQ(ink, 0) << list->ItemTexts(index)[CAllocationDisplay::kAddress].toStdString() << " reaches the edge";
+    }
+}
+
+TEST_F(ColouredList, HoverAndMarksFollowTheirBlocksThroughARefill)
+{
+    const BlockInfo a{Address(0x1000), 4, 1}, b{Address(0x1010), 4, 1}, c{Address(0x1020), 4, 1};
+    for (const BlockInfo &record : {a, b, c})
+        list->AddString(record);
+    list->SetHoverAddress(b.data);
+    list->SetMarkedAddresses({c.data, Address(0x9999)});
+    button->setFocus();
+
+    struct Row {
+        const void *address;
+        bool tinted;
+        bool outlined;
+    };
+    auto expectRows = [&](std::initializer_list<Row> rows, const char *when) {
+        const QImage image = Render();
+        for (const Row &row : rows) {
+            int index = -1;
+            for (int i = 0; i < list->GetCount(); ++i)
+                index = list->GetItemData(i)->data == row.address ? i : index;
+            ASSERT_GE(index, 0) << when;
+            const platform::Rect r = list->GetItemRect(index);
+            const QRgb inside = image.pixel(image.width() - 4, r.top + 2);
+            EXPECT_EQ(inside != kWindow, row.tinted) << when << ", row " << index << ": tint";
+            EXPECT_EQ(image.pixel(image.width() - 1, r.top + 2) == kHighlight, row.outlined)
+                << when << ", row " << index << ": outline";
+            EXPECT_EQ(image.pixel(image.width() - 4, r.top) == kHighlight, row.outlined)
+                << when << ", row " << index << ": outline";
+        }
+    };
+    expectRows({{a.data, false, false}, {b.data, true, false}, {c.data, false, true}}, "marked");
+    EXPECT_EQ(list->HoverAddress(), b.data);
+    EXPECT_TRUE(list->IsMarked(c.data));
+    EXPECT_FALSE(list->IsMarked(a.data));
+
+    // A refill with a new block in front moves every row down; the marks stay on their blocks.
+    list->ResetContent();
+    for (const BlockInfo &record : {BlockInfo{Address(0x800), 4, 1}, a, b, c})
+        list->AddString(record);
+    expectRows({{a.data, false, false}, {b.data, true, false}, {c.data, false, true}}, "after the refill");
+
+    list->SetHoverAddress(nullptr);
+    list->SetMarkedAddresses({});
+    expectRows({{b.data, false, false}, {c.data, false, false}}, "cleared");
 }
 
 TEST_F(ColouredList, EmptyFocusedListShowsOneFocusRectangle)

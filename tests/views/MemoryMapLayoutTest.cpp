@@ -1,6 +1,7 @@
 #include "views/MemoryMapLayout.h"
 
 #include "heap/MyHeap.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"SizesAddUpToZero", 256, 40, {{40, 0, 0}}, 4, {0, 0, 256, 41}, {0, 42, 256, 40}, {}},
         LayoutCase{"WidthZero", 0, 40, {{40, 984, 0}}, 4, {0, 0, 0, 41}, {0, 42, 0, 40}, {}},
         LayoutCase{"WidthNegative", -5, 40, {{40, 984, 0}}, 4, {0, 0, -5, 41}, {0, 42, -5, 40}, {}}),
-    [](const auto &param) { return std::string(param.param.name); });
+    hwtest::CaseName());
 
 TEST(Layout, ColoursFollowStateAndSelection)
 {
