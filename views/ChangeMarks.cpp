@@ -14,12 +14,13 @@ void DrawChangeMarks(QPainter &painter, const MapLayout &layout, std::span<const
             continue;
         for (const MapPiece &piece : layout.PiecesOf(index)) {
             // The outline takes the left and top pixels of the rectangle and the column and row
-            // just past it; the inside is what is left.
+            // just past it. The mark runs one pixel further in, so that a line of the block's
+            // own colour stays between it and the outline.
             const platform::Rect &r = piece.rect;
-            const int left = r.left + 1;
-            const int right = r.right - 1; // inclusive
-            const int top = r.top + 1;
-            const int bottom = r.bottom - 1; // inclusive
+            const int left = r.left + 2;
+            const int right = r.right - 2; // inclusive
+            const int top = r.top + 2;
+            const int bottom = r.bottom - 2; // inclusive
             if (right < left || bottom < top)
                 continue;
             platform::FillSolidRect(painter, platform::Rect{left, top, right + 1, top + 1}, color);

@@ -1,6 +1,6 @@
 // The map's marks on the blocks that the last heap operation (or undo, or redo) made or
-// touched: a thin line just inside each piece's outline, so that the block's own colour and
-// outline stay as they are. Pieces too narrow to have an inside carry no mark.
+// touched: a thin line inside each piece, a pixel in from its outline, so that the block's own
+// colour and outline stay as they are around it. Pieces too narrow for it carry no mark.
 #pragma once
 
 #include "views/MemoryMapLayout.h"

@@ -55,7 +55,7 @@ const MarkCase kMarks[] = {
 class ChangeMarksTest : public ScriptWindowFixture, public ::testing::WithParamInterface<MarkCase> {
 protected:
     // Whether any pixel of the block's pieces in the map shows the mark colour, and whether
-    // the block's own fill still shows just inside the mark.
+    // the block's own fill still shows between the mark and the outline.
     struct BlockPixels {
         bool marked = false;
         bool fillKept = true;
@@ -68,7 +68,8 @@ protected:
             for (int y = r.top; y < r.bottom; ++y)
                 for (int x = r.left; x < r.right; ++x)
                     found.marked = found.marked || image.pixel(x, y) == mark;
-            if (r.Width() > 4 && image.pixel(r.left + 2, r.top + 2) == mark)
+            // The block's colour stays all along the inside of its outline.
+            if (r.Width() > 2 && (image.pixel(r.left + 1, r.top + 1) == mark || image.pixel(r.right - 1, r.bottom - 1) == mark))
                 found.fillKept = false;
         }
         return found;
