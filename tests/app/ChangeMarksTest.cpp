@@ -2,6 +2,7 @@
 // map, after an operation and after its undo. Script > Step, line by line, then Play.
 #include "ScriptWindowFixture.h"
 
+#include "tests/support/CaseName.h"
 #include "platform/Text.h"
 #include "views/ChangeMarks.h"
 #include "views/HeapStatusBar.h"
@@ -116,7 +117,7 @@ TEST_P(ChangeMarksTest, NameAndMarkTheBlocksAnOperationAndItsUndoChanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, ChangeMarksTest, ::testing::ValuesIn(kMarks),
-                         [](const ::testing::TestParamInfo<MarkCase> &row) { return std::string(row.param.name); });
+                         hwtest::CaseName());
 
 TEST_F(ScriptWindowFixture, AnOperationThatChangesNothingSaysSoAndMarksNothing)
 {

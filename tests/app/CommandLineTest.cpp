@@ -3,10 +3,12 @@
 // window.
 #include "MainWindowFixture.h"
 
+#include "tests/support/CaseName.h"
 #include "app/COstrelApp.h"
 #include "app/CommandLine.h"
 #include "platform/Text.h"
 #include "tests/support/DialogSeams.h"
+#include "tests/support/FileContents.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -71,7 +73,7 @@ TEST_P(ParseTest, ReadsTheArguments)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ParseTest, ::testing::ValuesIn(kParses),
-                         [](const ::testing::TestParamInfo<ParseCase> &row) { return std::string(row.param.name); });
+                         hwtest::CaseName());
 
 // The real program, with no display of any kind in its environment.
 struct ProgramRun {
@@ -103,12 +105,6 @@ ProgramRun RunProgram(const QStringList &arguments, const QString &folder = QStr
     return run;
 }
 
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,9 +115,7 @@ protected:
     }
     void WriteScript(const QString &name, const QByteArray &bytes) const
     {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(testsupport::WriteAll(folder.filePath(name), bytes));
     }
     QString Out(const QString &name) const { return folder.filePath(name); }
 
@@ -164,7 +158,7 @@ TEST_F(ProgramTest, RenderWritesAnImageAtEachCapture)
     EXPECT_EQ(run.err, QStringLiteral("heapwright: %1\n").arg(platform::FormatResource(StringId::AllocationFailed, std::int64_t{5000})));
     EXPECT_EQ(QDir(Out("images")).entryList(QDir::Files), QStringList({"demo-0001.png", "demo-0002.png"}));
     EXPECT_FALSE(QFile::exists(Out("first.bmp"))) << "a render writes only into its folder";
-    EXPECT_NE(FileBytes(Out("images/demo-0001.png")), FileBytes(Out("images/demo-0002.png")));
+    EXPECT_NE(testsupport::ReadAll(Out("images/demo-0001.png")), testsupport::ReadAll(Out("images/demo-0002.png")));
 }
 
 TEST_F(ProgramTest, RenderEachLineGivesTheSameBytesTwice)
@@ -181,7 +175,7 @@ TEST_F(ProgramTest, RenderEachLineGivesTheSameBytesTwice)
         EXPECT_EQ(files.size(), 7);
         EXPECT_EQ(QDir(Out("b")).entryList(QDir::Files), files);
         for (const QString &file : files)
-            EXPECT_EQ(FileBytes(Out("a/" + file)), FileBytes(Out("b/" + file))) << file.toStdString();
+            EXPECT_EQ(testsupport::ReadAll(Out("a/" + file)), testsupport::ReadAll(Out("b/" + file))) << file.toStdString();
         QDir(Out("a")).removeRecursively();
         QDir(Out("b")).removeRecursively();
     }
@@ -243,11 +237,9 @@ protected:
 TEST_F(OpenAtStartTest, LoadsTheFileAsLoadScriptDoes)
 {
     QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("start.script")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("create 2048\r\nalloc 10\r\n");
-    file.close();
-    Open(file.fileName());
+    const QString path = folder.filePath(QStringLiteral("start.script"));
+    ASSERT_TRUE(testsupport::WriteAll(path, "create 2048\r\nalloc 10\r\n"));
+    Open(path);
     EXPECT_EQ(script, QStringList({"create 2048", "alloc 10"}));
     EXPECT_TRUE(seams.boxes.isEmpty());
 }
@@ -262,13 +254,11 @@ TEST_F(OpenAtStartTest, AMissingFileGetsTheMessageBox)
 TEST_F(MainWindowFixture, AFileDroppedOnTheWindowIsLoaded)
 {
     QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("dropped.script")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("alloc 1\r\nalloc 2\r\n");
-    file.close();
+    const QString path = folder.filePath(QStringLiteral("dropped.script"));
+    ASSERT_TRUE(testsupport::WriteAll(path, "alloc 1\r\nalloc 2\r\n"));
 
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(file.fileName())});
+    data.setUrls({QUrl::fromLocalFile(path)});
     // Where a person lets go: the middle of the window, on whatever control is there.
     const QPoint centre = window->rect().center();
     QWidget *target = window->childAt(centre);

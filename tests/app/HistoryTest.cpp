@@ -4,6 +4,7 @@
 // recorded script must follow.
 #include "ScriptWindowFixture.h"
 
+#include "tests/support/CaseName.h"
 #include "tests/support/PopupSeam.h"
 
 #include "heap/HeapValidator.h"
@@ -258,7 +259,7 @@ TEST_P(HistorySessionTest, UndoShowsTheStateBeforeAndRedoTheStateAfterEveryOpera
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, HistorySessionTest, ::testing::ValuesIn(kSessions),
-                         [](const ::testing::TestParamInfo<SessionCase> &row) { return std::string(row.param.name); });
+                         hwtest::CaseName());
 
 TEST_F(HistoryFixture, UndoLogsTheOperationItTakesBack)
 {
