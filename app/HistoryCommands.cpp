@@ -155,6 +155,8 @@ void COstrelDlg::FollowScript(HeapStep &step, ChangeDirection direction)
         }
         scriptBuffer.removeAt(at);
         history.ShiftLines(at + 1, -1);
+        if (at < stepPosition.next)
+            --stepPosition.next;
     } else {
         if (at > scriptBuffer.size()) {
             step.lineIndex = -1;
@@ -163,6 +165,8 @@ void COstrelDlg::FollowScript(HeapStep &step, ChangeDirection direction)
         history.ShiftLines(at, 1);
         step.lineIndex = at;
         scriptBuffer.insert(at, step.line);
+        if (at < stepPosition.next)
+            ++stepPosition.next;
     }
 }
 

@@ -311,6 +311,23 @@ TEST_F(HistoryFixture, TheRecordedScriptKeepsLinesThatAreNoHeapOperation)
     EXPECT_EQ(window->AllocationCount(), 1);
 }
 
+TEST_F(HistoryFixture, AStepThroughTheScriptKeepsItsNextLineWhenAnUndoTakesALineOut)
+{
+    SetRecord(true);
+    CreateHeapWithButton(8);
+    Click(kAlloc1KButton);
+    window->ScriptBuffer() << QStringLiteral("alloc 2048"); // typed on by hand
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10); // "create 8192" afresh
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10); // "alloc 1024"
+    ASSERT_EQ(window->StepPosition().next, 2);
+    for (int i = 0; i < 3; ++i)
+        PressUndo(); // the steps' allocation, heap and release
+    PressUndo();     // the recorded 1K block: its line, before the next one, goes
+    EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", "alloc 2048"}));
+    OpenScriptMenu();
+    EXPECT_EQ(Command(kCmdStepScript)->text(), FormatResource(StringId::StepMenuItem, 1, QStringLiteral("alloc 2048")));
+}
+
 TEST_F(HistoryFixture, ARegionThatComesBackElsewhereIsLogged)
 {
     CreateHeapWithButton(4);
