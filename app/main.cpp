@@ -2,6 +2,8 @@
 #include "app/CommandLine.h"
 #include "app/DisplayGuard.h"
 #include "app/ScriptRender.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -43,7 +45,7 @@ int main(int argc, char **argv)
     const DisplayGuard guard;
     QApplication application(argc, argv);
     guard.Opened();
-    QApplication::setApplicationDisplayName(QStringLiteral("Heapwright"));
+    QApplication::setApplicationDisplayName(platform::ToQString(resources::kProgramName));
     // Qt has taken its own options (-platform, -style, ...) out of the arguments now.
     const CommandLine windowLine = ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (windowLine.mode != CommandLine::Mode::window) {
