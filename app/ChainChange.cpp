@@ -81,6 +81,22 @@ ChainChange DiffChains(const HeapChain &before, const HeapChain &after)
     return change;
 }
 
+std::uint64_t ChainFingerprint(const HeapChain &chain)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte) {
+            hash ^= (value >> (8 * byte)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const ChainBlock &block : chain) {
+        mix(block.size);
+        mix(block.requested);
+    }
+    return hash;
+}
+
 std::optional<HeapChain> ApplyChange(const ChainChange &change, const HeapChain &from, ChangeDirection direction)
 {
     const bool undo = direction == ChangeDirection::undo;

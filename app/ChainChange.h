@@ -45,6 +45,10 @@ struct ChainChange {
 // chains tile the same region, so they are compared by offset: linear in their lengths.
 ChainChange DiffChains(const HeapChain &before, const HeapChain &after);
 
+// A fingerprint of a whole chain (FNV-1a over every block's size and requested size), kept with
+// a change so that applying it can first check that the heap is still the one it left.
+std::uint64_t ChainFingerprint(const HeapChain &chain);
+
 // Which way a change is applied: back from the chain after it, or forward from the one before.
 enum class ChangeDirection { undo, redo };
 

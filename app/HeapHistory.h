@@ -29,6 +29,8 @@ struct HeapStep {
     HeapSide before;
     HeapSide after;
     ChainChange change;
+    std::uint64_t chainBefore = 0; // ChainFingerprint of the chain on each side
+    std::uint64_t chainAfter = 0;
     // The line the operation recorded and its position in the script buffer; lineIndex is -1
     // when it recorded none or the buffer has been replaced since.
     qsizetype lineIndex = -1;

@@ -75,7 +75,10 @@ void COstrelDlg::EndStep()
     if (--stepDepth > 0)
         return;
     openStep.after = CurrentSide();
-    openStep.change = DiffChains(chainBefore, ReadMyHeapChain(heap));
+    const HeapChain chainAfter = ReadMyHeapChain(heap);
+    openStep.change = DiffChains(chainBefore, chainAfter);
+    openStep.chainBefore = ChainFingerprint(chainBefore);
+    openStep.chainAfter = ChainFingerprint(chainAfter);
     chainBefore = HeapChain{};
     ShowChange(ChangedBlocks(openStep.change, ChangeDirection::redo), DescribeChange(openStep.change, ChangeDirection::redo));
     history.Add(std::move(openStep));
@@ -101,13 +104,18 @@ void COstrelDlg::StepHistory(ChangeDirection direction)
 
     // The heap can only have changed through steps; if it has changed otherwise, the steps no
     // longer describe it and none of them may be applied.
-    const bool heapAsShown = (heap != nullptr) == shown.exists && MyHeapSize(heap) == shown.size;
-    const std::optional<HeapChain> chain =
-        heapAsShown ? ApplyChange(step.change, ReadMyHeapChain(heap), direction) : std::nullopt;
-    if (!chain || (target.exists && chain->empty())) {
+    const HeapChain current = ReadMyHeapChain(heap);
+    const bool heapAsShown = (heap != nullptr) == shown.exists && MyHeapSize(heap) == shown.size
+                             && ChainFingerprint(current) == (undo ? step.chainAfter : step.chainBefore);
+    const std::optional<HeapChain> chain = heapAsShown ? ApplyChange(step.change, current, direction) : std::nullopt;
+    const auto historyLost = [this] {
         AddEvent(new TraceFormatError(kNoTag, StringId::HistoryLost));
         history.Clear();
+        RefreshHeapDisplays();
         UpdateControls();
+    };
+    if (!chain || (target.exists && chain->empty())) {
+        historyLost();
         return;
     }
 
@@ -123,7 +131,10 @@ void COstrelDlg::StepHistory(ChangeDirection direction)
         memoryMap->scaleBytes = target.size;
     }
     if (target.exists) {
-        WriteMyHeapChain(heap, *chain);
+        if (!WriteMyHeapChain(heap, *chain)) {
+            historyLost();
+            return;
+        }
         RefreshHeapDisplays();
         allocationList->SetCurSel(target.selection);
     } else if (heap) {

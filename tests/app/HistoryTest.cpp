@@ -8,6 +8,7 @@
 #include "tests/support/PopupSeam.h"
 
 #include "heap/HeapValidator.h"
+#include "heap/MyHeapChain.h"
 #include "platform/Text.h"
 
 #include <QPlainTextEdit>
@@ -326,6 +327,22 @@ TEST_F(HistoryFixture, AStepThroughTheScriptKeepsItsNextLineWhenAnUndoTakesALine
     EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", "alloc 2048"}));
     OpenScriptMenu();
     EXPECT_EQ(Command(kCmdStepScript)->text(), FormatResource(StringId::StepMenuItem, 1, QStringLiteral("alloc 2048")));
+}
+
+TEST_F(HistoryFixture, AHeapChangedBehindTheHistoryIsNeverOverwritten)
+{
+    CreateHeapWithButton(4);
+    Click(kAlloc1KButton);
+    Click(kAlloc2KButton);
+    // Not through the window: the steps no longer describe this heap.
+    FreeMyHeapBlock(window->Heap(), window->AllocationRecord(0)->data);
+    const HeapChain changed = ReadMyHeapChain(window->Heap());
+    PressUndo();
+    EXPECT_EQ(ReadMyHeapChain(window->Heap()), changed);
+    EXPECT_EQ(LogTexts().last(), LoadText(StringId::HistoryLost));
+    EXPECT_TRUE(LogIsError(Log()->GetCount() - 1));
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_EQ(Blocks()[0], (Block{1024, 0})) << "the views show the heap as it is";
 }
 
 TEST_F(HistoryFixture, ARegionThatComesBackElsewhereIsLogged)
