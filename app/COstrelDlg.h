@@ -13,6 +13,7 @@
 #include "views/MemoryMapHost.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QStringList>
 
@@ -57,6 +58,7 @@ public:
     void UpdateControls() override;
     void RepaintMemoryMap() override;
     void Sleep(int milliseconds) override;
+    bool StopRequested() override;
 
     QWidget *Window() override { return this; }
     void SetOuterSize(int width, int height) override;
@@ -83,7 +85,7 @@ public:
     // A script play runs inside one menu command; while it runs a close request is only
     // remembered, so that nothing the player uses goes away under it. EndPlay ends the dialog
     // if a close was asked for meanwhile.
-    void BeginPlay() { playing = true; }
+    void BeginPlay();
     void EndPlay();
     bool IsPlaying() const { return playing; }
 
@@ -148,6 +150,7 @@ private slots:
     void OnLoadScript();
     void OnPlayScript();
     void OnStepScript();
+    void OnStopScript();
     void OnEditScript();
     void OnSizeButton();
     void OnCaptureButton();
@@ -225,4 +228,6 @@ private:
     qsizetype recordedLine = -1; // the line Record just appended, for the operation that follows
     std::vector<std::size_t> changedBlocks;
     bool closeRequested = false;
+    bool stopRequested = false;
+    QElapsedTimer sinceEvents; // since the window last answered during a play
 };

@@ -6,13 +6,14 @@ namespace resources {
 namespace {
 
 constexpr std::array<MenuItem, 2> kFile{{{kCmdSaveLog, u"Save Log"}, {kCmdExit, u"E&xit"}}};
-constexpr std::array<MenuItem, 6> kScript{{
+constexpr std::array<MenuItem, 7> kScript{{
     {kCmdSaveScript, u"&Save script"},
     {kCmdLoadScript, u"&Load script"},
     {kCmdPlayScript, u"&Play script"},
+    {kCmdStopScript, u"S&top script"},
     {kCmdClearScript, u"&Clear script"},
     {kCmdEditScript, u"&Edit script..."},
-    {kCmdStepScript, u"S&tep"},
+    {kCmdStepScript, u"Step &next line"},
 }};
 constexpr std::array<MenuItem, 2> kEdit{{{kCmdUndo, u"&Undo"}, {kCmdRedo, u"&Redo"}}};
 constexpr std::array<MenuItem, 1> kHelp{{{kCmdAbout, u"&About..."}}};

@@ -5,6 +5,9 @@
 #include "heap/MyHeap.h"
 #include "script/ScriptLanguage.h"
 #include "script/WindowCapture.h"
+#include "platform/FileBytes.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -14,6 +17,21 @@ namespace {
 
 constexpr int kNoTag = -1;
 constexpr int kPauseMilliseconds = 100;
+
+// A script names files for itself, so it may not replace what the user holds: a relative path
+// counts from the folder of the script file that was loaded, and an existing file that is not a
+// bitmap is left alone. (The Capture button asks before it replaces anything.)
+void CaptureFromScript(ScriptHost &host, const CaptureFunction &capture, int position, const QString &written)
+{
+    const QString &folder = host.Origin().folder;
+    const QString path = written.isEmpty() || folder.isEmpty() || !QDir::isRelativePath(written)
+                             ? written
+                             : QDir(folder).filePath(written);
+    if (platform::IsOtherRegularFile(path, "BM"))
+        host.AddEvent(new TraceFormatError(kNoTag, StringId::CaptureNotBitmap, position, path));
+    else
+        capture(host, path);
+}
 
 // Carries out one trimmed, non-empty line. Returns whether its effect should be shown before
 // the next line runs.
@@ -68,7 +86,7 @@ bool PlayLine(ScriptHost &host, const CaptureFunction &capture, int position, co
         if (argument.messageId)
             host.AddEvent(new TraceFormatError(kNoTag, *argument.messageId, position, line));
         else
-            capture(host, argument.path);
+            CaptureFromScript(host, capture, position, argument.path);
         return false;
     }
     if (keyword == kKeywordSize) {
@@ -106,7 +124,7 @@ qsizetype NextScriptLine(ScriptHost &host, const PlayPosition &position)
     return std::min(i, buffer.size());
 }
 
-bool PlayScriptStep(ScriptHost &host, const CaptureFunction &capture, PlayPosition &position)
+bool PlayScriptStep(ScriptHost &host, const CaptureFunction &capture, PlayPosition &position, bool mayStop)
 {
     // The size is read again for every line, as the buffer belongs to the host.
     for (qsizetype i = std::max<qsizetype>(position.next, 0); i < host.ScriptBuffer().size(); ++i) {
@@ -121,6 +139,11 @@ bool PlayScriptStep(ScriptHost &host, const CaptureFunction &capture, PlayPositi
             host.Sleep(kPauseMilliseconds);
             position.pendingPause = false;
         }
+        // A stop asked for while the last line ran, or in the pause after it, ends the play here.
+        if (mayStop && host.StopRequested()) {
+            host.AddEvent(new TraceFormatComment(kNoTag, StringId::ScriptStopped, static_cast<int>(position.next - 1)));
+            return false;
+        }
         position.next = i + 1;
         position.pendingPause = PlayLine(host, capture, static_cast<int>(i), line);
         return true;
@@ -131,6 +154,7 @@ bool PlayScriptStep(ScriptHost &host, const CaptureFunction &capture, PlayPositi
 
 void PlayScriptFrom(ScriptHost &host, const CaptureFunction &capture, PlayPosition &position)
 {
-    while (PlayScriptStep(host, capture, position)) {
-    }
+    bool first = true;
+    while (PlayScriptStep(host, capture, position, !first))
+        first = false;
 }

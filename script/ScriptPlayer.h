@@ -15,6 +15,9 @@ using CaptureFunction = std::function<bool(ScriptHost &host, const QString &path
 // Trims every line in place and carries out each one; a line that cannot be carried out is
 // logged with its position and skipped. After "alloc", "alloc1k", "coalesce" and "destroy"
 // the next non-empty line first updates the controls, repaints the map and waits 100 ms.
+// A capture line's relative path counts from the loaded script file's folder, and an existing
+// file that is not a bitmap is never replaced. Before each line after the first the host is
+// asked whether the user wants to stop; if so the play ends there and says after which line.
 // Records nothing.
 void PlayScript(ScriptHost &host);
 void PlayScript(ScriptHost &host, const CaptureFunction &capture);
@@ -32,9 +35,11 @@ struct PlayPosition {
 qsizetype NextScriptLine(ScriptHost &host, const PlayPosition &position);
 
 // Plays from the position as PlayScript does, until one non-empty line has been carried out
-// (with the pause before it that PlayScript would take) or the buffer ends. Returns false
-// when no line was left to play.
-bool PlayScriptStep(ScriptHost &host, const CaptureFunction &capture, PlayPosition &position);
+// (with the pause before it that PlayScript would take) or the buffer ends. With mayStop the
+// host is asked first whether the user wants to stop, and if so the play says after which line
+// it stopped and nothing more is played. Returns false when no line was played.
+bool PlayScriptStep(ScriptHost &host, const CaptureFunction &capture, PlayPosition &position, bool mayStop = false);
 
-// Plays from the position to the end of the buffer, as PlayScript does from the start.
+// Plays from the position to the end of the buffer, as PlayScript does from the start (a stop
+// is asked for before every line after the first it plays).
 void PlayScriptFrom(ScriptHost &host, const CaptureFunction &capture, PlayPosition &position);

@@ -123,7 +123,7 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     for (QAction *popup : window->MenuBar()->actions())
         commands += ChildNames(Accessible(popup->menu()));
     EXPECT_EQ(commands, QStringList({"Save Log", "Exit", "Undo", "Redo", "Save script", "Load script", "Play script",
-                                     "Clear script", "Edit script...", "Step", "About..."}));
+                                     "Stop script", "Clear script", "Edit script...", "Step next line", "About..."}));
 }
 
 TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)

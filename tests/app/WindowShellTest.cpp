@@ -139,7 +139,7 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
 {
     using States = std::map<unsigned, bool>;
     EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, false}, {kCmdLoadScript, true}, {kCmdPlayScript, false},
-                                           {kCmdClearScript, false}, {kCmdEditScript, false}, {kCmdStepScript, false}}));
+                                           {kCmdStopScript, false}, {kCmdClearScript, false}, {kCmdEditScript, false}, {kCmdStepScript, false}}));
     EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, false}, {kCmdExit, true}}));
     EXPECT_EQ(OpenPopup("&Edit"), (States{{kCmdUndo, false}, {kCmdRedo, false}}));
     EXPECT_EQ(OpenPopup("&Help"), (States{{kCmdAbout, true}}));
@@ -147,7 +147,7 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
     window->ScriptBuffer() << "coalesce";
     window->DoCoalesceHeap();
     EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, true}, {kCmdLoadScript, true}, {kCmdPlayScript, true},
-                                           {kCmdClearScript, true}, {kCmdEditScript, true}, {kCmdStepScript, true}}));
+                                           {kCmdStopScript, false}, {kCmdClearScript, true}, {kCmdEditScript, true}, {kCmdStepScript, true}}));
     EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, true}, {kCmdExit, true}}));
     EXPECT_EQ(OpenPopup("&Edit"), (States{{kCmdUndo, true}, {kCmdRedo, false}}));
 
