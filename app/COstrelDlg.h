@@ -100,6 +100,7 @@ public:
 
     private:
         COstrelDlg &window;
+        int exceptions; // in flight when the operation began
     };
 
     // Edit > Undo and Redo: the heap, the views and the selection as they were before the last
@@ -188,6 +189,7 @@ private:
     int EntryIndexOf(const void *address) const;
     void BeginStep(HeapStepKind kind, std::int64_t value);
     void EndStep();
+    void AbandonStep();
     void StepHistory(ChangeDirection direction);
     // Removes the step's recorded line from the script buffer on undo, puts it back on redo.
     void FollowScript(HeapStep &step, ChangeDirection direction);

@@ -9,6 +9,8 @@
 #include "views/CMemoryMap.h"
 
 #include <cerrno>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -31,12 +33,27 @@ QString StepName(const HeapStep &step)
 
 } // namespace
 
-COstrelDlg::HeapStepScope::HeapStepScope(COstrelDlg &owner, HeapStepKind kind, std::int64_t value) : window(owner)
+COstrelDlg::HeapStepScope::HeapStepScope(COstrelDlg &owner, HeapStepKind kind, std::int64_t value)
+    : window(owner), exceptions(std::uncaught_exceptions())
 {
     window.BeginStep(kind, value);
 }
 
-COstrelDlg::HeapStepScope::~HeapStepScope() { window.EndStep(); }
+// An operation left by an exception (the system refusing memory midway), or whose step cannot
+// be kept for want of memory, makes no step; the steps before it then no longer lead to the heap
+// as it is, so they go too.
+COstrelDlg::HeapStepScope::~HeapStepScope()
+{
+    if (std::uncaught_exceptions() > exceptions) {
+        window.AbandonStep();
+        return;
+    }
+    try {
+        window.EndStep();
+    } catch (const std::bad_alloc &) {
+        window.AbandonStep();
+    }
+}
 
 HeapSide COstrelDlg::CurrentSide() const
 {
@@ -55,8 +72,13 @@ int COstrelDlg::EntryIndexOf(const void *address) const
 
 void COstrelDlg::BeginStep(HeapStepKind kind, std::int64_t value)
 {
-    if (stepDepth++ > 0)
+    if (stepDepth > 0) {
+        ++stepDepth;
         return;
+    }
+    // Counted only once everything is read: an operation that cannot begin leaves no step open.
+    chainBefore = ReadMyHeapChain(heap);
+    ++stepDepth;
     openStep = HeapStep{};
     openStep.kind = kind;
     openStep.value = value;
@@ -67,7 +89,16 @@ void COstrelDlg::BeginStep(HeapStepKind kind, std::int64_t value)
         openStep.line = scriptBuffer[recordedLine];
     }
     recordedLine = -1;
-    chainBefore = ReadMyHeapChain(heap);
+}
+
+void COstrelDlg::AbandonStep()
+{
+    if (--stepDepth > 0)
+        return;
+    stepDepth = 0;
+    openStep = HeapStep{};
+    chainBefore = HeapChain{};
+    history.Clear();
 }
 
 void COstrelDlg::EndStep()
