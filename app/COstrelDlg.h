@@ -170,6 +170,7 @@ private:
     void DoDataExchange(const platform::DialogControls &controls);
     void ConnectControls();
     void BuildMenu();
+    void AddZoomShortcuts();
     void OnSize(int cx, int cy);
     void UpdateMinimumSize();
     // Enables Undo, Redo and Step, whose keys work without the menu.

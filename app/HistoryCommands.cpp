@@ -215,7 +215,7 @@ void COstrelDlg::FollowScript(HeapStep &step, ChangeDirection direction)
 void COstrelDlg::ShowChange(std::vector<std::size_t> blocks, const QString &text)
 {
     changedBlocks = std::move(blocks);
-    memoryMap->SetMarkedBlocks(changedBlocks);
+    memoryMap->SetChangeMarks(changedBlocks);
     std::vector<const void *> addresses;
     for (const std::size_t index : changedBlocks) {
         if (const BlockInfo *record = AllocationRecord(static_cast<int>(index)))

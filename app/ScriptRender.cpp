@@ -8,6 +8,7 @@
 #include "platform/SystemError.h"
 #include "script/ScriptFiles.h"
 #include "views/CMemoryMap.h"
+#include "views/MapExport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,10 +96,11 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     bool failed = false;
     const auto writeImage = [&]() -> bool {
         window.UpdateControls();
-        QWidget &shown = line.wholeWindow ? static_cast<QWidget &>(window) : *window.MemoryMap();
         const QString path = folder.filePath(
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
-        const QByteArray bytes = WidgetImageBytes(shown, line.format);
+        const QByteArray bytes = line.wholeWindow                   ? WidgetImageBytes(window, line.format)
+                                 : line.format == ImageFormat::svg ? MapSvg(*window.MemoryMap())
+                                                                   : MapPng(*window.MemoryMap());
         const int error = bytes.isEmpty() ? ENOMEM : platform::WriteFileBytes(path, bytes);
         if (error) {
             err << "heapwright: " << path << ": " << platform::SystemErrorText(static_cast<std::uint32_t>(error)) << '\n';

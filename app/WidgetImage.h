@@ -1,6 +1,6 @@
 // A widget drawn into the bytes of an image file: PNG from an image at one device pixel per
-// pixel, or SVG from the same painting recorded as vectors. Serves the memory map and the
-// whole window alike.
+// pixel, or SVG from the same painting recorded as vectors. The render's images of the whole
+// window; the memory map alone is written as File > Export Map writes it (views/MapExport).
 #pragma once
 
 #include "app/CommandLine.h"

@@ -33,6 +33,7 @@ enum MenuCommand : unsigned {
     kCmdClearScript = 32779,
     kCmdEditScript = 32780,
     kCmdStopScript = 32781,
+    kCmdExportMap = 32782,
     kCmdUndo = 32800,
     kCmdRedo = 32801,
     kCmdStepScript = 32802,

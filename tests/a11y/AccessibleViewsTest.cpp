@@ -122,8 +122,9 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     QStringList commands;
     for (QAction *popup : window->MenuBar()->actions())
         commands += ChildNames(Accessible(popup->menu()));
-    EXPECT_EQ(commands, QStringList({"Save Log", "Exit", "Undo", "Redo", "Save script", "Load script", "Play script",
-                                     "Stop script", "Clear script", "Edit script...", "Step next line", "About..."}));
+    EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Exit", "Undo", "Redo", "Save script", "Load script",
+                                     "Play script", "Stop script", "Clear script", "Edit script...", "Step next line",
+                                     "About..."}));
 }
 
 TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)

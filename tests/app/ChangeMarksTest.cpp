@@ -79,7 +79,7 @@ protected:
     void ExpectMarks(const std::vector<std::size_t> &marked) const
     {
         EXPECT_EQ(window->ChangedBlockIndices(), marked);
-        EXPECT_EQ(Map()->MarkedBlocks(), marked);
+        EXPECT_EQ(Map()->ChangeMarks(), marked);
         // The list outlines each marked row, no other row: its top edge is not the row's fill.
         const QImage rows = List()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (int i = 0; i < List()->GetCount(); ++i) {
@@ -125,12 +125,12 @@ TEST_F(ScriptWindowFixture, AnOperationThatChangesNothingSaysSoAndMarksNothing)
     window->DoAllocate(100);
     window->DoAllocate(5000); // does not fit
     EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::NothingChanged));
-    EXPECT_TRUE(Map()->MarkedBlocks().empty());
+    EXPECT_TRUE(Map()->ChangeMarks().empty());
     window->DoDestroyHeap();
     EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::ReleasedHeap));
     window->Undo();
     EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::CreatedHeap));
-    EXPECT_EQ(Map()->MarkedBlocks(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(Map()->ChangeMarks(), (std::vector<std::size_t>{0, 1}));
 }
 
 const QStringList kSteppedScript{"create 4096", "alloc 100", "", "alloc 200", "# between", "free 0",
