@@ -336,7 +336,8 @@ void COstrelDlg::EndPlay()
 
 void COstrelDlg::keyPressEvent(QKeyEvent *event)
 {
-    // Enter and Escape never end the window.
+    // Enter and Escape never end the window. A push button with the focus takes Enter itself
+    // and is pressed before the window sees the key.
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:

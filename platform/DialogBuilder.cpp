@@ -1,6 +1,7 @@
 #include "platform/DialogBuilder.h"
 
 #include "platform/Text.h"
+#include "platform/WindowSystem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,13 +11,18 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <vector>
 
 namespace platform {
 namespace {
@@ -25,6 +31,29 @@ using resources::ControlKind;
 using resources::DialogControl;
 
 bool Has(const DialogControl &control, unsigned style) { return (control.styles & style) != 0; }
+
+// As in any dialog, Enter on the push button that has the focus presses it, as Space does.
+// Without this Qt hands the key on to the dialog, which presses its default button, or in the
+// main window, which has none, nothing.
+class EnterPressesButton final : public QObject {
+public:
+    explicit EnterPressesButton(QPushButton *pressed) : QObject(pressed), button(pressed) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != button || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        button->click();
+        return true;
+    }
+
+private:
+    QPushButton *button;
+};
 
 QWidget *StandardWidget(const DialogControl &control, QWidget *parent)
 {
@@ -48,8 +77,11 @@ QWidget *StandardWidget(const DialogControl &control, QWidget *parent)
         return new QGroupBox(caption, parent);
     case ControlKind::PushButton: {
         auto *button = new QPushButton(caption, parent);
+        // Not Qt's auto-default: a dialog without a default button would make its first push
+        // button the default when shown, and show it framed as the one Enter presses.
         button->setAutoDefault(false);
         button->setDefault(Has(control, resources::kStyleDefault));
+        button->installEventFilter(new EnterPressesButton(button));
         return button;
     }
     case ControlKind::CheckBox:
@@ -172,6 +204,7 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
 
     // A text's mnemonic moves the focus to the control that follows it, as in a dialog.
     QLabel *labelWithMnemonic = nullptr;
+    std::vector<QWidget *> groupBoxes;
     for (const DialogControl &control : dialog.controls) {
         QWidget *widget = factory ? factory(control, &client) : nullptr;
         if (widget)
@@ -186,6 +219,8 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
             widget->hide();
         else
             widget->show();
+        if (control.kind == ControlKind::GroupBox)
+            groupBoxes.push_back(widget);
         if (labelWithMnemonic) {
             labelWithMnemonic->setBuddy(widget);
             labelWithMnemonic = nullptr;
@@ -197,7 +232,44 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
             built.byId.emplace(control.id, widget);
         }
     }
+    // A group box only frames the controls inside it. Qt stacks later siblings on top, so a
+    // box made after one of its controls would cover it and take its clicks: boxes go beneath
+    // every other control, whatever their place in the template, and keep their own order.
+    for (auto box = groupBoxes.rbegin(); box != groupBoxes.rend(); ++box)
+        (*box)->lower();
     return built;
+}
+
+int TitleBarWidth(const QWidget &window)
+{
+    QString title = window.windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !title.endsWith(program))
+        title += (title.isEmpty() ? QString() : QStringLiteral(" \u2014 ")) + program;
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    // The icon and the minimize, maximize and close buttons are squares about a title high;
+    // a little more keeps the text clear of them.
+    const int square = metrics.height() + 6;
+    return metrics.horizontalAdvance(title) + 4 * square + 2 * metrics.averageCharWidth();
+}
+
+QSize FrameExtra(const QWidget &window)
+{
+    const QWidget *framed = &window;
+    if (!window.isVisible()) {
+        framed = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+        if (!framed || !framed->isVisible())
+            return {};
+    }
+    return OuterGeometry(*framed).size() - framed->size();
+}
+
+QSize BoundedByScreen(const QWidget &window, QSize wanted)
+{
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return wanted;
+    return wanted.boundedTo(screen->availableGeometry().size() - FrameExtra(window));
 }
 
 } // namespace platform

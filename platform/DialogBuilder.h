@@ -57,11 +57,25 @@ using ControlFactory = std::function<QWidget *(const resources::DialogControl &c
 
 // Builds every control of the template as a child of `client`, in template order (which is
 // the tab order), sets the client's font to the dialog font and resizes the client to the
-// template's size in pixels. Standard widgets: Static -> QLabel, or QFrame with a black frame;
+// template's size in pixels. Group boxes lie beneath the other controls, so that every control
+// inside one takes its own clicks. Standard widgets: Static -> QLabel, or QFrame with a black frame;
 // Icon -> QLabel with the icon's pixmap; GroupBox -> QGroupBox; PushButton -> QPushButton;
 // CheckBox -> QCheckBox; ComboBox -> QComboBox; ListBox -> QListWidget; Edit -> QPlainTextEdit
 // when multi-line, else QLineEdit.
 DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &client,
                            const ControlFactory &factory = {});
+
+// The outer width a title bar needs to show the window's title whole, in the title font, beside
+// the window's icon and its title-bar buttons. The title is the one the window system shows:
+// Qt adds the application's display name to a title that does not end in it.
+int TitleBarWidth(const QWidget &window);
+
+// What a frame adds to the window's size: measured once the window is shown, else taken from
+// the shown window it opens over (a dialog's parent), else nothing.
+QSize FrameExtra(const QWidget &window);
+
+// `wanted`, a client size, made no larger than the available area of the window's screen (the
+// screen without task bars and docks) once the frame is added.
+QSize BoundedByScreen(const QWidget &window, QSize wanted);
 
 } // namespace platform

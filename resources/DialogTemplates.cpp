@@ -60,7 +60,7 @@ constexpr unsigned kMainStyles = kDialogCaption | kDialogSysMenu | kDialogSizing
 
 constexpr std::array<DialogTemplate, 3> kDialogs{{
     {kMainDialog, u"Heapwright", kMainMenu, 8, 391, 211, kMainStyles, kMainControls},
-    {kAboutDialog, u"About Ostrel", 0, 8, 212, 62, kDialogCaption | kDialogSysMenu, kAboutControls},
+    {kAboutDialog, u"About Heapwright", 0, 8, 212, 62, kDialogCaption | kDialogSysMenu, kAboutControls},
     {kScriptEditorDialog, u"Edit Script", 0, 8, 123, 313, kDialogCaption | kDialogSysMenu | kDialogSizingBorder,
      kEditorControls},
 }};

@@ -8,7 +8,7 @@ namespace {
 
 // The spellings are the program's own.
 constexpr std::array<std::pair<StringId, std::u16string_view>, 32> kStrings{{
-    {StringId::AboutMenuItem, u"&About Ostrel..."},
+    {StringId::AboutMenuItem, u"&About Heapwright..."},
     {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {StringId::SaveLogTitle, u"Save Log File As"},
     {StringId::FileOpenFailedBox, u"File open failed\n%s\n%s"},

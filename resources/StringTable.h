@@ -7,6 +7,9 @@
 
 namespace resources {
 
+// The program's name wherever a person reads it: window captions, the About box, message boxes.
+inline constexpr std::u16string_view kProgramName = u"Heapwright";
+
 // The text with this id, or an empty text when the table has none.
 std::u16string_view LoadStringResource(StringId id);
 

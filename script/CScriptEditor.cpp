@@ -61,7 +61,17 @@ void CScriptEditor::OnInitDialog()
     if (edit)
         edit->setPlainText(JoinLines(lines));
     // QWidget sizes are client sizes: the window system adds the frame and caption itself.
-    resize(widest + platform::TextExtent(metrics, QStringLiteral("  ")), height());
+    resize(UsableSize(widest + platform::TextExtent(metrics, QStringLiteral("  ")), height()));
+}
+
+// A short script would leave the title unreadable and OK outside the window; a long line (a
+// loaded binary file has them) would push the title bar off the screen.
+QSize CScriptEditor::UsableSize(int width, int height) const
+{
+    int least = platform::TitleBarWidth(*this) - platform::FrameExtra(*this).width();
+    for (const QPushButton *button : findChildren<QPushButton *>())
+        least = std::max(least, button->geometry().right() + 1);
+    return platform::BoundedByScreen(*this, QSize(std::max(width, least), height));
 }
 
 void CScriptEditor::setVisible(bool visible)

@@ -18,7 +18,8 @@ public:
     QPlainTextEdit *edit = nullptr; // control 1018
 
     // Runs once, when the dialog is first shown (by exec or show): the text of the lines into
-    // the edit box, and the dialog as wide as the longest line plus two spaces.
+    // the edit box, and the dialog as wide as the longest line plus two spaces, but no
+    // narrower than its title and buttons need and no larger than the screen.
     void OnInitDialog();
 
     void setVisible(bool visible) override;
@@ -32,6 +33,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override; // OnSize
 
 private:
+    QSize UsableSize(int width, int height) const;
+
     bool initialized = false;
 };
 

@@ -106,6 +106,7 @@ TABLES = [
                 ),
             ),
             ("measuring an event's text for the log's horizontal extent", Cell(LOG, "BM_MeasureDisplayText")),
+            ("adding one 50 MB line to the log and painting it", Cell(LOG, "BM_AddHugeEntryAndPaint")),
             (
                 "painting the log, 100 / 1,000,000 entries",
                 (Cell(LOG, "BM_PaintList/100"), Cell(LOG, "BM_PaintList/1000000")),

@@ -169,7 +169,7 @@ TEST_P(MenuMnemonicTest, AltAndTheItemsLetterRunTheCommand)
     } else if (c.command == kCmdClearScript) {
         EXPECT_TRUE(window->ScriptBuffer().isEmpty());
     } else if (c.command == kCmdAbout) {
-        EXPECT_EQ(modalTitles, QStringList({"About Ostrel"}));
+        EXPECT_EQ(modalTitles, QStringList({"About Heapwright"}));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "events/TraceEvent.h"
 #include "log/CTraceList.h"
 #include "resources/DialogTemplates.h"
+#include "tests/support/ClickAt.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
 #include "tests/support/PopupSeam.h"
@@ -44,7 +45,8 @@ protected:
     CAllocationDisplay *List() const { return Control<CAllocationDisplay>(resources::kAllocationList); }
     CMemoryMap *Map() const { return Control<CMemoryMap>(resources::kMemoryMap); }
 
-    void Click(int id) const { QTest::mouseClick(Button(id), Qt::LeftButton); }
+    // A click at the button's centre, on whatever the window shows there.
+    void Click(int id) const { ClickAtCentre(*Button(id)); }
 
     // Picks entry `index` of the heap-size box with the keyboard, as a user would.
     void ChooseHeapSize(int index) const
@@ -92,7 +94,7 @@ protected:
     {
         auto *box = Control<QCheckBox>(resources::kRecordBox);
         if (box->isChecked() != ticked)
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            ClickAt(*box, QPoint(5, box->height() / 2));
         ASSERT_EQ(box->isChecked(), ticked);
     }
 

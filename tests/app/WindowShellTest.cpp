@@ -246,7 +246,7 @@ TEST_F(ShellTest, AboutBoxShowsTemplate100AndClosesWithOk)
         QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("control1")), Qt::LeftButton);
     });
     platform::FindCommand(*window->MenuBar(), kCmdAbout)->trigger();
-    EXPECT_EQ(caption, "About Ostrel");
+    EXPECT_EQ(caption, "About Heapwright");
     EXPECT_EQ(text, "Heapwright, Version 1.0");
     EXPECT_EQ(icons, 2);
     EXPECT_TRUE(window->isVisible());

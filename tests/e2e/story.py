@@ -6,8 +6,10 @@ in the current X display (run-in-xvfb.sh gives one with a window manager) and dr
 xdotool: clicks on the controls where they lie, the size box and the menus with the keyboard,
 file dialogs by typing a path. The story: record, make a heap, allocate with several buttons,
 free from the list and from the map's popup menu, coalesce, save the script, clear it, load it
-back with a capture line added on disk, play it, save the log, exit. Then the files themselves
-are checked: the log's messages in order, the script's bytes, the capture as an image.
+back with a capture line added on disk, play it, save the log; then every button not used yet:
+Clear Log, Record and Size, 16K, 32K, 64K and 1K*1, Capture, FreeMyHeap, and save the log and the
+script again; exit. Then the files themselves are checked: the log's messages in order, the
+script's bytes, the captures as images.
 
   story.py --build BUILD_DIR --geometry CONTROL_GEOMETRY_PROGRAM --artifacts DIR [--program PATH]
 
@@ -38,7 +40,8 @@ FREE = "#C0C0FF"
 FREE_SELECTED = "#8080FF"
 
 # Control ids of the main dialog.
-CREATE, COALESCE, FREE_BUTTON, RECORD, MAP = 1001, 1010, 1014, 1021, 1013
+CREATE, FREE_HEAP, COALESCE, FREE_BUTTON, RECORD, MAP = 1001, 1002, 1010, 1014, 1021, 1013
+CLEAR_LOG, SMALL_ALLOC, SIZE, CAPTURE = 1017, 1018, 1019, 1020
 ALLOC_BUTTONS = {1024: 1003, 2048: 1004, 4096: 1005, 8192: 1006, 16384: 1007, 32768: 1008, 65536: 1009}
 EDGE = 2  # the 3-D border kept between the panes
 
@@ -241,6 +244,12 @@ class Program:
                 found.append((int(match.group(1)) + left, int(match.group(2)) + top))
         return sorted(found, key=lambda p: (p[1], p[0]))
 
+    def wait_map_shows_maybe(self, colour):
+        """The map's pixels of the colour in a picture taken now; none when it does not show it."""
+        shot = os.path.join(self.scratch, "probe.png")
+        run("import", "-window", self.window, shot)
+        return self.map_pixels(shot, colour)
+
     def wait_map_shows(self, colour, what):
         """Waits until the map has been painted with the colour (a block state or the heap area)."""
         shot = os.path.join(self.scratch, "probe.png")
@@ -279,16 +288,24 @@ def install(build, stage):
     return binary
 
 
-def masked_log(path):
+def last_heap(path):
+    """The address of the heap that the log file names as created last."""
+    with open(path, "rb") as file:
+        found = re.findall(rb"Created heap size \d+, @ ([0-9A-F]{16})", file.read())
+    if not found:
+        raise Failure(f"{path} names no created heap")
+    return int(found[-1], 16)
+
+
+def masked_log(path, heap=None):
     """The log's lines with the sequence number kept and the thread id and time taken out;
-    addresses become offsets from the heap created last before them."""
+    addresses become offsets from the heap created last before them (at first `heap`)."""
     with open(path, "rb") as file:
         data = file.read()
     if not data.endswith(b"\r\n"):
         raise Failure(f"{path} does not end in CR LF")
     lines = data[:-2].split(b"\r\n")
     result = []
-    heap = None
     for raw in lines:
         line = raw.decode("ascii")
         match = re.fullmatch(r"(\d{3,})\|      [0-9a-f]{8} \d\d:\d\d:\d\d  (.*)", line)
@@ -366,6 +383,9 @@ def story(args):
     script_path = os.path.join(work, "story.script")
     capture_path = os.path.join(work, "played.bmp")
     log_path = os.path.join(work, "story.log")
+    button_capture_path = os.path.join(work, "button.bmp")
+    buttons_log_path = os.path.join(work, "buttons.log")
+    buttons_script_path = os.path.join(work, "buttons.script")
 
     binary = args.program or install(args.build, os.path.join(args.build, "e2e-stage"))
     step("starting the installed program")
@@ -444,6 +464,40 @@ def story(args):
         program.file_dialog(r"^Save Log File As", log_path)
         wait_until("the log file", lambda: os.path.exists(log_path) and os.path.getsize(log_path) > 0)
 
+        step("clearing the log with Clear Log")
+        # The second log shows that it went: it begins with what follows.
+        program.click_control(CLEAR_LOG)
+
+        step("ticking Record again (loading unticked it) and recording the window's size with Size")
+        program.click_control(RECORD)
+        program.click_control(SIZE)
+        size_outer = program.outer_size()
+
+        step("allocating 16K, 32K, 64K (which does not fit any more) and 1K*1 with their buttons")
+        for control in (ALLOC_BUTTONS[16384], ALLOC_BUTTONS[32768], ALLOC_BUTTONS[65536], SMALL_ALLOC):
+            program.click_control(control)
+        program.screenshot("e2e-4-after-every-button.png")
+
+        step("capturing the window with Capture")
+        program.click_control(CAPTURE)
+        program.file_dialog(r"^Save As", button_capture_path)
+        wait_until("the Capture button's file", lambda: os.path.exists(button_capture_path)
+                   and os.path.getsize(button_capture_path) > 54)
+
+        step("releasing the heap with FreeMyHeap")
+        program.click_control(FREE_HEAP)
+        # Without a heap the map shows only its background: the heap area has gone.
+        wait_until("the map to show no heap", lambda: not program.wait_map_shows_maybe(HEAP_AREA))
+
+        step("saving the log and the script once more")
+        program.menu("f", ["Return"])
+        program.file_dialog(r"^Save Log File As", buttons_log_path)
+        wait_until("the second log file", lambda: os.path.exists(buttons_log_path) and os.path.getsize(buttons_log_path) > 0)
+        program.menu("s", ["s"])
+        program.file_dialog(r"^Save As", buttons_script_path)
+        wait_until("the second script file",
+                   lambda: os.path.exists(buttons_script_path) and os.path.getsize(buttons_script_path) > 0)
+
         step("ending the program with File, Exit")
         program.menu("f", ["x"])
         status = program.process.wait(timeout=remaining())
@@ -464,6 +518,32 @@ def story(args):
     expected += operations_log(10)
     expected += [f'017| Wrote capture file "{capture_path}"']
     compare_lines("the saved log", expected, actual)
+
+    step("checking what the remaining buttons did, by the second log and script")
+    # The heap was made by the played script, before the log was cleared.
+    actual = [line.split("| ", 1)[1] for line in masked_log(buttons_log_path, last_heap(log_path))]
+    rest = FIRST_DATA + 4096 + 1024 + 8192 + 2048 + 4 * BLOCK_HEADER  # the free rest after the played script
+    # 1K*1 fills the free 1K block and what 16K and 32K left of the rest, short of 1024 blocks.
+    patterns = [re.escape(f"Allocated 16384 @ HEAP+{rest}"),
+                re.escape(f"Allocated 32768 @ HEAP+{rest + 16384 + BLOCK_HEADER}"),
+                re.escape("Failed to allocate block of size 65536"),
+                r"Allocation of small quantity 1 worked, \d+ allocations",
+                r"Allocation of small quantity 1 failed, \d+ allocations remaining",
+                re.escape(f'Wrote capture file "{button_capture_path}"'),
+                re.escape("Heap has been freed, storage returned to operating system")]
+    matched = [patterns[i] if i < len(patterns) and re.fullmatch(patterns[i], text) else text
+               for i, text in enumerate(actual)]
+    compare_lines("the log after Clear Log", patterns, matched)
+    with open(buttons_script_path, "rb") as file:
+        script = file.read()
+    added = (f"size {size_outer[0]}, {size_outer[1]}\r\nalloc 16384\r\nalloc 32768\r\nalloc 65536\r\n"
+             f'alloc1k 1\r\ncapture "{button_capture_path}"\r\ndestroy\r\n').encode("ascii")
+    loaded = expected_script + f'capture "{capture_path}"\r\n'.encode("ascii")
+    if script != loaded + added:
+        raise Failure(f"the second script is {script!r}, expected {loaded + added!r}")
+    button_header = bmp_header(button_capture_path)
+    if (button_header["width"], -button_header["height"]) != size_outer:
+        raise Failure(f"the Capture button's file is {button_header}, the window's outer size {size_outer}")
 
     step("checking the capture")
     header = bmp_header(capture_path)

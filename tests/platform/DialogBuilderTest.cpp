@@ -83,3 +83,29 @@ TEST(DialogBuilder, IconsComeFromTheResource)
     EXPECT_FALSE(platform::LoadIcon(kSecondIcon).isNull());
     EXPECT_TRUE(platform::LoadIcon(4711).isNull());
 }
+
+// Wherever a template puts a group box, before or after the controls inside it, each of those
+// controls is what the dialog finds at its centre, so a click there reaches it.
+TEST(DialogBuilder, GroupBoxesLieBeneathTheControlsTheyFrame)
+{
+    for (const unsigned id : {kMainDialog, kAboutDialog, kScriptEditorDialog}) {
+        const DialogTemplate &dialog = *FindDialog(id);
+        QWidget client;
+        const platform::DialogControls built = platform::BuildDialog(dialog, client);
+        int framed = 0;
+        for (const QGroupBox *group : client.findChildren<QGroupBox *>()) {
+            for (const auto &[controlId, widget] : built.byId) {
+                if (widget->isHidden() || !group->geometry().contains(widget->geometry()))
+                    continue;
+                ++framed;
+                QWidget *found = client.childAt(widget->geometry().center());
+                EXPECT_TRUE(found == widget || widget->isAncestorOf(found))
+                    << "template " << id << ": control " << controlId << " lies under the group box \""
+                    << group->title().toStdString() << "\"";
+            }
+        }
+        if (id == kMainDialog) {
+            EXPECT_EQ(framed, 9 + 3) << "the allocate buttons and Free; Record, Size and Capture";
+        }
+    }
+}

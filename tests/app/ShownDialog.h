@@ -1,0 +1,35 @@
+// The About box or the script editor, shown on its own and active, ready for clicks and keys.
+#pragma once
+
+#include "app/CAboutDlg.h"
+#include "script/CScriptEditor.h"
+
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+struct ShownDialog {
+    // The editor holding `lines`, or (without lines) the About box.
+    explicit ShownDialog(std::optional<QStringList> lines)
+    {
+        if (lines) {
+            auto made = std::make_unique<CScriptEditor>();
+            editor = made.get();
+            editor->lines = *lines;
+            dialog = std::move(made);
+        } else {
+            dialog = std::make_unique<CAboutDlg>();
+        }
+        dialog->show();
+        dialog->activateWindow();
+        active = QTest::qWaitForWindowActive(dialog.get());
+    }
+
+    // A control by its template id.
+    QWidget *Control(int id) const { return dialog->findChild<QWidget *>(QStringLiteral("control%1").arg(id)); }
+
+    std::unique_ptr<QDialog> dialog;
+    CScriptEditor *editor = nullptr;
+    bool active = false;
+};
