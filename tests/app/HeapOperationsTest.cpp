@@ -6,6 +6,7 @@
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/PaintCounter.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -236,27 +237,13 @@ TEST_F(MainWindowFixture, TooSmallAHeapShowsKilobytesRoundedUp)
     EXPECT_EQ(LogTexts().at(1), platform::SystemErrorText(EINVAL));
 }
 
-namespace {
-
-// Counts the paints that reach one widget.
-struct PaintCount : QObject {
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-} // namespace
-
 // A click that changes the heap leaves no view showing the old blocks: the list's rows, the
 // map and the statistics text are each painted again by the event loop that follows it.
 TEST_F(MainWindowFixture, AClickRepaintsTheListTheMapAndTheStatistics)
 {
     CreateHeapWithButton(4);
     QApplication::processEvents();
-    PaintCount list, map, statistics;
+    PaintCounter list, map, statistics;
     List()->viewport()->installEventFilter(&list);
     Map()->installEventFilter(&map);
     Control<QPlainTextEdit>(kStatisticsText)->viewport()->installEventFilter(&statistics);
