@@ -2,6 +2,8 @@
 
 #include "app/CAboutDlg.h"
 #include "app/PaneLayout.h"
+#include "app/PlayInputGuard.h"
+#include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
 #include "log/CTraceList.h"
 #include "platform/DialogBuilder.h"
@@ -18,6 +20,7 @@
 #include "views/MapLegend.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,7 +36,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -44,12 +49,17 @@ constexpr std::array<std::uint32_t, 7> kAllocateSizes{1024, 2048, 4096, 8192, 16
 // How long a resize may take to come back from the window manager before we stop waiting.
 constexpr int kResizeWaitMs = 2000;
 
-// Waits without taking user input, so the window keeps painting and answering the window system.
-void WaitProcessingEvents(int milliseconds)
+// How long a play may run between two lines without the window answering, so that Stop can be
+// chosen also in a script that never pauses.
+constexpr int kPlayAnswerMs = 50;
+
+// Waits while the window keeps painting and answering the window system; user input waits too,
+// unless `flags` let it in.
+void WaitProcessingEvents(int milliseconds, QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents)
 {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec(flags);
 }
 
 // The client area below the menu bar: it tells the window each time its size changes, so the
@@ -206,6 +216,7 @@ void COstrelDlg::BuildMenu()
             case kCmdSaveScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnSaveScript); break;
             case kCmdLoadScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnLoadScript); break;
             case kCmdPlayScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnPlayScript); break;
+            case kCmdStopScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnStopScript); break;
             case kCmdClearScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnClearScript); break;
             case kCmdEditScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnEditScript); break;
             case kCmdAbout: connect(command, &QAction::triggered, this, &COstrelDlg::OnAbout); break;
@@ -277,7 +288,16 @@ void COstrelDlg::OnInitMenuPopup(QMenu *popup)
     const bool hasScript = !scriptBuffer.isEmpty();
     const bool hasLog = log->GetCount() > 0;
     for (QAction *command : popup->actions()) {
-        switch (platform::CommandId(command)) {
+        const unsigned id = platform::CommandId(command);
+        // A play runs inside its menu command: nothing else may start until it ends.
+        if (playing) {
+            command->setEnabled(id == kCmdStopScript || id == kCmdExit);
+            continue;
+        }
+        switch (id) {
+        case kCmdStopScript:
+            command->setEnabled(false);
+            break;
         case kCmdPlayScript:
         case kCmdEditScript:
         case kCmdSaveScript:
@@ -303,7 +323,11 @@ void COstrelDlg::OnClearLog() { log->ResetContent(); }
 
 void COstrelDlg::OnSaveLog() { log->SaveLog(); }
 
-void COstrelDlg::OnClearScript() { scriptBuffer.clear(); }
+void COstrelDlg::OnClearScript()
+{
+    scriptBuffer.clear();
+    Origin() = {};
+}
 
 void COstrelDlg::OnAbout()
 {
@@ -323,6 +347,13 @@ void COstrelDlg::closeEvent(QCloseEvent *event)
     // The base would reject; ending is the same for the close box, Alt+F4 and Exit.
     event->accept();
     done(QDialog::Accepted);
+}
+
+void COstrelDlg::BeginPlay()
+{
+    playing = true;
+    stopRequested = false;
+    sinceEvents.start();
 }
 
 void COstrelDlg::EndPlay()
@@ -367,7 +398,17 @@ void COstrelDlg::RepaintMemoryMap()
 
 void COstrelDlg::Sleep(int milliseconds)
 {
-    WaitProcessingEvents(std::max(milliseconds, 0));
+    WaitProcessingEvents(std::max(milliseconds, 0), QEventLoop::AllEvents);
+    sinceEvents.start();
+}
+
+bool COstrelDlg::StopRequested()
+{
+    if (playing && sinceEvents.hasExpired(kPlayAnswerMs)) {
+        QCoreApplication::processEvents();
+        sinceEvents.start();
+    }
+    return stopRequested;
 }
 
 void COstrelDlg::SetOuterSize(int width, int height)
@@ -400,11 +441,26 @@ void COstrelDlg::OnLoadScript() { LoadScript(*this); }
 void COstrelDlg::OnPlayScript()
 {
     BeginPlay();
-    PlayScript(*this);
+    try {
+        const PlayInputGuard guard([this] { OnStopScript(); });
+        PlayScript(*this);
+    } catch (const std::bad_alloc &) {
+        // The system refused memory midway: the play ends there, and says so if it still can.
+        try {
+            AddEvent(new TraceFormatMessage(ENOMEM));
+        } catch (const std::bad_alloc &) {
+        }
+    }
     // The player updates the controls only in its pauses; a play that ends on "create" would
     // otherwise leave CreateMyHeap enabled beside the new heap, and a press would lose it.
     UpdateControls();
     EndPlay();
+}
+
+void COstrelDlg::OnStopScript()
+{
+    if (playing)
+        stopRequested = true;
 }
 
 void COstrelDlg::OnEditScript() { EditScript(*this); }

@@ -11,6 +11,7 @@
 #include "views/MemoryMapHost.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QStringList>
 
@@ -54,6 +55,7 @@ public:
     void UpdateControls() override;
     void RepaintMemoryMap() override;
     void Sleep(int milliseconds) override;
+    bool StopRequested() override;
 
     QWidget *Window() override { return this; }
     void SetOuterSize(int width, int height) override;
@@ -80,7 +82,7 @@ public:
     // A script play runs inside one menu command; while it runs a close request is only
     // remembered, so that nothing the player uses goes away under it. EndPlay ends the dialog
     // if a close was asked for meanwhile.
-    void BeginPlay() { playing = true; }
+    void BeginPlay();
     void EndPlay();
     bool IsPlaying() const { return playing; }
 
@@ -111,6 +113,7 @@ private slots:
     void OnSaveScript();
     void OnLoadScript();
     void OnPlayScript();
+    void OnStopScript();
     void OnEditScript();
     void OnSizeButton();
     void OnCaptureButton();
@@ -158,4 +161,6 @@ private:
     QWidget *client = nullptr;
     bool playing = false;
     bool closeRequested = false;
+    bool stopRequested = false;
+    QElapsedTimer sinceEvents; // since the window last answered during a play
 };

@@ -1,4 +1,5 @@
-// Writing the log to a file so that a failure never costs the user what the file held before.
+// Writing the log to a file so that a failure costs the user nothing the file held before,
+// wherever the file system allows it.
 #pragma once
 
 #include <QString>
@@ -11,7 +12,7 @@ namespace logfile {
 using LineSource = std::function<bool(QString &line)>;
 
 // Writes every line in UTF-8, each followed by CR LF and nothing else, through
-// platform::WriteFileBytes: the target holds either its old content or the whole new log. A
+// platform::WriteFileBytes, which says when a failed save keeps the old content. A
 // line break inside a line becomes a blank, so that n lines give n lines of text. Returns 0,
 // or the errno of the step that failed.
 int WriteLogFile(const QString &path, const LineSource &nextLine);

@@ -1,12 +1,11 @@
 #include "platform/FileBytes.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +13,18 @@ namespace platform {
 
 namespace {
 
+// How many symbolic links may be followed before a path counts as a loop, as the kernel's limit.
+constexpr int kMaxLinks = 40;
+
 // The code of the call that just failed; never 0, so a failure is never reported as success.
 int LastError() { return errno != 0 ? errno : EIO; }
+
+// The path as the file system takes it; false when it holds a NUL, which would cut the name.
+bool EncodePath(const QString &path, QByteArray &encoded)
+{
+    encoded = QFile::encodeName(path);
+    return !encoded.contains('\0');
+}
 
 int OpenRetrying(const QByteArray &path, int flags, mode_t mode = 0)
 {
@@ -24,6 +33,19 @@ int OpenRetrying(const QByteArray &path, int flags, mode_t mode = 0)
         fd = ::open(path.constData(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// Waits until the descriptor is ready for `events`; ETIMEDOUT when it stays silent.
+int WaitReady(int fd, short events, int milliseconds)
+{
+    pollfd ready{fd, events, 0};
+    int n;
+    do {
+        n = ::poll(&ready, 1, milliseconds);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return LastError();
+    return n == 0 ? ETIMEDOUT : 0;
 }
 
 int WriteAll(int fd, QByteArrayView bytes)
@@ -35,6 +57,11 @@ int WriteAll(int fd, QByteArrayView bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN) {
+                if (const int error = WaitReady(fd, POLLOUT, kWriteIdleMilliseconds))
+                    return error;
+                continue;
+            }
             return LastError();
         }
         p += n;
@@ -51,17 +78,80 @@ int CloseKeepingError(int fd, int error)
     return error;
 }
 
+// Whether the process may access the path so, by its effective ids as open() judges.
+bool MayAccess(const QByteArray &path, int how) { return ::faccessat(AT_FDCWD, path.constData(), how, AT_EACCESS) == 0; }
+
+QByteArray FolderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// Follows symbolic links to the path they end in, which need not exist. A link's relative
+// target counts from the link's own folder.
+int ResolveLinks(QByteArray &path)
+{
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0)
+            return errno == ENOENT ? 0 : LastError();
+        if (!S_ISLNK(st.st_mode))
+            return 0;
+        QByteArray link(static_cast<qsizetype>(st.st_size > 0 ? st.st_size : 4096) + 1, Qt::Uninitialized);
+        const ssize_t n = ::readlink(path.constData(), link.data(), static_cast<size_t>(link.size()));
+        if (n < 0)
+            return LastError();
+        link.truncate(n);
+        path = link.startsWith('/') ? link : FolderOf(path) + '/' + link;
+    }
+    return ELOOP;
+}
+
+// A hidden name beside the target, so that the rename stays within one file system.
+QByteArray HiddenNameBeside(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray() : target.left(slash + 1);
+    const QByteArray name = slash < 0 ? target : target.mid(slash + 1);
+    return folder + '.' + name + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+}
+
+// Reserves the space for `size` bytes without changing the file's length, so that a full file
+// system or a size limit is found before any byte is overwritten. Where the file system cannot
+// reserve, the write goes ahead as it would have.
+int ReserveSpace(int fd, qsizetype size)
+{
+    if (size <= 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)
+        return 0;
+    return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : LastError();
+}
+
 } // namespace
 
-int ReadFileBytes(const QString &path, QByteArray &bytes)
+int ReadFileBytes(const QString &path, QByteArray &bytes, qsizetype limit)
 {
     errno = 0;
-    const int fd = OpenRetrying(QFile::encodeName(path), O_RDONLY);
+    QByteArray name;
+    if (!EncodePath(path, name))
+        return EINVAL;
+    const int fd = OpenRetrying(name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return LastError();
-    QByteArray read;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMaxReadBytes)
+    if (::fstat(fd, &st) != 0) {
+        const int error = LastError();
+        ::close(fd);
+        return error;
+    }
+    const bool regular = S_ISREG(st.st_mode);
+    if (regular && st.st_size > limit) {
+        ::close(fd);
+        return EFBIG;
+    }
+    QByteArray read;
+    if (regular && st.st_size > 0)
         read.reserve(static_cast<qsizetype>(st.st_size));
     char chunk[65536];
     int error = 0;
@@ -70,12 +160,21 @@ int ReadFileBytes(const QString &path, QByteArray &bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN && !regular) {
+                if ((error = WaitReady(fd, POLLIN, kReadIdleMilliseconds)) != 0)
+                    break;
+                continue;
+            }
             error = LastError();
             break;
         }
-        if (n == 0)
+        if (n == 0) {
+            // A FIFO that nobody has opened for writing reads as ended at once.
+            if (S_ISFIFO(st.st_mode) && read.isEmpty())
+                error = ENXIO;
             break;
-        if (read.size() + n > kMaxReadBytes) {
+        }
+        if (read.size() + n > limit) {
             error = EFBIG;
             break;
         }
@@ -85,6 +184,26 @@ int ReadFileBytes(const QString &path, QByteArray &bytes)
     if (error == 0)
         bytes = std::move(read);
     return error;
+}
+
+bool IsOtherRegularFile(const QString &path, QByteArrayView start)
+{
+    QByteArray name;
+    if (!EncodePath(path, name))
+        return true;
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = OpenRetrying(name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return true;
+    QByteArray head(start.size(), Qt::Uninitialized);
+    ssize_t n;
+    do {
+        n = ::pread(fd, head.data(), static_cast<size_t>(head.size()), 0);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n != head.size() || head != start;
 }
 
 FileReplacement::~FileReplacement() { Discard(); }
@@ -97,47 +216,75 @@ void FileReplacement::Discard()
     if (!temporary.isEmpty())
         ::unlink(temporary.constData());
     temporary.clear();
+    way = Way::None;
 }
 
 int FileReplacement::Open(const QString &path)
 {
     Discard();
     errno = 0;
-    target = QFile::encodeName(path);
+    if (!EncodePath(path, target))
+        return EINVAL;
     if (target.isEmpty())
         return ENOENT;
+    if (const int error = ResolveLinks(target))
+        return error;
     struct stat existing {};
-    const bool exists = ::stat(target.constData(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
+    if (::stat(target.constData(), &existing) != 0) {
+        if (errno != ENOENT)
+            return LastError();
+        keepAttributes = false;
+        return OpenReplacement(FolderOf(target));
+    }
+    if (S_ISDIR(existing.st_mode))
         return EISDIR;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        fd = OpenRetrying(target, O_WRONLY | O_TRUNC);
-        return fd < 0 ? LastError() : 0;
-    }
-    if (exists) {
-        // Replacing a file the user may not write to would overrule its protection.
-        if (::access(target.constData(), W_OK) != 0)
+    if (!S_ISREG(existing.st_mode)) {
+        // O_NONBLOCK makes a FIFO without a reader fail with ENXIO rather than wait for one.
+        fd = OpenRetrying(target, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
             return LastError();
-        // Through a symbolic link the file it names is replaced, not the link.
-        char *resolved = ::realpath(target.constData(), nullptr);
-        if (!resolved)
-            return LastError();
-        target = QByteArray(resolved);
-        std::free(resolved);
+        way = Way::Direct;
+        return 0;
     }
-    keepMode = exists;
+    // Replacing a file the user may not write to would overrule its protection.
+    if (!MayAccess(target, W_OK))
+        return LastError();
+    keepAttributes = true;
     mode = existing.st_mode & 07777;
+    owner = existing.st_uid;
+    group = existing.st_gid;
+    const QByteArray folder = FolderOf(target);
+    if (existing.st_nlink > 1 || !MayAccess(folder, W_OK | X_OK))
+        return OpenInPlace();
+    if (OpenReplacement(folder) != 0)
+        return OpenInPlace();
+    // A new file belongs to whoever writes it; only root, or a member of the group, can hand it on.
+    if ((owner != ::geteuid() || group != ::getegid()) &&
+        ::fchown(fd, owner == ::geteuid() ? static_cast<uid_t>(-1) : owner,
+                 group == ::getegid() ? static_cast<gid_t>(-1) : group) != 0) {
+        Discard();
+        return OpenInPlace();
+    }
+    return 0;
+}
 
-    // A hidden name beside the target, so the rename stays within one file system.
-    const QFileInfo info(QFile::decodeName(target));
-    const QByteArray prefix =
-        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp"));
+int FileReplacement::OpenReplacement(const QByteArray &folder)
+{
+    fd = OpenRetrying(folder, O_TMPFILE | O_WRONLY, 0666);
+    if (fd >= 0) {
+        way = Way::Replace;
+        return 0;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return LastError();
+    // No unnamed files here: a hidden named one, removed again on failure.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = prefix + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const QByteArray name = HiddenNameBeside(target);
         // 0666 lets the umask decide, as for any new file; an existing file's mode is kept.
         fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd >= 0) {
             temporary = name;
+            way = Way::Replace;
             return 0;
         }
         if (errno != EEXIST)
@@ -146,24 +293,65 @@ int FileReplacement::Open(const QString &path)
     return EEXIST;
 }
 
+int FileReplacement::OpenInPlace()
+{
+    fd = OpenRetrying(target, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return LastError();
+    way = Way::InPlace;
+    return 0;
+}
+
 int FileReplacement::Commit(QByteArrayView bytes)
 {
     if (fd < 0)
         return EBADF;
     int error = 0;
-    if (!temporary.isEmpty() && keepMode && ::fchmod(fd, mode) != 0)
-        error = LastError();
-    if (error == 0)
-        error = WriteAll(fd, bytes);
-    if (error == 0 && !temporary.isEmpty() && ::fsync(fd) != 0)
-        error = LastError();
-    error = CloseKeepingError(fd, error);
-    fd = -1;
-    if (error == 0 && !temporary.isEmpty()) {
-        if (::rename(temporary.constData(), target.constData()) != 0)
+    switch (way) {
+    case Way::Replace:
+        if (keepAttributes && ::fchmod(fd, mode) != 0)
             error = LastError();
-        else
-            temporary.clear();
+        if (error == 0)
+            error = WriteAll(fd, bytes);
+        if (error == 0 && ::fsync(fd) != 0)
+            error = LastError();
+        if (error == 0 && temporary.isEmpty()) {
+            // The unnamed file gets a hidden name first: linkat cannot replace an existing file.
+            const QByteArray name = HiddenNameBeside(target);
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ||
+                ::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
+                temporary = name;
+            else
+                error = LastError();
+        }
+        error = CloseKeepingError(fd, error);
+        fd = -1;
+        if (error == 0) {
+            if (::rename(temporary.constData(), target.constData()) != 0)
+                error = LastError();
+            else
+                temporary.clear();
+        }
+        break;
+    case Way::InPlace:
+        error = ReserveSpace(fd, bytes.size());
+        if (error == 0)
+            error = WriteAll(fd, bytes);
+        if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+            error = LastError();
+        if (error == 0 && ::fsync(fd) != 0)
+            error = LastError();
+        error = CloseKeepingError(fd, error);
+        fd = -1;
+        break;
+    case Way::Direct:
+        error = CloseKeepingError(fd, WriteAll(fd, bytes));
+        fd = -1;
+        break;
+    case Way::None:
+        error = EBADF;
+        break;
     }
     Discard();
     return error;

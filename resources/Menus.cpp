@@ -6,10 +6,11 @@ namespace resources {
 namespace {
 
 constexpr std::array<MenuItem, 2> kFile{{{kCmdSaveLog, u"Save Log"}, {kCmdExit, u"E&xit"}}};
-constexpr std::array<MenuItem, 5> kScript{{
+constexpr std::array<MenuItem, 6> kScript{{
     {kCmdSaveScript, u"&Save script"},
     {kCmdLoadScript, u"&Load script"},
     {kCmdPlayScript, u"&Play script"},
+    {kCmdStopScript, u"S&top script"},
     {kCmdClearScript, u"&Clear script"},
     {kCmdEditScript, u"&Edit script..."},
 }};

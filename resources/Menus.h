@@ -32,6 +32,7 @@ enum MenuCommand : unsigned {
     kCmdExit = 32778,
     kCmdClearScript = 32779,
     kCmdEditScript = 32780,
+    kCmdStopScript = 32781,
 };
 
 inline constexpr unsigned kMainMenu = 131;

@@ -37,6 +37,11 @@ enum class StringId : unsigned {
     Resizing = 132,
     BitmapFileFilter = 133,
     WroteCapture = 134,
+
+    // Texts of this program's own, beyond the table that the texts above come from.
+    CaptureNotBitmap = 150,
+    CaptureNulInFileName = 151,
+    ScriptStopped = 152,
 };
 
 } // namespace resources

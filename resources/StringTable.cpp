@@ -7,7 +7,7 @@ namespace resources {
 namespace {
 
 // The spellings are the program's own.
-constexpr std::array<std::pair<StringId, std::u16string_view>, 32> kStrings{{
+constexpr std::array<std::pair<StringId, std::u16string_view>, 35> kStrings{{
     {StringId::AboutMenuItem, u"&About Heapwright..."},
     {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {StringId::SaveLogTitle, u"Save Log File As"},
@@ -42,6 +42,10 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 32> kStrings{{
     {StringId::Resizing, u"Resizing wiindow to [%d,%d]"},
     {StringId::BitmapFileFilter, u"Bitmap files (*.bmp)|*.bmp|All files (*.*)|*.*|"},
     {StringId::WroteCapture, u"Wrote capture file \"%s\""},
+    // The program's own texts beyond the table.
+    {StringId::CaptureNotBitmap, u"[%d] capture command: Not a bitmap file, not replaced [%s]"},
+    {StringId::CaptureNulInFileName, u"[%d] capture command: Null character in file name [%s]"},
+    {StringId::ScriptStopped, u"[%d] Script stopped, no further lines played"},
 }};
 
 } // namespace

@@ -1,33 +1,57 @@
 #include "script/ScriptFileFormat.h"
 
+#include "script/ScriptLanguage.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 namespace script {
 
-EncodedScript EncodeScriptFile(const QStringList &lines)
+namespace {
+
+// A byte order mark at the start of a line is a character like any other, kept both ways.
+constexpr auto kUtf8Flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+QString FromUtf8(QByteArrayView bytes) { return QStringDecoder(QStringConverter::Utf8, kUtf8Flags)(bytes); }
+
+QByteArray ToUtf8(const QString &text) { return QStringEncoder(QStringConverter::Utf8, kUtf8Flags)(text); }
+
+bool WrittenAsBytes(const ByteLines &byteLines, qsizetype position, const QString &line)
 {
+    const auto loaded = byteLines.constFind(position);
+    return loaded != byteLines.cend() && (*loaded == line || Trimmed(*loaded) == line);
+}
+
+} // namespace
+
+EncodedScript EncodeScriptFile(const QStringList &lines, const ByteLines &byteLines)
+{
+    EncodedScript out;
     qsizetype total = 0;
     for (const QString &line : lines)
         total += line.size() + 2;
-    EncodedScript out;
-    out.bytes.resize(total);
-    char *p = out.bytes.data();
+    out.bytes.reserve(total);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        for (QChar c : lines[i]) {
-            if (c.unicode() > 0xFF) {
-                out.bytes.clear();
-                out.unencodableLine = i;
-                return out;
-            }
-            *p++ = static_cast<char>(c.unicode());
+        const QString &line = lines[i];
+        if (WrittenAsBytes(byteLines, i, line)) {
+            out.bytes += line.toLatin1();
+        } else if (QStringView(line).isValidUtf16()) {
+            out.bytes += ToUtf8(line);
+        } else {
+            out.bytes.clear();
+            out.unencodableLine = i;
+            return out;
         }
-        *p++ = '\r';
-        *p++ = '\n';
+        out.bytes += "\r\n";
     }
     return out;
 }
 
-QStringList DecodeScriptFile(QByteArrayView bytes)
+QStringList DecodeScriptFile(QByteArrayView bytes, ByteLines *byteLines)
 {
+    // The list is sized once: growing it would hold the old and the new array at the same time.
     QStringList lines;
+    lines.reserve(bytes.count('\n') + 1);
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
@@ -37,7 +61,14 @@ QStringList DecodeScriptFile(QByteArrayView bytes)
         qsizetype length = end - start;
         if (terminated && length > 0 && bytes[end - 1] == '\r')
             --length;
-        lines.append(QString::fromLatin1(bytes.sliced(start, length)));
+        const QByteArrayView line = bytes.sliced(start, length);
+        if (line.isValidUtf8()) {
+            lines.append(FromUtf8(line));
+        } else {
+            lines.append(QString::fromLatin1(line));
+            if (byteLines)
+                byteLines->insert(lines.size() - 1, lines.back());
+        }
         start = terminated ? end + 1 : end;
     }
     return lines;

@@ -10,7 +10,10 @@
 #include "script/ScriptFileFormat.h"
 #include "script/ScriptLanguage.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
+#include <new>
 #include <optional>
 
 using resources::StringId;
@@ -41,9 +44,9 @@ void SaveScript(ScriptHost &host)
     const std::optional<QString> path = ChooseScriptFile(host, true);
     if (!path)
         return;
-    // One byte per character: a line with a wider character would come back as another
-    // script, so nothing is written and the system's word for it is shown.
-    const script::EncodedScript encoded = script::EncodeScriptFile(host.ScriptBuffer());
+    // A line that is not valid text would come back as another script, so nothing is written
+    // and the system's word for it is shown.
+    const script::EncodedScript encoded = script::EncodeScriptFile(host.ScriptBuffer(), host.Origin().byteLines);
     if (encoded.unencodableLine) {
         ReportFileFailure(host, *path, EILSEQ);
         return;
@@ -63,12 +66,25 @@ void LoadScript(ScriptHost &host)
     const std::optional<QString> path = ChooseScriptFile(host, false);
     if (!path)
         return;
-    QByteArray bytes;
-    if (const int error = platform::ReadFileBytes(*path, bytes)) {
-        ReportFileFailure(host, *path, error);
-        return;
+    QStringList lines;
+    script::ByteLines byteLines;
+    {
+        QByteArray bytes;
+        if (const int error = platform::ReadFileBytes(*path, bytes, script::kMaxScriptFileBytes)) {
+            ReportFileFailure(host, *path, error);
+            return;
+        }
+        // The limit keeps a load far from exhausting memory, but the system may still refuse
+        // some; the buffer is replaced only once the whole file has been read into lines.
+        try {
+            lines = script::DecodeScriptFile(bytes, &byteLines);
+        } catch (const std::bad_alloc &) {
+            ReportFileFailure(host, *path, ENOMEM);
+            return;
+        }
     }
     host.AddEvent(new TraceFormatComment(kNoTag, StringId::LoadingScript));
-    host.ScriptBuffer() = script::DecodeScriptFile(bytes);
+    host.ScriptBuffer() = std::move(lines);
+    host.Origin() = {QFileInfo(*path).absolutePath(), std::move(byteLines)};
     host.SetRecording(false);
 }

@@ -3,6 +3,8 @@
 // small stand-in in tests.
 #pragma once
 
+#include "script/ScriptFileFormat.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +37,10 @@ public:
     virtual void RepaintMemoryMap() = 0;
     virtual void Sleep(int milliseconds) = 0;
 
+    // Asked after every line of a play: true once the user has asked to stop it. A host with a
+    // window lets the window answer meanwhile, so that the request can be made at all.
+    virtual bool StopRequested() { return false; }
+
     // The window itself: its outer (frame) size, a resize of that outer size that keeps the
     // position and returns once the window system has applied it (or a bounded wait ran out).
     virtual QWidget *Window() = 0;
@@ -47,4 +53,14 @@ public:
     virtual QStringList &ScriptBuffer() = 0;
     virtual bool IsRecording() const = 0;
     virtual void SetRecording(bool ticked) = 0;
+
+    // Where the buffer came from: set by a load, emptied when the buffer is cleared.
+    struct ScriptOrigin {
+        QString folder;      // the loaded file's folder; empty for a buffer never loaded
+        script::ByteLines byteLines; // the file's lines that were not UTF-8
+    };
+    ScriptOrigin &Origin() { return origin; }
+
+private:
+    ScriptOrigin origin;
 };

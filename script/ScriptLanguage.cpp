@@ -116,6 +116,9 @@ CaptureArgument ParseCaptureArgument(QStringView argument)
         return {StringId::CaptureMissingFileName, {}};
     if (text.back() != u'"')
         return {StringId::CaptureMissingCloseQuote, {}};
+    // The file system would take the name only up to the NUL, another file than the log shows.
+    if (text.contains(QChar(0)))
+        return {StringId::CaptureNulInFileName, {}};
     return {std::nullopt, text.chopped(1).toString()};
 }
 

@@ -55,7 +55,8 @@ std::uint32_t ReadUnsigned(QStringView text);
 std::int32_t ReadSigned(QStringView text);
 
 // The argument of "capture": a path between double quotes. messageId is empty when the path
-// is good, else the text of the error (missing file name, open quote or close quote).
+// is good, else the text of the error (missing file name, open quote or close quote, a NUL in
+// the name).
 struct CaptureArgument {
     std::optional<resources::StringId> messageId;
     QString path;

@@ -5,6 +5,9 @@
 #include "heap/MyHeap.h"
 #include "script/ScriptLanguage.h"
 #include "script/WindowCapture.h"
+#include "platform/FileBytes.h"
+
+#include <QDir>
 
 using resources::StringId;
 
@@ -12,6 +15,21 @@ namespace {
 
 constexpr int kNoTag = -1;
 constexpr int kPauseMilliseconds = 100;
+
+// A script names files for itself, so it may not replace what the user holds: a relative path
+// counts from the folder of the script file that was loaded, and an existing file that is not a
+// bitmap is left alone. (The Capture button asks before it replaces anything.)
+void CaptureFromScript(ScriptHost &host, const CaptureFunction &capture, int position, const QString &written)
+{
+    const QString &folder = host.Origin().folder;
+    const QString path = written.isEmpty() || folder.isEmpty() || !QDir::isRelativePath(written)
+                             ? written
+                             : QDir(folder).filePath(written);
+    if (platform::IsOtherRegularFile(path, "BM"))
+        host.AddEvent(new TraceFormatError(kNoTag, StringId::CaptureNotBitmap, position, path));
+    else
+        capture(host, path);
+}
 
 // Carries out one trimmed, non-empty line. Returns whether its effect should be shown before
 // the next line runs.
@@ -66,7 +84,7 @@ bool PlayLine(ScriptHost &host, const CaptureFunction &capture, int position, co
         if (argument.messageId)
             host.AddEvent(new TraceFormatError(kNoTag, *argument.messageId, position, line));
         else
-            capture(host, argument.path);
+            CaptureFromScript(host, capture, position, argument.path);
         return false;
     }
     if (keyword == kKeywordSize) {
@@ -92,6 +110,7 @@ void PlayScript(ScriptHost &host) { PlayScript(host, CaptureWindow); }
 void PlayScript(ScriptHost &host, const CaptureFunction &capture)
 {
     bool pendingPause = false;
+    int lastPlayed = -1;
     // The size is read again for every line, as the buffer belongs to the host.
     for (qsizetype i = 0; i < host.ScriptBuffer().size(); ++i) {
         QString &stored = host.ScriptBuffer()[i];
@@ -105,6 +124,12 @@ void PlayScript(ScriptHost &host, const CaptureFunction &capture)
             host.Sleep(kPauseMilliseconds);
             pendingPause = false;
         }
+        // A stop asked for while the last line ran, or in the pause after it, ends the play here.
+        if (lastPlayed >= 0 && host.StopRequested()) {
+            host.AddEvent(new TraceFormatComment(kNoTag, StringId::ScriptStopped, lastPlayed));
+            return;
+        }
         pendingPause = PlayLine(host, capture, static_cast<int>(i), line);
+        lastPlayed = static_cast<int>(i);
     }
 }

@@ -1,4 +1,4 @@
-// Script files of a million lines, playing lines that take no pause, and a full-HD capture.
+// Script files of a million lines, the peak memory of loading the largest one accepted, playing lines that take no pause, and a full-HD capture.
 #include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
@@ -10,10 +10,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,13 +52,79 @@ void BM_LoadScriptMillionLines(benchmark::State &state)
     platform::WriteFileBytes(path, script::EncodeScriptFile(MillionLines()).bytes);
     for (auto _ : state) {
         QByteArray bytes;
-        if (platform::ReadFileBytes(path, bytes) != 0)
+        if (platform::ReadFileBytes(path, bytes, script::kMaxScriptFileBytes) != 0)
             state.SkipWithError("read failed");
         const QStringList lines = script::DecodeScriptFile(bytes);
         benchmark::DoNotOptimize(lines.size());
     }
 }
 BENCHMARK(BM_LoadScriptMillionLines)->Unit(benchmark::kMillisecond);
+
+long StatusKilobytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+// The peak memory of loading the largest script accepted, per byte of file, in a child process
+// whose peak is reset just before: the file read, its lines, the buffer they make. Lines of
+// state.range(0) bytes each, the line feed included (2 is the costliest: one character a line).
+void BM_LoadLargestScriptPeakMemory(benchmark::State &state)
+{
+    const auto lineBytes = static_cast<qsizetype>(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largest.script"));
+    QByteArray line(lineBytes - 1, 'a');
+    line += '\n';
+    const QByteArray file = line.repeated(script::kMaxScriptFileBytes / lineBytes);
+    if (platform::WriteFileBytes(path, file) != 0) {
+        state.SkipWithError("cannot write the script");
+        return;
+    }
+    double perByte = 0;
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QFile clear(QStringLiteral("/proc/self/clear_refs"));
+            const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+            clear.close();
+            const long before = StatusKilobytes("VmRSS:");
+            QByteArray bytes;
+            long peak = -1;
+            if (reset && platform::ReadFileBytes(path, bytes, script::kMaxScriptFileBytes) == 0) {
+                const QStringList lines = script::DecodeScriptFile(bytes);
+                bytes = QByteArray();
+                benchmark::DoNotOptimize(lines.size());
+                peak = (StatusKilobytes("VmHWM:") - before) * 1024;
+            }
+            (void)!::write(pipeEnds[1], &peak, sizeof peak);
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        long peak = -1;
+        const bool got = ::read(pipeEnds[0], &peak, sizeof peak) == sizeof peak;
+        ::close(pipeEnds[0]);
+        ::waitpid(child, nullptr, 0);
+        if (!got || peak < 0) {
+            state.SkipWithError("the child could not measure its peak");
+            return;
+        }
+        perByte = static_cast<double>(peak) / static_cast<double>(file.size());
+    }
+    state.counters["file_MiB"] = static_cast<double>(file.size()) / (1 << 20);
+    state.counters["peak_bytes_per_file_byte"] = perByte;
+}
+BENCHMARK(BM_LoadLargestScriptPeakMemory)->Arg(2)->Arg(4)->Arg(65536)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Only what the player itself needs; every event is dropped at once, as a log would own it.
 class CheapHost : public ScriptHost {

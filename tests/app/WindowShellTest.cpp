@@ -140,14 +140,14 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
 {
     using States = std::map<unsigned, bool>;
     EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, false}, {kCmdLoadScript, true}, {kCmdPlayScript, false},
-                                           {kCmdClearScript, false}, {kCmdEditScript, false}}));
+                                           {kCmdStopScript, false}, {kCmdClearScript, false}, {kCmdEditScript, false}}));
     EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, false}, {kCmdExit, true}}));
     EXPECT_EQ(OpenPopup("&Help"), (States{{kCmdAbout, true}}));
 
     window->ScriptBuffer() << "coalesce";
     window->DoCoalesceHeap();
     EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, true}, {kCmdLoadScript, true}, {kCmdPlayScript, true},
-                                           {kCmdClearScript, true}, {kCmdEditScript, true}}));
+                                           {kCmdStopScript, false}, {kCmdClearScript, true}, {kCmdEditScript, true}}));
     EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, true}, {kCmdExit, true}}));
 
     platform::FindCommand(*window->MenuBar(), kCmdClearScript)->trigger();

@@ -110,12 +110,27 @@ private:
     int resizes = 0;
 };
 
+// Whatever the bytes, saving what was loaded and loading it again gives the same lines, and a
+// second save the same bytes: the encoding loses nothing of any file.
+void CheckRoundTrip(const QStringList &lines, const script::ByteLines &byteLines)
+{
+    const QByteArray saved = script::EncodeScriptFile(lines, byteLines).bytes;
+    script::ByteLines again;
+    const QStringList reloaded = script::DecodeScriptFile(saved, &again);
+    if (reloaded != lines || script::EncodeScriptFile(reloaded, again).bytes != saved) {
+        std::fprintf(stderr, "a load and a save changed the script\n");
+        std::abort();
+    }
+}
+
 } // namespace
 
 void FuzzScriptBytes(const std::uint8_t *data, std::size_t size)
 {
     FuzzHost host;
-    host.buffer = script::DecodeScriptFile(QByteArrayView(data, static_cast<qsizetype>(size)));
+    script::ByteLines byteLines;
+    host.buffer = script::DecodeScriptFile(QByteArrayView(data, static_cast<qsizetype>(size)), &byteLines);
+    CheckRoundTrip(host.buffer, byteLines);
     PlayScript(host, [](ScriptHost &h, const QString &) {
         ++static_cast<FuzzHost &>(h).captures;
         return true;

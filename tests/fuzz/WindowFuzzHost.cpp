@@ -1,6 +1,7 @@
 #include "WindowFuzzHost.h"
 
 #include "app/COstrelDlg.h"
+#include "app/PlayInputGuard.h"
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
 #include "resources/DialogTemplates.h"
@@ -10,6 +11,7 @@
 #include "tests/support/DialogSeams.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -66,7 +68,8 @@ public:
         COstrelDlg::DoFreeBlock(record);
         Check(CoalesceCheck::Skip);
     }
-    void Sleep(int) override {}
+    // The pause runs the event loop as the real one does, only without its 100 ms.
+    void Sleep(int) override { COstrelDlg::Sleep(0); }
 
 private:
     // The chain is sound, and the allocation list shows exactly the blocks of a walk.
@@ -114,7 +117,9 @@ void InitWindowFuzz(int *argc, char ***argv)
     if (!state->folder.isValid())
         Broken("setup", "no temporary folder");
     state->scriptPath = state->folder.filePath(QStringLiteral("input.script"));
-    // Every capture goes to one file in the temporary folder, whatever path the input names.
+    // A capture writes where the input says while that stays inside the temporary folder (a
+    // relative path counts from the script's folder, which is that folder); any other goes to
+    // one file in it.
     state->capturePath = state->folder.filePath(QStringLiteral("capture.bmp"));
     state->seams.answer = state->scriptPath;
     state->window.show();
@@ -134,8 +139,19 @@ void FuzzWindowBytes(const std::uint8_t *data, std::size_t size)
     }
     LoadScript(window);
     window.BeginPlay();
-    PlayScript(window, [](ScriptHost &host, const QString &) { return CaptureWindow(host, state->capturePath); });
+    {
+        const PlayInputGuard guard([] {});
+        PlayScript(window, [](ScriptHost &host, const QString &path) {
+            const QString inside = state->folder.path() + u'/';
+            return CaptureWindow(host, QDir::cleanPath(path).startsWith(inside) ? path : state->capturePath);
+        });
+    }
     window.EndPlay();
+    // What the captures wrote goes, so that the folder never fills.
+    for (const QString &name : QDir(state->folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name != QStringLiteral("input.script"))
+            QFile::remove(state->folder.filePath(name));
+    }
     // The next input starts from no heap and an empty log, as a fresh window would.
     window.DoDestroyHeap();
     window.Client()->findChild<QPushButton *>(QStringLiteral("control%1").arg(resources::kClearLogButton))->click();

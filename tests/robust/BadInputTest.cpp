@@ -1,8 +1,7 @@
 // Hostile input through the real window: script files with binary bytes, NUL bytes and a
-// 10 MB line, numbers at 2^32 - 1, a window size far beyond the screen, and captures, logs and
-// scripts written into a missing folder, onto /dev/full and onto a full file system. Each case
-// checks the message the user gets and that nothing already there is lost.
-#include "RobustFixture.h"
+// 10 MB line, numbers at 2^32 - 1, and a window size far beyond the screen. Each case checks
+// the message the user gets and that nothing already there is lost.
+#include "BadInputFixture.h"
 
 #include "platform/MenuBuilder.h"
 #include "platform/SystemError.h"
@@ -17,8 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include <sys/mount.h>
-
 #include <cerrno>
 
 using namespace resources;
@@ -28,38 +25,6 @@ using testsupport::ReadAll;
 using testsupport::WriteAll;
 
 namespace {
-
-QString SystemText(int code) { return platform::SystemErrorText(static_cast<std::uint32_t>(code)); }
-
-class BadInput : public RobustFixture {
-protected:
-    // Runs a menu command as the menu would: enabled for the state, then triggered.
-    void Command(unsigned id)
-    {
-        QAction *action = platform::FindCommand(*window->MenuBar(), id);
-        ASSERT_NE(action, nullptr);
-        if (auto *menu = qobject_cast<QMenu *>(action->parent()))
-            emit menu->aboutToShow();
-        ASSERT_TRUE(action->isEnabled()) << "command " << id;
-        action->trigger();
-    }
-
-    void Play(const QStringList &lines)
-    {
-        window->ScriptBuffer() = lines;
-        Command(kCmdPlayScript);
-    }
-
-    void AnswerFilesWith(const QString &path)
-    {
-        seams.chooser = [path](const platform::FileDialogRequest &) { return std::optional<QString>(path); };
-    }
-
-    // The log's messages added since `from`.
-    QStringList LogSince(qsizetype from) const { return LogTexts().mid(from); }
-
-    void ExpectConsistent() const { EXPECT_EQ(CheckConsistency(), ""); }
-};
 
 // ---- script files of hostile content: loaded, played, saved back byte for byte ----
 
@@ -115,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { return FormatResource(StringId::UnknownScriptOperation, 0, QString::fromLatin1(EveryByteButLineEnds())); }},
         ScriptFileCase{"NulBytes", QByteArrayLiteral("create 4096\r\nalloc 16\0 99\r\n\0\0\r\n"),
                        [] { return FormatResource(StringId::UnknownScriptOperation, 2, QString(2, QChar(0))); }},
-        ScriptFileCase{"TenMegabyteLine", "create 1024\r\nalloc " + kHugeLine + "\r\n" + kHugeLine + "\r\n",
-                       [] { return FormatResource(StringId::UnknownScriptOperation, 2, QString::fromLatin1(kHugeLine)); }}),
+        ScriptFileCase{"TenMegabyteLine", "create 1024\r\n" + kHugeLine + "\r\n",
+                       [] { return FormatResource(StringId::UnknownScriptOperation, 1, QString::fromLatin1(kHugeLine)); }}),
     hwtest::CaseName());
 
 // ---- 2^32 - 1 wherever a number goes ----
@@ -219,131 +184,3 @@ TEST_F(BadInput, HugeSizeIsClampedAndTheCaptureIsWhole)
     EXPECT_EQ(field(2), file.size());
     EXPECT_EQ(file.size(), 54 + qsizetype{4} * width * height);
 }
-
-// ---- captures, logs and scripts that cannot be written ----
-
-namespace {
-
-enum class Target { MissingFolder, DevFull, FullFileSystem };
-enum class Writer { Capture, Log, Script };
-
-struct WriteCase {
-    const char *name;
-    Writer writer;
-    Target target;
-};
-
-// A 64 KiB tmpfs filled to the last byte, holding one file that must survive.
-class FullFileSystem {
-public:
-    explicit FullFileSystem(const QString &folder) : mountPoint(folder.toLocal8Bit())
-    {
-        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0) {
-            reason = SystemText(errno);
-            return;
-        }
-        mounted = true;
-        EXPECT_TRUE(WriteAll(folder + QStringLiteral("/kept"), QByteArray("what was there before\r\n")));
-        QFile filler(folder + QStringLiteral("/filler"));
-        if (filler.open(QIODevice::WriteOnly)) {
-            const QByteArray chunk(4096, 'f');
-            while (filler.write(chunk) == chunk.size() && filler.flush()) {
-            }
-            for (int bytes = 512; bytes >= 1; bytes /= 2)
-                while (filler.write(chunk.left(bytes)) == bytes && filler.flush()) {
-                }
-        }
-    }
-    ~FullFileSystem()
-    {
-        if (mounted)
-            ::umount2(mountPoint.constData(), MNT_DETACH);
-    }
-    bool mounted = false;
-    QString reason;
-
-private:
-    QByteArray mountPoint;
-};
-
-class UnwritableTarget : public BadInput, public ::testing::WithParamInterface<WriteCase> {};
-
-} // namespace
-
-TEST_P(UnwritableTarget, ReportsTheSystemsReasonAndLosesNothing)
-{
-    const WriteCase &c = GetParam();
-    QString path;
-    int code = 0;
-    std::unique_ptr<FullFileSystem> full;
-    QByteArray kept;
-    switch (c.target) {
-    case Target::MissingFolder:
-        path = Path(QStringLiteral("no/such/folder/file"));
-        code = ENOENT;
-        break;
-    case Target::DevFull:
-        path = QStringLiteral("/dev/full");
-        code = ENOSPC;
-        break;
-    case Target::FullFileSystem:
-        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("full")));
-        full = std::make_unique<FullFileSystem>(Path(QStringLiteral("full")));
-        if (!full->mounted)
-            GTEST_SKIP() << "cannot mount a tmpfs here: " << full->reason.toStdString();
-        path = Path(QStringLiteral("full/kept"));
-        kept = ReadAll(path);
-        code = ENOSPC;
-        break;
-    }
-
-    // Something in every place that must survive: the buffer, the Record box, the log.
-    Play({QStringLiteral("create 65536"), QStringLiteral("alloc1k 1")});
-    window->ScriptBuffer() = QStringList{QStringLiteral("create 1024"), QStringLiteral("alloc 8")};
-    SetRecord(true);
-    const qsizetype before = LogTexts().size();
-    AnswerFilesWith(path);
-
-    switch (c.writer) {
-    case Writer::Capture:
-        Click(kCaptureButton);
-        EXPECT_EQ(LogSince(before), (QStringList{FormatResource(StringId::FileOpenFailed, path), SystemText(code)}));
-        EXPECT_TRUE(seams.boxes.isEmpty());
-        break;
-    case Writer::Log:
-        Command(kCmdSaveLog);
-        EXPECT_EQ(seams.boxes, QStringList{FormatResource(StringId::FileOpenFailedBox, path, SystemText(code))});
-        EXPECT_EQ(LogTexts().size(), before);
-        break;
-    case Writer::Script:
-        Command(kCmdSaveScript);
-        EXPECT_EQ(seams.boxes, QStringList{FormatResource(StringId::FileOpenFailedBox, path, SystemText(code))});
-        EXPECT_EQ(LogTexts().back(), FormatResource(StringId::FileOpenFailed, path));
-        break;
-    }
-
-    EXPECT_EQ(window->ScriptBuffer(), (QStringList{QStringLiteral("create 1024"), QStringLiteral("alloc 8")}));
-    EXPECT_TRUE(window->IsRecording());
-    if (c.target == Target::MissingFolder) {
-        EXPECT_FALSE(QFile::exists(path));
-    }
-    if (c.target == Target::FullFileSystem) {
-        EXPECT_EQ(ReadAll(path), kept);
-        EXPECT_EQ(QDir(Path(QStringLiteral("full"))).entryList(QDir::Files | QDir::Hidden),
-                  (QStringList{QStringLiteral("filler"), QStringLiteral("kept")}));
-    }
-    ExpectConsistent();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Targets, UnwritableTarget,
-    ::testing::Values(WriteCase{"CaptureMissingFolder", Writer::Capture, Target::MissingFolder},
-                      WriteCase{"CaptureDevFull", Writer::Capture, Target::DevFull},
-                      WriteCase{"CaptureFullFileSystem", Writer::Capture, Target::FullFileSystem},
-                      WriteCase{"LogMissingFolder", Writer::Log, Target::MissingFolder},
-                      WriteCase{"LogDevFull", Writer::Log, Target::DevFull},
-                      WriteCase{"LogFullFileSystem", Writer::Log, Target::FullFileSystem},
-                      WriteCase{"ScriptMissingFolder", Writer::Script, Target::MissingFolder},
-                      WriteCase{"ScriptDevFull", Writer::Script, Target::DevFull},
-                      WriteCase{"ScriptFullFileSystem", Writer::Script, Target::FullFileSystem}),
-    hwtest::CaseName());

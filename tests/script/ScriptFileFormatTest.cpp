@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
-
-QStringList Decode(const char *bytes, qsizetype size) { return script::DecodeScriptFile(QByteArrayView(bytes, size)); }
 
 TEST(ScriptFileFormat, DecodesEveryLineEndRule)
 {
@@ -30,30 +29,58 @@ TEST(ScriptFileFormat, DecodesEveryLineEndRule)
         EXPECT_EQ(script::DecodeScriptFile(c.bytes), c.lines) << c.name;
 }
 
-TEST(ScriptFileFormat, HighBytesRoundTripAsLatin1)
+TEST(ScriptFileFormat, ReadsUtf8AsTextAndOtherLinesOneCharacterPerByte)
 {
-    QByteArray bytes;
+    QByteArray high;
     for (int b = 0x80; b <= 0xFF; ++b)
-        bytes.append(static_cast<char>(b));
-    const QStringList lines = Decode(bytes.constData(), bytes.size());
-    ASSERT_EQ(lines.size(), 1);
-    for (int b = 0x80; b <= 0xFF; ++b)
-        EXPECT_EQ(lines[0][b - 0x80].unicode(), b);
-    const script::EncodedScript encoded = script::EncodeScriptFile(lines);
-    EXPECT_FALSE(encoded.unencodableLine);
-    EXPECT_EQ(encoded.bytes, bytes + "\r\n");
+        high.append(static_cast<char>(b));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+        QList<qsizetype> byteLines;
+    };
+    const QString cafe = QString::fromUtf16(u"caf\u00E9 \u20AC.bmp");
+    const Case cases[] = {
+        {"UTF-8", QByteArray("capture \"caf\xC3\xA9 \xE2\x82\xAC.bmp\"\r\n"), {"capture \"" + cafe + "\""}, {}},
+        {"every high byte", high + "\r\n", {QString::fromLatin1(high)}, {0}},
+        {"the same text from both", QByteArray("caf\xC3\xA9\r\ncaf\xE9\r\n"),
+         {QString::fromUtf16(u"caf\u00E9"), QString::fromUtf16(u"caf\u00E9")}, {1}},
+        {"cut sequence", QByteArray("a\xE2\x82\r\nb\r\n"), {QString::fromLatin1("a\xE2\x82"), "b"}, {0}},
+        {"byte order mark kept", QByteArray("\xEF\xBB\xBF" "alloc 1\r\n"), {QString(QChar(0xFEFF)) + QStringLiteral("alloc 1")}, {}},
+    };
+    for (const Case &c : cases) {
+        script::ByteLines byteLines;
+        const QStringList lines = script::DecodeScriptFile(c.bytes, &byteLines);
+        EXPECT_EQ(lines, c.lines) << c.name;
+        QList<qsizetype> positions = byteLines.keys();
+        std::sort(positions.begin(), positions.end());
+        EXPECT_EQ(positions, c.byteLines) << c.name;
+        // Loading and saving gives back every byte.
+        const script::EncodedScript encoded = script::EncodeScriptFile(lines, byteLines);
+        EXPECT_FALSE(encoded.unencodableLine) << c.name;
+        EXPECT_EQ(encoded.bytes, c.bytes) << c.name;
+    }
 }
 
-TEST(ScriptFileFormat, EncodesCrLfAfterEveryLineAndRefusesWideCharacters)
+TEST(ScriptFileFormat, SavesNewTextAsUtf8AndLoadedBytesAsTheyWere)
 {
     EXPECT_EQ(script::EncodeScriptFile({"create 4096", "", " alloc 1 "}).bytes,
               QByteArray("create 4096\r\n\r\n alloc 1 \r\n"));
     EXPECT_EQ(script::EncodeScriptFile({}).bytes, QByteArray());
+    EXPECT_EQ(script::EncodeScriptFile({QString::fromUtf16(u"caf\u00E9")}).bytes, QByteArray("caf\xC3\xA9\r\n"));
 
-    const script::EncodedScript wide = script::EncodeScriptFile({"a", "b", QString::fromUtf16(u"caf\u00E9 \u20AC")});
-    ASSERT_TRUE(wide.unencodableLine);
-    EXPECT_EQ(*wide.unencodableLine, 2);
-    EXPECT_TRUE(wide.bytes.isEmpty());
+    // A loaded 8-bit line stays 8-bit when a play has trimmed it; a line put in its place is new text.
+    script::ByteLines byteLines;
+    const QStringList loaded = script::DecodeScriptFile(QByteArray("  caf\xE9  \r\ncaf\xE9\r\n"), &byteLines);
+    EXPECT_EQ(script::EncodeScriptFile({loaded[0].trimmed(), QStringLiteral("x")}, byteLines).bytes,
+              QByteArray("caf\xE9\r\nx\r\n"));
+
+    const QString lone = QStringLiteral("a") + QChar(0xD800);
+    const script::EncodedScript broken = script::EncodeScriptFile({"a", "b", lone});
+    ASSERT_TRUE(broken.unencodableLine);
+    EXPECT_EQ(*broken.unencodableLine, 2);
+    EXPECT_TRUE(broken.bytes.isEmpty());
 }
 
 TEST(BmpFormat, HeadersOfATenByTwoImage)

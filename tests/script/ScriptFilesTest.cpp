@@ -1,6 +1,7 @@
 #include "StandInHost.h"
 
 #include "tests/support/DialogSeams.h"
+#include "script/ScriptFileFormat.h"
 #include "script/ScriptFiles.h"
 #include "tests/support/FileContents.h"
 
@@ -14,6 +15,8 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testsupport::ReadAll;
 using testsupport::WriteAll;
@@ -156,7 +159,7 @@ TEST_F(ScriptFiles, FailedSavesReportAndKeepTheOldFile)
     const Case cases[] = {
         {"missing folder", Path("no/such/dir/x.script"), {"a"}, "No such file or directory", false},
         {"full device", QStringLiteral("/dev/full"), {"a"}, "No space left on device", true},
-        {"character above 255", Path("old.script"), {"a", QString::fromUtf16(u"caf\u00E9 \u20AC")},
+        {"lone surrogate", Path("old.script"), {"a", QStringLiteral("caf") + QChar(0xD800)},
          "Invalid or incomplete multibyte or wide character", false},
     };
     for (const Case &c : cases) {
@@ -205,6 +208,48 @@ TEST_F(ScriptFiles, WriteFailingHalfWayKeepsTheOldFile)
     EXPECT_EQ(ReadAll(*answer), QByteArray("old\r\n"));
     EXPECT_EQ(FilesInDir(), QStringList("old.script"));
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Memory refused while the lines are made (here by an address-space limit that leaves less than
+// the largest file needs) is a failed load with the system's reason, not the program's end.
+TEST_F(ScriptFiles, MemoryRefusedWhileLoadingIsAFailedLoad)
+{
+    // Under valgrind the limit would cut valgrind's own memory instead.
+    if (qEnvironmentVariable("LD_PRELOAD").contains(QStringLiteral("vgpreload")))
+        GTEST_SKIP() << "an address-space limit does not work under valgrind";
+    answer = Path("largest.script");
+    ASSERT_TRUE(WriteAll(*answer, QByteArray("a\n").repeated(script::kMaxScriptFileBytes / 2)));
+    host.buffer = {"old"};
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QFile status(QStringLiteral("/proc/self/status"));
+        rlim_t used = 0;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    used = line.mid(7).trimmed().split(' ').front().toULongLong() * 1024;
+        const rlimit limit{used + (rlim_t{128} << 20), used + (rlim_t{128} << 20)};
+        ::setrlimit(RLIMIT_AS, &limit);
+        LoadScript(host);
+        const QByteArray report = (boxes.join(u'|') + u'#' + host.buffer.join(u'|')).toUtf8();
+        (void)!::write(result[1], report.constData(), static_cast<size_t>(report.size()));
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    QByteArray report;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(result[0], chunk, sizeof chunk)) > 0;)
+        report.append(chunk, n);
+    ::close(result[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the load ended the program";
+    EXPECT_EQ(QString::fromUtf8(report), QStringLiteral("File open failed\n%1\nCannot allocate memory#old").arg(*answer));
+}
+#endif
 
 TEST_F(ScriptFiles, ReplacingAFileKeepsItsPermissions)
 {

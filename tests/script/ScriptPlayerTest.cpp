@@ -133,4 +133,37 @@ TEST(PlayScript, CaptureLineWritesTheWindowIntoTheFile)
     EXPECT_EQ(QFileInfo(path).size(), 54 + 20 * 10 * 4);
 }
 
+// A host whose user asks to stop once the player has asked `askedBeforeStop` times.
+class StoppingHost : public StandInHost {
+public:
+    bool StopRequested() override { return ++asked > askedBeforeStop; }
+    int askedBeforeStop = 0;
+    int asked = 0;
+};
+
+TEST(PlayScript, AStopEndsThePlayBeforeTheNextLineAndSaysAfterWhichLine)
+{
+    struct Case {
+        const char *name;
+        int askedBeforeStop;
+        QStringList lines;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"during the first line", 0, {"alloc 1", "", "coalesce", "destroy"},
+         WithPauses({"alloc 1", "PAUSE", "C:[0] Script stopped, no further lines played"})},
+        {"blank lines are not asked about", 1, {"", "free 9", "", "# note", "destroy"},
+         WithPauses({"E:[1] Bad index on Free request; index 9", "C:Script \" note\"",
+                     "C:[3] Script stopped, no further lines played"})},
+        {"after the last line nothing is said", 5, {"coalesce", "destroy"}, WithPauses({"coalesce", "PAUSE", "destroy"})},
+    };
+    for (const Case &c : cases) {
+        StoppingHost host;
+        host.askedBeforeStop = c.askedBeforeStop;
+        host.buffer = c.lines;
+        PlayScript(host);
+        EXPECT_EQ(host.calls, c.calls) << c.name;
+    }
+}
+
 } // namespace

@@ -1,0 +1,45 @@
+// The real window driven through its menu commands and file seams, for the tables of hostile
+// input and write faults.
+#pragma once
+
+#include "RobustFixture.h"
+
+#include "platform/MenuBuilder.h"
+#include "platform/SystemError.h"
+#include "resources/Menus.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+inline QString SystemText(int code) { return platform::SystemErrorText(static_cast<std::uint32_t>(code)); }
+
+class BadInput : public RobustFixture {
+protected:
+    // Runs a menu command as the menu would: enabled for the state, then triggered.
+    void Command(unsigned id)
+    {
+        QAction *action = platform::FindCommand(*window->MenuBar(), id);
+        ASSERT_NE(action, nullptr);
+        if (auto *menu = qobject_cast<QMenu *>(action->parent()))
+            emit menu->aboutToShow();
+        ASSERT_TRUE(action->isEnabled()) << "command " << id;
+        action->trigger();
+    }
+
+    void Play(const QStringList &lines)
+    {
+        window->ScriptBuffer() = lines;
+        Command(resources::kCmdPlayScript);
+    }
+
+    void AnswerFilesWith(const QString &path)
+    {
+        seams.chooser = [path](const platform::FileDialogRequest &) { return std::optional<QString>(path); };
+    }
+
+    // The log's messages added since `from`.
+    QStringList LogSince(qsizetype from) const { return LogTexts().mid(from); }
+
+    void ExpectConsistent() const { EXPECT_EQ(CheckConsistency(), ""); }
+};
+
