@@ -17,8 +17,10 @@
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
 #include "views/HeapStatusBar.h"
+#include "views/MapExport.h"
 #include "views/MapLegend.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -199,6 +201,31 @@ void COstrelDlg::ConnectControls()
     connect(recordBox, &QCheckBox::clicked, this, &COstrelDlg::UpdateControls);
     connect(sizeButton, &QPushButton::clicked, this, &COstrelDlg::OnSizeButton);
     connect(captureButton, &QPushButton::clicked, this, &COstrelDlg::OnCaptureButton);
+    AddZoomShortcuts();
+    // The block under the mouse in one view is marked in the other; the selection stays.
+    connect(memoryMap, &CMemoryMap::blockHovered, allocationList, &CAllocationDisplay::SetHoverAddress);
+    connect(allocationList, &CAllocationDisplay::rowHovered, memoryMap, &CMemoryMap::SetMarkedBlock);
+}
+
+// Ctrl+= (and Ctrl++) and Ctrl+- zoom the map in and out around the pointer, Ctrl+0 shows
+// the whole heap again; they work wherever the focus is in the window.
+void COstrelDlg::AddZoomShortcuts()
+{
+    const struct {
+        QList<QKeySequence> keys;
+        void (CMemoryMap::*zoom)();
+    } shortcuts[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)}, &CMemoryMap::ZoomIn},
+        {{QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &CMemoryMap::ZoomOut},
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, &CMemoryMap::ResetZoom},
+    };
+    for (const auto &shortcut : shortcuts) {
+        auto *action = new QAction(this);
+        action->setShortcuts(shortcut.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, memoryMap, shortcut.zoom);
+        addAction(action);
+    }
 }
 
 void COstrelDlg::BuildMenu()
@@ -213,6 +240,7 @@ void COstrelDlg::BuildMenu()
             switch (platform::CommandId(command)) {
             case kCmdSaveLog: connect(command, &QAction::triggered, this, &COstrelDlg::OnSaveLog); break;
             case kCmdExit: connect(command, &QAction::triggered, this, &COstrelDlg::OnExit); break;
+            case kCmdExportMap: connect(command, &QAction::triggered, this, [this] { ExportMap(*memoryMap, this); }); break;
             case kCmdSaveScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnSaveScript); break;
             case kCmdLoadScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnLoadScript); break;
             case kCmdPlayScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnPlayScript); break;
@@ -306,6 +334,9 @@ void COstrelDlg::OnInitMenuPopup(QMenu *popup)
             break;
         case kCmdSaveLog:
             command->setEnabled(hasLog);
+            break;
+        case kCmdExportMap:
+            command->setEnabled(heap != nullptr);
             break;
         default:
             break;

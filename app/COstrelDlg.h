@@ -123,6 +123,7 @@ private:
     void DoDataExchange(const platform::DialogControls &controls);
     void ConnectControls();
     void BuildMenu();
+    void AddZoomShortcuts();
     void OnSize(int cx, int cy);
     void UpdateMinimumSize();
     // The height of the rows above and below the client area: menu bar, legend, status bar.

@@ -41,7 +41,13 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && isValid() ? owner_->ItemText(index_) : QString();
+        if (!isValid())
+            return {};
+        switch (t) {
+        case QAccessible::Name: return owner_->ItemText(index_);
+        case QAccessible::Description: return owner_->ItemDescription(index_);
+        default: return {};
+        }
     }
     void setText(QAccessible::Text, const QString &) override {}
 

@@ -26,6 +26,8 @@ public:
     // The items, for the item interfaces.
     virtual int ItemCount() const = 0;
     virtual QString ItemText(int index) const = 0;
+    // A longer account of the item, read after its name; none unless the view gives one.
+    virtual QString ItemDescription(int) const { return {}; }
     // In the view widget's coordinates; empty while the item has no place on screen.
     virtual QRect ItemRect(int index) const = 0;
     virtual bool IsItemSelected(int index) const = 0;

@@ -120,12 +120,14 @@ protected:
     void changeEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
+    // The row at this height of the viewport, or -1 where there is none.
+    int ItemAt(int y);
+
 private:
     friend class ListBoxAccessible;
 
     int MaxTopIndex();
     int MaxLeftOffset() const;
-    int ItemAt(int y);
     void ClampOffsets();
     void ScheduleSync();
     void Sync();

@@ -1,11 +1,14 @@
 #include "resources/Menus.h"
 
+#include "resources/InspectionTexts.h"
+
 #include <array>
 
 namespace resources {
 namespace {
 
-constexpr std::array<MenuItem, 2> kFile{{{kCmdSaveLog, u"Save Log"}, {kCmdExit, u"E&xit"}}};
+constexpr std::array<MenuItem, 3> kFile{
+    {{kCmdSaveLog, u"Save Log"}, {kCmdExportMap, inspection::kExportMenuItem}, {kCmdExit, u"E&xit"}}};
 constexpr std::array<MenuItem, 6> kScript{{
     {kCmdSaveScript, u"&Save script"},
     {kCmdLoadScript, u"&Load script"},

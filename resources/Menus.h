@@ -33,6 +33,7 @@ enum MenuCommand : unsigned {
     kCmdClearScript = 32779,
     kCmdEditScript = 32780,
     kCmdStopScript = 32781,
+    kCmdExportMap = 32782,
 };
 
 inline constexpr unsigned kMainMenu = 131;

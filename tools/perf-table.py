@@ -125,6 +125,12 @@ TABLES = [
             ("playing 100,000 script lines that take no pause", Cell(SCRIPT, "BM_PlayLinesWithoutPause/100000")),
             ("capturing a 1920 × 1080 image to BMP", Cell(SCRIPT, "BM_CaptureFullHdToBmp")),
             ("start to the first painted main window, offscreen, within a running program", Cell(APP, "BM_StartToFirstPaint")),
+            ("the map's tooltip at 16K blocks, from the hover event to the text shown", Cell(VIEWS, "BM_MapToolTip")),
+            (
+                "a scroll step of the map zoomed 64× on a full 256K heap, window at its opening size / at 1000 × 700",
+                (Cell(VIEWS, "BM_ZoomedScrollStep/at1000x700:0"), Cell(VIEWS, "BM_ZoomedScrollStep/at1000x700:1")),
+            ),
+            ("what the status bar's figures add to a click at 16K blocks", Cell(VIEWS, "BM_StatusBarPerClick")),
         ],
     ),
 ]

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -52,7 +53,11 @@ bool AddressBelow(const BlockInfo &record, const void *address)
 
 } // namespace
 
-CAllocationDisplay::CAllocationDisplay(QWidget *parent) : OwnerDrawListBox(parent) {}
+CAllocationDisplay::CAllocationDisplay(QWidget *parent) : OwnerDrawListBox(parent)
+{
+    // The pointer is followed without a button held, so that the map can mark its block.
+    viewport()->setMouseTracking(true);
+}
 
 int CAllocationDisplay::AddString(const BlockInfo &record)
 {
@@ -252,4 +257,26 @@ void CAllocationDisplay::DrawItem(const platform::DrawItemStruct &item)
     painter.restore();
     if (hasFocusRect)
         DrawFocusRect(painter, rect);
+}
+
+void CAllocationDisplay::mouseMoveEvent(QMouseEvent *event)
+{
+    OwnerDrawListBox::mouseMoveEvent(event);
+    const BlockInfo *record = GetItemData(ItemAt(event->position().toPoint().y()));
+    HoverRow(record ? record->data : nullptr);
+}
+
+bool CAllocationDisplay::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        HoverRow(nullptr);
+    return OwnerDrawListBox::viewportEvent(event);
+}
+
+void CAllocationDisplay::HoverRow(const void *address)
+{
+    if (address == pointerRow_)
+        return;
+    pointerRow_ = address;
+    emit rowHovered(address);
 }

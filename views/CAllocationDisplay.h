@@ -67,6 +67,11 @@ public:
     void SetMarkedAddresses(std::vector<const void *> addresses);
     bool IsMarked(const void *address) const;
 
+signals:
+    // The mouse came onto the row of the block at this data address, or left every row (null).
+    void rowHovered(const void *address);
+
+public:
     // The widget width at which every column of every row shows whole: the frame, the vertical
     // scroll bar, the columns and the wider state word, in the current fonts.
     int WidthForColumns() const;
@@ -75,8 +80,12 @@ protected:
     void DrawItem(const platform::DrawItemStruct &item) override;
     void MeasureItem(platform::MeasureItemStruct &item) override;
     void changeEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
+    void HoverRow(const void *address);
+
     // Where the columns go, from the row's left edge, in the fonts they are drawn in.
     struct Columns {
         QFont numbers;
@@ -88,6 +97,7 @@ private:
 
     std::vector<BlockInfo> records_;
     const void *hoverAddress_ = nullptr;
+    const void *pointerRow_ = nullptr; // the block of the row under the mouse, null for none
     std::vector<const void *> marked_; // sorted
     mutable std::optional<Columns> columns_; // measured at first use, again after a font change
 };

@@ -5,17 +5,27 @@
 #include "platform/MenuBuilder.h"
 #include "platform/Text.h"
 #include "resources/Menus.h"
+#include "views/MapToolTips.h"
 #include "views/MemoryMapAccessible.h"
 #include "views/SolidRectBatch.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -42,27 +52,37 @@ private:
     QColor colors_[kCount];
 };
 
-// A pen that draws each line as a one-pixel black rectangle into the batch: each line
+// A pen that draws each line as a one-pixel rectangle (black for the map's outlines) into the batch: each line
 // covers its start pixel and not its end pixel, as platform::LineCursor draws it; outlines
-// are made of horizontal and vertical lines only.
+// are made of horizontal and vertical lines only. The edges are worked out in 64 bits: a
+// piece that reaches the map from far off ends at the limit of 32-bit coordinates, one
+// pixel short of overflowing.
 class OutlinePen {
 public:
-    explicit OutlinePen(SolidRectBatch &batch) : batch_(batch) {}
+    explicit OutlinePen(SolidRectBatch &batch, QRgb color = 0xFF000000u) : batch_(batch), color_(color) {}
     void MoveTo(int x, int y) { at_ = QPoint(x, y); }
+    // The pixels top..bottom-1 of column x.
+    void Column(std::int64_t x, std::int64_t top, std::int64_t bottom) { Fill(x, top, x + 1, bottom); }
     void LineTo(int x, int y)
     {
-        const int ax = at_.x();
-        const int ay = at_.y();
+        const std::int64_t ax = at_.x();
+        const std::int64_t ay = at_.y();
         if (x != ax)
-            batch_.Fill(x > ax ? platform::Rect{ax, y, x, y + 1} : platform::Rect{x + 1, y, ax + 1, y + 1}, kBlack);
+            x > ax ? Fill(ax, y, x, std::int64_t{y} + 1) : Fill(std::int64_t{x} + 1, y, ax + 1, std::int64_t{y} + 1);
         else if (y != ay)
-            batch_.Fill(y > ay ? platform::Rect{x, ay, x + 1, y} : platform::Rect{x, y + 1, x + 1, ay + 1}, kBlack);
+            y > ay ? Column(x, ay, y) : Column(x, std::int64_t{y} + 1, ay + 1);
         at_ = QPoint(x, y);
     }
 
 private:
-    static constexpr QRgb kBlack = 0xFF000000u;
+    void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+    {
+        const auto clamp = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
+        batch_.Fill(platform::Rect{clamp(left), clamp(top), clamp(right), clamp(bottom)}, color_);
+    }
+
     SolidRectBatch &batch_;
+    QRgb color_;
     QPoint at_;
 };
 
@@ -72,6 +92,11 @@ void AddOutline(OutlinePen &line, const MapPiece &piece)
     const auto [L, T, R, B] = piece.rect;
     switch (piece.kind) {
     case MapPieceKind::whole:
+        if (L == R) {
+            // A block of no width, as most are on a full map: its sides are one column.
+            line.Column(L, T, std::int64_t{B} + 1);
+            break;
+        }
         line.MoveTo(L, T);
         line.LineTo(R, T);
         line.LineTo(R, B);
@@ -114,6 +139,13 @@ CMemoryMap::CMemoryMap(QWidget *parent) : QWidget(parent)
     // The right button is handled on its press; no context-menu event may reach the parent.
     setContextMenuPolicy(Qt::PreventContextMenu);
     InstallMemoryMapAccessible();
+    // The pointer is followed without a button held, for the hover mark.
+    setMouseTracking(true);
+    scrollBar_ = new QScrollBar(Qt::Horizontal, this);
+    // Out of the Tab order, which stays the dialog's; the keyboard scrolls through the zoom keys.
+    scrollBar_->setFocusPolicy(Qt::NoFocus);
+    scrollBar_->hide();
+    connect(scrollBar_, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 CMemoryMap::~CMemoryMap() = default;
@@ -148,6 +180,11 @@ void CMemoryMap::SetPopupHandler(MapPopupHandler handler) { PopupHandler() = std
 void CMemoryMap::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    PaintMap(painter, false);
+}
+
+void CMemoryMap::PaintMap(QPainter &painter, bool vector)
+{
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     // Characters of rowHeight - 3 pixels, so a label fits inside a row with its outline.
@@ -155,7 +192,8 @@ void CMemoryMap::paintEvent(QPaintEvent *)
     mapFont.setPixelSize(std::max(1, rowHeight - 3));
     painter.setFont(mapFont);
 
-    const MapLayout &layout = LayoutMemoryMap(*this, width(), height(), Selected());
+    const int areaHeight = RowsHeight();
+    const MapLayout &layout = LayoutMemoryMap(*this, width(), areaHeight, Selected(), {zoom_, ScrollX()});
 
     const MapPalette colors(palette());
     platform::FillSolidRect(painter, layout.heapArea.rect, colors[layout.heapArea.color]);
@@ -169,8 +207,11 @@ void CMemoryMap::paintEvent(QPaintEvent *)
         narrowestLabel = std::min(narrowestLabel, platform::TextExtent(metrics, QString(QChar(digit))));
 
     painter.setPen(Qt::black); // the labels' text colour
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    SolidRectBatch batch(painter, size());
+    // On screen a label clears the box behind it; a vector copy keeps the text alone, so that
+    // every shape in it is a piece, an outline line or a label.
+    painter.setBackgroundMode(vector ? Qt::TransparentMode : Qt::OpaqueMode);
+    SolidRectBatch batch(painter, QSize(width(), areaHeight),
+                         vector ? SolidRectBatch::Output::vector : SolidRectBatch::Output::pixels);
     OutlinePen pen(batch);
     for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
         const QColor &color = colors[layout.blocks[i].color];
@@ -180,13 +221,13 @@ void CMemoryMap::paintEvent(QPaintEvent *)
             // A piece wholly outside the client area, outline included (it lies on right and
             // bottom), would draw nothing.
             const platform::Rect &r = piece.rect;
-            if (r.left >= width() || r.right < 0 || r.top >= height() || r.bottom < 0)
+            if (r.left >= width() || r.right < 0 || r.top >= areaHeight || r.bottom < 0)
                 continue;
             const int pieceWidth = r.Width();
             // A piece one pixel wide with a left side is all outline: its fill would only
-            // stand between outlines that merge.
+            // stand between outlines that merge. A vector copy keeps a shape for every piece.
             const bool allOutline = pieceWidth == 1 && (piece.kind == MapPieceKind::whole || piece.kind == MapPieceKind::first);
-            if (!allOutline)
+            if (vector || !allOutline)
                 batch.Fill(piece.rect, color.rgb());
             AddOutline(pen, piece);
             if (pieceWidth <= narrowestLabel)
@@ -204,11 +245,155 @@ void CMemoryMap::paintEvent(QPaintEvent *)
         }
     }
     batch.Flush();
+    PaintHoverMark(painter, layout, vector);
+}
+
+// The hovered block's outline drawn again in the highlight colour: the block stands out
+// whatever its width, and no pixel of its fill or label changes.
+void CMemoryMap::PaintHoverMark(QPainter &painter, const MapLayout &layout, bool vector) const
+{
+    if (!marked_)
+        return;
+    SolidRectBatch batch(painter, QSize(width(), RowsHeight()),
+                         vector ? SolidRectBatch::Output::vector : SolidRectBatch::Output::pixels);
+    OutlinePen pen(batch, palette().color(QPalette::Active, QPalette::Highlight).rgb());
+    for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
+        if (blocks[i].block != marked_)
+            continue;
+        for (const MapPiece &piece : layout.PiecesOf(i))
+            AddOutline(pen, piece);
+        break;
+    }
+    batch.Flush();
+}
+
+int CMemoryMap::RowsHeight() const
+{
+    return zoom_ > 1 && scrollBar_ ? std::max(0, height() - scrollBar_->sizeHint().height()) : height();
+}
+
+std::int64_t CMemoryMap::ScrollX() const { return zoom_ > 1 ? scrollBar_->value() : 0; }
+
+void CMemoryMap::UpdateScrollBar()
+{
+    const int bar = scrollBar_->sizeHint().height();
+    scrollBar_->setGeometry(0, height() - bar, width(), bar);
+    // The rows are width x zoom pixels wide; the bar ranges over what does not fit.
+    const std::int64_t range = std::int64_t{width()} * zoom_ - width();
+    scrollBar_->setRange(0, static_cast<int>(std::clamp<std::int64_t>(range, 0, INT_MAX)));
+    scrollBar_->setPageStep(std::max(1, width()));
+    scrollBar_->setSingleStep(std::max(1, width() / 10));
+    scrollBar_->setVisible(zoom_ > 1);
+}
+
+void CMemoryMap::ZoomAt(int zoom, const QPoint &anchor)
+{
+    zoom = std::clamp(zoom, 1, kMaxZoom);
+    if (zoom == zoom_)
+        return;
+    // The byte under the anchor by the last layout, and where the new layout will put it.
+    const MapLayout &last = lastLayout;
+    double byte = -1;
+    if (last.scale > 0 && last.rowHeight > 0 && last.rows > 0) {
+        const std::int64_t row = std::clamp<std::int64_t>(anchor.y() / last.rowHeight, 0, last.rows - 1);
+        byte = static_cast<double>(row * last.layoutWidth + anchor.x() + last.scrollX) / last.scale;
+    }
+    zoom_ = zoom;
+    UpdateScrollBar();
+    if (byte >= 0 && scaleBytes > 0 && rowHeight > 0) {
+        const std::int64_t newWidth = std::int64_t{width()} * zoom_;
+        const std::int64_t rows = RowsHeight() / rowHeight;
+        const double scale = static_cast<double>(newWidth * rows) / scaleBytes;
+        const double pixel = byte * scale;
+        const double column = newWidth > 0 ? std::fmod(pixel, static_cast<double>(newWidth)) : 0;
+        scrollBar_->setValue(static_cast<int>(std::clamp<double>(column - anchor.x(), 0, scrollBar_->maximum())));
+    }
+    update();
+}
+
+QPoint CMemoryMap::ZoomAnchor() const
+{
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    return rect().contains(pointer) ? pointer : rect().center();
+}
+
+void CMemoryMap::ZoomIn() { ZoomAt(zoom_ * 2, ZoomAnchor()); }
+
+void CMemoryMap::ZoomOut() { ZoomAt(zoom_ / 2, ZoomAnchor()); }
+
+void CMemoryMap::ResetZoom() { ZoomAt(1, ZoomAnchor()); }
+
+QString CMemoryMap::ToolTipAt(const QPoint &point) const { return MapSpotText(*this, SpotAt(*this, point.x(), point.y())); }
+
+void CMemoryMap::SetMarkedBlock(const void *block)
+{
+    if (block == marked_)
+        return;
+    marked_ = block;
+    update();
+}
+
+void CMemoryMap::Hover(const QPoint &point)
+{
+    const std::ptrdiff_t index = BlockFromPoint(*this, point.x(), point.y());
+    const void *block = index >= 0 ? blocks[static_cast<std::size_t>(index)].block : nullptr;
+    if (block == marked_)
+        return;
+    SetMarkedBlock(block);
+    emit blockHovered(block);
+}
+
+bool CMemoryMap::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = ToolTipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CMemoryMap::mouseMoveEvent(QMouseEvent *event)
+{
+    Hover(event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+void CMemoryMap::leaveEvent(QEvent *event)
+{
+    if (marked_) {
+        SetMarkedBlock(nullptr);
+        emit blockHovered(nullptr);
+    }
+    QWidget::leaveEvent(event);
+}
+
+void CMemoryMap::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        // Without Ctrl the wheel scrolls a zoomed map sideways.
+        if (zoom_ > 1)
+            QCoreApplication::sendEvent(scrollBar_, event);
+        else
+            QWidget::wheelEvent(event);
+        return;
+    }
+    const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    int zoom = zoom_;
+    for (int i = 0; i < std::abs(steps); ++i)
+        zoom = steps > 0 ? std::min(zoom * 2, kMaxZoom) : std::max(zoom / 2, 1);
+    ZoomAt(zoom, event->position().toPoint());
+    event->accept();
 }
 
 void CMemoryMap::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    UpdateScrollBar();
     update();
 }
 

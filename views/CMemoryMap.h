@@ -8,11 +8,14 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 class QAction;
 class QColor;
+class QPainter;
 class QPalette;
+class QScrollBar;
 class QMenu;
 class QPoint;
 
@@ -46,12 +49,55 @@ public:
     // Replaces QMenu::exec for every map's popup; an empty handler restores it.
     static void SetPopupHandler(MapPopupHandler handler);
 
+    // Zoom: the blocks laid out over rows `zoom` times as wide as the map, scrolled sideways
+    // with a scroll bar along the bottom. ZoomAt keeps the byte under the client point where
+    // it is, as far as the scroll range allows; zoom 1 is the whole heap again.
+    static constexpr int kMaxZoom = 64;
+    int Zoom() const { return zoom_; }
+    std::int64_t ScrollX() const;
+    void ZoomAt(int zoom, const QPoint &anchor);
+    // One step (doubling or halving) around the pointer when it is over the map, else
+    // around the map's centre; ResetZoom returns to zoom 1.
+    void ZoomIn();
+    void ZoomOut();
+    void ResetZoom();
+    QScrollBar *HorizontalScrollBar() const { return scrollBar_; }
+
+    // What the pointer shows at a point of the last layout (the tooltip's text; empty where
+    // nothing is).
+    QString ToolTipAt(const QPoint &point) const;
+    // The block outlined as the one under the pointer, here or in the allocation list; null
+    // for none. Marking never changes the selection. The mark names an address, so it stays
+    // on the block at that address through a refill, as the list's does.
+    const void *MarkedBlock() const { return marked_; }
+    void SetMarkedBlock(const void *block);
+
+    // Paints the map as it is on screen onto any painter (an image, an SVG generator): a
+    // vector painter gets each fill and outline line as a shape of its own.
+    void PaintMap(QPainter &painter, bool vector);
+
+signals:
+    // The pointer came onto a block (its data address) or left every block (null).
+    void blockHovered(const void *block);
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+public:
+    // The height the rows are laid out in: all of the map, less the scroll bar when zoomed.
+    int RowsHeight() const;
 
 private:
+    void UpdateScrollBar();
+    void PaintHoverMark(QPainter &painter, const MapLayout &layout, bool vector) const;
+    void Hover(const QPoint &point);
+    QPoint ZoomAnchor() const;
     std::ptrdiff_t HitTest(const QPoint &point);
     void TrackPopup(std::ptrdiff_t index, const QPoint &point);
     void OnCommand(unsigned id);
@@ -59,4 +105,7 @@ private:
     void *Selected() const { return host_ ? host_->QuerySelected() : nullptr; }
 
     MemoryMapHost *host_ = nullptr;
+    int zoom_ = 1;
+    QScrollBar *scrollBar_ = nullptr;
+    const void *marked_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
+#include "views/MapToolTips.h"
 
 #include <algorithm>
 #include <limits>
@@ -39,6 +40,11 @@ QString MemoryMapAccessible::ItemText(int index) const
     for (const QString &text : CAllocationDisplay::ItemTexts(BlockInfo{block.block, block.size, block.allocated}))
         texts << text.trimmed();
     return texts.join(QLatin1Char(' '));
+}
+
+QString MemoryMapAccessible::ItemDescription(int index) const
+{
+    return MapSpotText(*Map(), {MapSpotKind::block, static_cast<std::size_t>(index)});
 }
 
 QRect MemoryMapAccessible::ItemRect(int index) const

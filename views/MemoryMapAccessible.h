@@ -1,7 +1,8 @@
 // The memory map as assistive technology sees it: a list of the heap's blocks in address
 // order, each named by its label (the index the map draws on it) and the block's address,
 // size, requested size and state, with its place on screen and whether it is the selected
-// block. Pressing a block selects it, as a click does.
+// block, and described by the text its tooltip shows. Pressing a block selects it, as a
+// click does.
 #pragma once
 
 #include "platform/ItemViewAccessible.h"
@@ -14,6 +15,8 @@ public:
 
     int ItemCount() const override;
     QString ItemText(int index) const override;
+    // The block's tooltip text: the reader hears what the pointer shows.
+    QString ItemDescription(int index) const override;
     QRect ItemRect(int index) const override;
     bool IsItemSelected(int index) const override;
     void SelectItem(int index) override;

@@ -51,6 +51,10 @@ struct MapBlockLayout {
 
 struct MapLayout {
     std::int32_t rows = 0;
+    std::int32_t rowHeight = 0;
+    std::int64_t layoutWidth = 0; // pixels per row: the client width times the zoom
+    std::int64_t scrollX = 0;     // the layout column at the client's left edge
+    double scale = 0;             // pixels per byte; 0 when nothing was placed
     MapArea heapArea;
     MapArea belowArea; // empty when its top lies below its bottom
     std::vector<MapBlockLayout> blocks; // one per block, in list order; empty when nothing is placed
@@ -69,7 +73,7 @@ std::u16string MapBlockLabel(std::size_t index);
 // released; a layout fills in either one that is still 0 while there are blocks.
 struct MemoryMapState {
     std::vector<MapBlock> blocks;
-    MapLayout layout; // the last layout, which hit tests use; its blocks are a prefix of `blocks`
+    MapLayout lastLayout; // which hit tests use; its blocks are a prefix of `blocks`
     std::int32_t rowHeight = 10;
     void *base = nullptr;
     std::uint32_t scaleBytes = 0;
@@ -85,11 +89,32 @@ struct MemoryMapState {
     std::vector<platform::Rect> Locations(std::size_t block) const;
 };
 
-// Lays the blocks out over a client area of width x height pixels into state.layout and
+// The part of the map in view. At zoom z the blocks are laid out over rows z times as wide
+// as the client area, which shows them from column scrollX on.
+struct MapViewport {
+    std::int32_t zoom = 1;
+    std::int64_t scrollX = 0;
+};
+
+// Lays the blocks out over a client area of width x height pixels into state.lastLayout and
 // returns it; the block whose data address is `selected` (null: none) takes the selected
-// colour. A width of 0 or less gives the areas and no pieces. Linear in blocks plus rows.
+// colour. Pieces are in client coordinates. A width of 0 or less gives the areas and no
+// pieces. At zoom 1 every block is placed, in time linear in blocks plus the rows in view;
+// zoomed, only the blocks that reach into the columns in view, found by a search per row, and
+// the others keep no pieces.
 const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_t height,
-                                 const void *selected);
+                                 const void *selected, const MapViewport &view = {});
 
 // The index of the first block whose last-layout pieces contain the point, or -1.
 std::ptrdiff_t BlockFromPoint(const MemoryMapState &state, std::int32_t x, std::int32_t y);
+
+// What lies under a point of the last layout: a block (as BlockFromPoint finds it), the
+// 12-byte header in front of a block (the gap between two blocks), the region's own header
+// before the first block, or nothing (outside the rows, past the last block, no layout).
+enum class MapSpotKind { nothing, block, blockHeader, regionHeader };
+struct MapSpot {
+    MapSpotKind kind = MapSpotKind::nothing;
+    std::size_t block = 0; // for block and blockHeader
+    friend bool operator==(const MapSpot &, const MapSpot &) = default;
+};
+MapSpot SpotAt(const MemoryMapState &state, std::int32_t x, std::int32_t y);

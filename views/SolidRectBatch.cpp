@@ -11,28 +11,31 @@ namespace {
 // Below this many rectangles the painter is quicker than drawing an image.
 constexpr std::size_t kFewRectangles = 48;
 
-// True when `into` grew to cover `r` and stayed a rectangle of the same pixels.
-bool Merge(QRect &into, const QRect &r)
+// True when `into` grew to cover `r` and stayed a rectangle of the same pixels. Both have
+// exclusive right and bottom edges and are not empty.
+bool Merge(platform::Rect &into, const platform::Rect &r)
 {
-    if (into.contains(r))
-        return true;
-    const bool sameRows = r.top() == into.top() && r.bottom() == into.bottom();
-    const bool sameColumns = r.left() == into.left() && r.right() == into.right();
-    if ((sameRows && r.left() <= into.right() + 1 && r.right() >= into.left() - 1) ||
-        (sameColumns && r.top() <= into.bottom() + 1 && r.bottom() >= into.top() - 1)) {
-        into = into.united(r);
+    const bool sameRows = r.top == into.top && r.bottom == into.bottom;
+    const bool sameColumns = r.left == into.left && r.right == into.right;
+    const bool inside = r.left >= into.left && r.right <= into.right && r.top >= into.top && r.bottom <= into.bottom;
+    if (inside || (sameRows && r.left <= into.right && r.right >= into.left) ||
+        (sameColumns && r.top <= into.bottom && r.bottom >= into.top)) {
+        into = {std::min(into.left, r.left), std::min(into.top, r.top), std::max(into.right, r.right),
+                std::max(into.bottom, r.bottom)};
         return true;
     }
     return false;
 }
 
+QRect ToQRect(const platform::Rect &r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
 } // namespace
 
-SolidRectBatch::SolidRectBatch(QPainter &painter, QSize logicalSize)
-    : painter_(painter), bounds_(QPoint(0, 0), logicalSize)
+SolidRectBatch::SolidRectBatch(QPainter &painter, QSize logicalSize, Output output)
+    : painter_(painter), width_(logicalSize.width()), height_(logicalSize.height())
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    if (ratio >= 1.0 && ratio <= 16.0 && std::floor(ratio) == ratio)
+    if (output == Output::pixels && ratio >= 1.0 && ratio <= 16.0 && std::floor(ratio) == ratio)
         ratio_ = static_cast<int>(ratio);
 }
 
@@ -42,9 +45,9 @@ void SolidRectBatch::Fill(const platform::Rect &rect, QRgb color)
         return;
     // Clipped here, so that a piece far off the map (the layout saturates, it does not
     // wrap) costs nothing more than one that ends at the edge.
-    const QRect r = QRect(QPoint(std::max(rect.left, bounds_.left()), std::max(rect.top, bounds_.top())),
-                          QPoint(std::min(rect.right - 1, bounds_.right()), std::min(rect.bottom - 1, bounds_.bottom())));
-    if (!r.isValid())
+    const platform::Rect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width_),
+                           std::min(rect.bottom, height_)};
+    if (r.right <= r.left || r.bottom <= r.top)
         return;
     // Rectangles of one colour that follow each other merge where their union is a rectangle:
     // a row of outlines side by side becomes a few, and nothing drawn between them is
@@ -64,7 +67,7 @@ void SolidRectBatch::Flush()
         FlushThroughImage();
     } else {
         for (const Solid &solid : pending_)
-            painter_.fillRect(solid.rect, QColor::fromRgb(solid.color));
+            painter_.fillRect(ToQRect(solid.rect), QColor::fromRgb(solid.color));
     }
     pending_.clear();
 }
@@ -72,23 +75,24 @@ void SolidRectBatch::Flush()
 void SolidRectBatch::FlushThroughImage()
 {
     if (image_.isNull()) {
-        image_ = QImage(bounds_.size() * ratio_, QImage::Format_ARGB32_Premultiplied);
+        image_ = QImage(QSize(width_, height_) * ratio_, QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(ratio_);
         image_.fill(Qt::transparent);
     }
-    QRect touched;
+    platform::Rect touched = pending_.front().rect;
     const auto stride = static_cast<std::size_t>(image_.bytesPerLine() / 4);
     auto *const pixels = reinterpret_cast<QRgb *>(image_.bits());
     for (const Solid &solid : pending_) {
-        const QRect &r = solid.rect;
+        const platform::Rect &r = solid.rect;
         const QRgb opaque = solid.color | 0xFF000000u;
-        const auto width = static_cast<std::size_t>(r.width() * ratio_);
-        for (int y = r.top() * ratio_; y < (r.bottom() + 1) * ratio_; ++y)
-            std::fill_n(pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.left() * ratio_), width, opaque);
-        touched |= r;
+        const auto width = static_cast<std::size_t>((r.right - r.left) * ratio_);
+        for (int y = r.top * ratio_; y < r.bottom * ratio_; ++y)
+            std::fill_n(pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.left * ratio_), width, opaque);
+        touched = {std::min(touched.left, r.left), std::min(touched.top, r.top), std::max(touched.right, r.right),
+                   std::max(touched.bottom, r.bottom)};
     }
-    const QRect source(touched.topLeft() * ratio_, touched.size() * ratio_);
-    painter_.drawImage(QPointF(touched.topLeft()), image_, source);
+    const QRect source(ToQRect(touched).topLeft() * ratio_, ToQRect(touched).size() * ratio_);
+    painter_.drawImage(QPointF(touched.left, touched.top), image_, source);
     // Left transparent for the next batch: only what this one touched needs clearing.
     for (int y = source.top(); y <= source.bottom(); ++y)
         std::fill_n(pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(source.left()),

@@ -9,7 +9,6 @@
 #include "platform/Rect.h"
 
 #include <QImage>
-#include <QRect>
 #include <QRgb>
 
 #include <vector>
@@ -18,8 +17,10 @@ class QPainter;
 
 class SolidRectBatch {
 public:
-    // Draws with the painter over a device of this logical size.
-    SolidRectBatch(QPainter &painter, QSize logicalSize);
+    // Draws with the painter over a device of this logical size. A vector batch always goes
+    // to the painter, so that a vector device (an SVG file) receives shapes, not an image.
+    enum class Output { pixels, vector };
+    SolidRectBatch(QPainter &painter, QSize logicalSize, Output output = Output::pixels);
 
     // Fills left..right-1 × top..bottom-1 (an empty or inverted rectangle fills nothing);
     // drawn at the next Flush.
@@ -29,13 +30,14 @@ public:
 
 private:
     struct Solid {
-        QRect rect; // logical, clipped to the device
+        platform::Rect rect; // logical, clipped to the device, not empty
         QRgb color;
     };
     void FlushThroughImage();
 
     QPainter &painter_;
-    QRect bounds_;
+    int width_;
+    int height_;
     // The device pixels per logical pixel when it is a whole number; 0 otherwise, when pixels
     // cannot be set for a logical rectangle exactly as the painter would fill it.
     int ratio_ = 0;

@@ -1,16 +1,23 @@
 // The views after a heap operation: the map's layout and paint in the real window, at its map
 // size and with the window as the map's host, and the allocation list's refill, for full
-// 64K and 256K heaps of 1-byte blocks and for a million blocks.
+// 64K and 256K heaps of 1-byte blocks and for a million blocks; the map's tooltip, hover and
+// zoomed scrolling, and what the status bar adds to a click.
 #include "app/COstrelDlg.h"
 #include "heap/MyHeap.h"
 #include "resources/DialogTemplates.h"
 #include "views/CAllocationDisplay.h"
 #include "views/CMemoryMap.h"
+#include "views/HeapFigures.h"
+#include "views/HeapStatusBar.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
 
 #include <cstdint>
 #include <vector>
@@ -129,6 +136,87 @@ void BM_MapLayoutAndPaintMillion(benchmark::State &state)
     PaintMap(state, map, heap.blocks.size());
 }
 BENCHMARK(BM_MapLayoutAndPaintMillion)->Unit(benchmark::kMillisecond);
+
+// Resting the pointer on the map at 16K blocks until its tooltip shows: the hit test, the text
+// and QToolTip, for points across the map in turn so that the text changes every time.
+void BM_MapToolTip(benchmark::State &state)
+{
+    FullWindow full(256);
+    CMemoryMap &map = full.Map();
+    map.grab(); // the layout the tooltips read
+    std::vector<QPoint> points;
+    for (int y = 5; y < map.height(); y += 10)
+        for (int x = 7; x < map.width(); x += 37)
+            points.emplace_back(x, y);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const QPoint at = points[next++ % points.size()];
+        QHelpEvent help(QEvent::ToolTip, at, map.mapToGlobal(at));
+        QApplication::sendEvent(&map, &help);
+    }
+    QToolTip::hideText();
+    state.counters["blocks"] = static_cast<double>(map.blocks.size());
+}
+BENCHMARK(BM_MapToolTip)->Unit(benchmark::kMicrosecond);
+
+// A move of the pointer onto another block: the map's mark and the list's row mark follow.
+void BM_MapHoverMove(benchmark::State &state)
+{
+    FullWindow full(256);
+    CMemoryMap &map = full.Map();
+    map.grab();
+    int x = 0;
+    for (auto _ : state) {
+        x = (x + 13) % map.width();
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 5), map.mapToGlobal(QPointF(x, 5)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&map, &move);
+    }
+    state.counters["blocks"] = static_cast<double>(map.blocks.size());
+}
+BENCHMARK(BM_MapHoverMove)->Unit(benchmark::kMicrosecond);
+
+// Zoomed 64 times on a full 256K heap, one step of the scroll bar until the map is painted
+// again, in the window at its default size and at 1000 x 700.
+void BM_ZoomedScrollStep(benchmark::State &state)
+{
+    FullWindow full(256, state.range(0) != 0);
+    CMemoryMap &map = full.Map();
+    map.ZoomAt(CMemoryMap::kMaxZoom, map.rect().center());
+    QScrollBar &bar = *map.HorizontalScrollBar();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        bar.setValue(bar.value() + bar.singleStep() > bar.maximum() ? 0 : bar.value() + bar.singleStep());
+        map.repaint();
+    }
+    state.counters["blocks"] = static_cast<double>(map.blocks.size());
+}
+BENCHMARK(BM_ZoomedScrollStep)->Arg(0)->Arg(1)->ArgName("at1000x700")->Unit(benchmark::kMillisecond);
+
+// What the status bar adds to a click at 16K blocks: counting every block of the walk into
+// the figures, showing them, and painting the bar. Two heaps' figures in turn, so that the
+// texts change as they do after an operation.
+void BM_StatusBarPerClick(benchmark::State &state)
+{
+    FullWindow full(256);
+    HeapStatusBar &bar = *full.window.StatusBar();
+    std::vector<BlockInfo> blocks;
+    for (int i = 0; i < full.window.AllocationCount(); ++i)
+        blocks.push_back(*full.window.AllocationRecord(i));
+    bool odd = false;
+    for (auto _ : state) {
+        HeapFigures figures;
+        figures.regionSize = 256 * 1024;
+        for (const BlockInfo &info : blocks)
+            figures.Count(info);
+        figures.freeBlocks += odd;
+        odd = !odd;
+        bar.ShowFigures(figures);
+        bar.repaint();
+    }
+    state.counters["blocks"] = static_cast<double>(blocks.size());
+}
+BENCHMARK(BM_StatusBarPerClick)->Unit(benchmark::kMicrosecond);
 
 void BM_MapLayoutOnly(benchmark::State &state)
 {

@@ -122,8 +122,8 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     QStringList commands;
     for (QAction *popup : window->MenuBar()->actions())
         commands += ChildNames(Accessible(popup->menu()));
-    EXPECT_EQ(commands, QStringList({"Save Log", "Exit", "Save script", "Load script", "Play script", "Stop script",
-                                     "Clear script", "Edit script...", "About..."}));
+    EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Exit", "Save script", "Load script", "Play script",
+                                     "Stop script", "Clear script", "Edit script...", "About..."}));
 }
 
 TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)

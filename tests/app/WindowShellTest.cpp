@@ -141,14 +141,17 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
     using States = std::map<unsigned, bool>;
     EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, false}, {kCmdLoadScript, true}, {kCmdPlayScript, false},
                                            {kCmdStopScript, false}, {kCmdClearScript, false}, {kCmdEditScript, false}}));
-    EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, false}, {kCmdExit, true}}));
+    EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, false}, {kCmdExportMap, false}, {kCmdExit, true}}));
     EXPECT_EQ(OpenPopup("&Help"), (States{{kCmdAbout, true}}));
 
     window->ScriptBuffer() << "coalesce";
     window->DoCoalesceHeap();
     EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, true}, {kCmdLoadScript, true}, {kCmdPlayScript, true},
                                            {kCmdStopScript, false}, {kCmdClearScript, true}, {kCmdEditScript, true}}));
-    EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, true}, {kCmdExit, true}}));
+    EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, true}, {kCmdExportMap, false}, {kCmdExit, true}}));
+    CreateHeapWithButton(1);
+    EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, true}, {kCmdExportMap, true}, {kCmdExit, true}}))
+        << "a heap to export";
 
     platform::FindCommand(*window->MenuBar(), kCmdClearScript)->trigger();
     EXPECT_TRUE(window->ScriptBuffer().isEmpty());

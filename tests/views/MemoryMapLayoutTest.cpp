@@ -253,6 +253,53 @@ TEST(Layout, AbsurdScaleStaysBoundedByTheClientRows)
     }
 }
 
+// Zoomed, only what reaches into the view is laid out, and it lies exactly where the layout
+// over the whole wide rows puts it, shifted by the scroll.
+TEST(Layout, ZoomedPlacesWhatIsInViewAsTheWideRowsDo)
+{
+    MemoryMapState zoomed;
+    MemoryMapState wide;
+    std::uintptr_t offset = 40;
+    for (std::uint32_t i = 0; i < 4000; ++i) {
+        const std::uint32_t size = i % 97 == 0 ? 3000 : 4 + 4 * (i % 5); // a few blocks span rows
+        zoomed.AddBlock(BlockInfo{At(offset), size, i % 3 ? 1u : 0u});
+        wide.AddBlock(BlockInfo{At(offset), size, i % 3 ? 1u : 0u});
+        offset += size + 12;
+    }
+    zoomed.base = wide.base = At(0);
+    zoomed.scaleBytes = wide.scaleBytes = static_cast<std::uint32_t>(offset);
+    const auto inView = [](const MapPiece &p) { return p.rect.right >= 0 && p.rect.left < 300 && p.rect.top < 60; };
+    for (std::int32_t zoom : {4, 64}) {
+        for (std::int64_t scroll : {std::int64_t{0}, std::int64_t{777}, std::int64_t{300} * zoom - 300}) {
+            SCOPED_TRACE("zoom " + std::to_string(zoom) + ", scrolled " + std::to_string(scroll));
+            const MapLayout &z = LayoutMemoryMap(zoomed, 300, 60, At(offset / 2 + 40), {zoom, scroll});
+            const MapLayout &w = LayoutMemoryMap(wide, 300 * zoom, 60, At(offset / 2 + 40));
+            std::size_t shown = 0;
+            for (std::size_t i = 0; i < 4000; ++i) {
+                std::vector<MapPiece> expected;
+                for (MapPiece p : w.PiecesOf(i)) {
+                    p.rect.left -= static_cast<std::int32_t>(scroll);
+                    p.rect.right -= static_cast<std::int32_t>(scroll);
+                    if (inView(p))
+                        expected.push_back(p);
+                }
+                std::vector<MapPiece> actual;
+                for (const MapPiece &p : z.PiecesOf(i))
+                    if (inView(p))
+                        actual.push_back(p);
+                ASSERT_EQ(actual, expected) << "block " << i;
+                if (!expected.empty()) {
+                    EXPECT_EQ(z.blocks[i].color, w.blocks[i].color) << "block " << i;
+                    ++shown;
+                }
+            }
+            EXPECT_GT(shown, 0u);
+            // The blocks laid out are those in view and a few beside them, not all 4000.
+            EXPECT_LE(z.pieces.size(), shown + 2 * 6 + 20);
+        }
+    }
+}
+
 struct PointCase {
     const char *name;
     std::int32_t x;

@@ -1,0 +1,52 @@
+#include "views/MapToolTips.h"
+
+#include "heap/MyHeap.h"
+#include "heap/MyHeapLayout.h"
+#include "platform/Text.h"
+#include "resources/InspectionTexts.h"
+#include "views/CAllocationDisplay.h"
+
+#include <cstdint>
+
+namespace {
+
+using namespace resources::inspection;
+
+QString BlockText(const MemoryMapState &state, std::size_t index)
+{
+    const MapBlock &block = state.blocks[index];
+    // The address as the allocation list shows it; the offset from the region start.
+    const QString address = CAllocationDisplay::ItemTexts(BlockInfo{block.block, block.size, block.allocated})
+                                [CAllocationDisplay::kAddress]
+                                .trimmed();
+    const auto offset = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(block.block) -
+                                                  reinterpret_cast<std::uintptr_t>(state.base));
+    QString text = platform::ToQString(kTipBlock)
+                       .arg(index)
+                       .arg(address)
+                       .arg(offset)
+                       .arg(block.size)
+                       .append(QLatin1Char('\n'));
+    if (block.allocated == 0)
+        return text + platform::ToQString(kTipFree);
+    // Padding as the block holds it: a hand-made state may claim more than the block has.
+    const std::int64_t padding = std::int64_t{block.size} - std::int64_t{block.allocated};
+    return text + platform::ToQString(kTipAllocated).arg(block.allocated).arg(padding);
+}
+
+} // namespace
+
+QString MapSpotText(const MemoryMapState &state, const MapSpot &spot)
+{
+    switch (spot.kind) {
+    case MapSpotKind::block:
+        return spot.block < state.blocks.size() ? BlockText(state, spot.block) : QString();
+    case MapSpotKind::blockHeader:
+        return platform::ToQString(kTipHeaderGap).arg(spot.block).arg(heap_layout::kBlockHeaderSize);
+    case MapSpotKind::regionHeader:
+        return platform::ToQString(kTipRegionHeader).arg(heap_layout::kRegionHeaderSize);
+    case MapSpotKind::nothing:
+        break;
+    }
+    return {};
+}
