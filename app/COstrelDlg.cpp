@@ -1,6 +1,7 @@
 #include "app/COstrelDlg.h"
 
 #include "app/CAboutDlg.h"
+#include "resources/StringId.h"
 #include "app/PaneLayout.h"
 #include "app/PlayInputGuard.h"
 #include "events/TraceEvent.h"
@@ -12,6 +13,7 @@
 #include "platform/WindowSystem.h"
 #include "script/CScriptEditor.h"
 #include "script/ScriptFiles.h"
+#include "script/ScriptLanguage.h"
 #include "script/ScriptPlayer.h"
 #include "script/WindowCapture.h"
 #include "views/CAllocationDisplay.h"
@@ -25,10 +27,14 @@
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -81,6 +87,18 @@ private:
     std::function<void(QSize)> resized_;
 };
 
+// The first local file of a drag, or an empty text when it brings none.
+QString DroppedFile(const QMimeData *data)
+{
+    if (!data)
+        return {};
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+
 } // namespace
 
 COstrelDlg::COstrelDlg(QWidget *parent) : QDialog(parent), icon(platform::LoadIcon(kMainIcon))
@@ -106,6 +124,7 @@ void COstrelDlg::OnInitDialog()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
+    setAcceptDrops(true);
 
     client = new ClientArea(this, [this](QSize size) { OnSize(size.width(), size.height()); });
     const platform::DialogControls controls =
@@ -236,6 +255,7 @@ void COstrelDlg::BuildMenu()
         if (!popup)
             continue;
         connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnInitMenuPopup(popup); });
+        connect(popup, &QMenu::aboutToHide, this, &COstrelDlg::UpdateKeyCommands);
         for (QAction *command : popup->actions()) {
             switch (platform::CommandId(command)) {
             case kCmdSaveLog: connect(command, &QAction::triggered, this, &COstrelDlg::OnSaveLog); break;
@@ -247,6 +267,9 @@ void COstrelDlg::BuildMenu()
             case kCmdStopScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnStopScript); break;
             case kCmdClearScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnClearScript); break;
             case kCmdEditScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnEditScript); break;
+            case kCmdStepScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnStepScript); break;
+            case kCmdUndo: connect(command, &QAction::triggered, this, &COstrelDlg::Undo); break;
+            case kCmdRedo: connect(command, &QAction::triggered, this, &COstrelDlg::Redo); break;
             case kCmdAbout: connect(command, &QAction::triggered, this, &COstrelDlg::OnAbout); break;
             default: break;
             }
@@ -297,8 +320,20 @@ void COstrelDlg::UpdateControls()
     const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
     freeButton->setEnabled(hasHeap && selected && selected->requested != 0);
     sizeButton->setEnabled(recordBox->isChecked());
+    UpdateKeyCommands();
     if (focused && !focused->isEnabled() && client->isAncestorOf(focused))
         FocusNextEnabledAfter(focused);
+}
+
+// Their keys work while the menu is closed, so they follow the state at once.
+void COstrelDlg::UpdateKeyCommands()
+{
+    if (QAction *undo = platform::FindCommand(*menuBar, kCmdUndo))
+        undo->setEnabled(CanUndo());
+    if (QAction *redo = platform::FindCommand(*menuBar, kCmdRedo))
+        redo->setEnabled(CanRedo());
+    if (QAction *step = platform::FindCommand(*menuBar, kCmdStepScript))
+        step->setEnabled(!playing); // grayed in the open menu when there is nothing to play
 }
 
 void COstrelDlg::FocusNextEnabledAfter(QWidget *control)
@@ -325,6 +360,16 @@ void COstrelDlg::OnInitMenuPopup(QMenu *popup)
         switch (id) {
         case kCmdStopScript:
             command->setEnabled(false);
+            break;
+        case kCmdStepScript:
+            command->setEnabled(hasScript);
+            command->setText(StepMenuText());
+            break;
+        case kCmdUndo:
+            command->setEnabled(CanUndo());
+            break;
+        case kCmdRedo:
+            command->setEnabled(CanRedo());
             break;
         case kCmdPlayScript:
         case kCmdEditScript:
@@ -358,6 +403,14 @@ void COstrelDlg::OnClearScript()
 {
     scriptBuffer.clear();
     Origin() = {};
+    ScriptReplaced();
+}
+
+void COstrelDlg::ScriptReplaced()
+{
+    history.ForgetLines();
+    recordedLine = -1;
+    stepPosition = {};
 }
 
 void COstrelDlg::OnAbout()
@@ -390,6 +443,7 @@ void COstrelDlg::BeginPlay()
 void COstrelDlg::EndPlay()
 {
     playing = false;
+    UpdateKeyCommands();
     if (closeRequested) {
         closeRequested = false;
         done(QDialog::Accepted);
@@ -467,14 +521,45 @@ void COstrelDlg::SetOuterSize(int width, int height)
 
 void COstrelDlg::OnSaveScript() { SaveScript(*this); }
 
-void COstrelDlg::OnLoadScript() { LoadScript(*this); }
+bool COstrelDlg::OpenScriptFile(const QString &path)
+{
+    if (playing)
+        return false;
+    const bool loaded = LoadScriptFile(*this, path);
+    if (loaded)
+        ScriptReplaced();
+    return loaded;
+}
+
+void COstrelDlg::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!playing && !DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void COstrelDlg::dropEvent(QDropEvent *event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty() || playing)
+        return;
+    event->acceptProposedAction();
+    OpenScriptFile(path);
+}
+
+void COstrelDlg::OnLoadScript()
+{
+    const QStringList before = scriptBuffer;
+    LoadScript(*this);
+    if (!scriptBuffer.isSharedWith(before))
+        ScriptReplaced();
+}
 
 void COstrelDlg::OnPlayScript()
 {
     BeginPlay();
     try {
         const PlayInputGuard guard([this] { OnStopScript(); });
-        PlayScript(*this);
+        PlayScriptFrom(*this, CaptureWindow, stepPosition);
     } catch (const std::bad_alloc &) {
         // The system refused memory midway: the play ends there, and says so if it still can.
         try {
@@ -482,6 +567,7 @@ void COstrelDlg::OnPlayScript()
         } catch (const std::bad_alloc &) {
         }
     }
+    stepPosition = {};
     // The player updates the controls only in its pauses; a play that ends on "create" would
     // otherwise leave CreateMyHeap enabled beside the new heap, and a press would lose it.
     UpdateControls();
@@ -494,7 +580,38 @@ void COstrelDlg::OnStopScript()
         stopRequested = true;
 }
 
-void COstrelDlg::OnEditScript() { EditScript(*this); }
+void COstrelDlg::OnStepScript()
+{
+    if (playing || scriptBuffer.isEmpty())
+        return;
+    BeginPlay();
+    PlayScriptStep(*this, CaptureWindow, stepPosition);
+    // Past the last line the next Step begins again at the top.
+    if (NextScriptLine(*this, stepPosition) >= scriptBuffer.size())
+        stepPosition = {};
+    UpdateControls();
+    EndPlay();
+}
+
+QString COstrelDlg::StepMenuText()
+{
+    const qsizetype next = NextScriptLine(*this, stepPosition);
+    if (next >= scriptBuffer.size())
+        return platform::ToQString(CommandText(kCmdStepScript));
+    // A line can be megabytes long; the menu shows its start.
+    constexpr qsizetype kShown = 40;
+    const QString line = script::Trimmed(scriptBuffer[next]).toString();
+    return platform::FormatResource(resources::StringId::StepMenuItem, static_cast<int>(next),
+                                    line.size() > kShown ? line.left(kShown) + QChar(0x2026) : line);
+}
+
+void COstrelDlg::OnEditScript()
+{
+    const QStringList before = scriptBuffer;
+    EditScript(*this);
+    if (!scriptBuffer.isSharedWith(before))
+        ScriptReplaced();
+}
 
 void COstrelDlg::OnSizeButton() { ::OnSizeButton(*this); }
 

@@ -4,10 +4,12 @@
 // script player.
 #pragma once
 
-#include "script/ScriptHost.h"
+#include "app/HeapHistory.h"
 #include "heap/HeapStatistics.h"
 #include "views/HeapFigures.h"
 #include "platform/DialogBuilder.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptPlayer.h"
 #include "views/MemoryMapHost.h"
 
 #include <QDialog>
@@ -17,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CAllocationDisplay;
 class CMemoryMap;
@@ -86,13 +89,47 @@ public:
     void EndPlay();
     bool IsPlaying() const { return playing; }
 
+    // Makes the heap operation that it lives through one step of the history: what the heap,
+    // the selection and the recorded script were before and after it.
+    class HeapStepScope {
+    public:
+        HeapStepScope(COstrelDlg &window, HeapStepKind kind, std::int64_t value);
+        ~HeapStepScope();
+        HeapStepScope(const HeapStepScope &) = delete;
+        HeapStepScope &operator=(const HeapStepScope &) = delete;
+
+    private:
+        COstrelDlg &window;
+        int exceptions; // in flight when the operation began
+    };
+
+    // Edit > Undo and Redo: the heap, the views and the selection as they were before the last
+    // step, or after the next one; the log says so and the recorded script follows.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    const HeapHistory &History() const { return history; }
+
+    // The blocks that the last operation, undo or redo made or touched (indices of the
+    // allocation list); the status bar says in words what it did.
+    const std::vector<std::size_t> &ChangedBlockIndices() const { return changedBlocks; }
+
+    // Loads a script file as Script > Load script does once a file is chosen: from the command
+    // line and for a file dropped on the window. Returns whether it was loaded.
+    bool OpenScriptFile(const QString &path);
+
     // The client widget below the menu bar: the coordinates and sizes of OnSize are its own.
     QWidget *Client() const { return client; }
     QMenuBar *MenuBar() const { return menuBar; }
+    CMemoryMap *MemoryMap() const { return memoryMap; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A file dropped anywhere on the window is loaded as a script.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     void OnCreateHeap();
@@ -113,12 +150,22 @@ private slots:
     void OnSaveScript();
     void OnLoadScript();
     void OnPlayScript();
+    void OnStepScript();
     void OnStopScript();
     void OnEditScript();
     void OnSizeButton();
     void OnCaptureButton();
 
+public:
+    // Where Script > Step stands in the buffer; Play goes on from there.
+    const PlayPosition &StepPosition() const { return stepPosition; }
+
 private:
+    // The buffer was replaced by a load, the editor or a clear: no step's line is in it, and a
+    // play that went line by line starts again from the top.
+    void ScriptReplaced();
+    // The Step item names the line it plays next.
+    QString StepMenuText();
     void OnInitDialog();
     void DoDataExchange(const platform::DialogControls &controls);
     void ConnectControls();
@@ -126,6 +173,8 @@ private:
     void AddZoomShortcuts();
     void OnSize(int cx, int cy);
     void UpdateMinimumSize();
+    // Enables Undo, Redo and Step, whose keys work without the menu.
+    void UpdateKeyCommands();
     // The height of the rows above and below the client area: menu bar, legend, status bar.
     int ExtraHeight() const;
     // Gives the focus to the first control after this one in the Tab order that can take it.
@@ -133,6 +182,19 @@ private:
     // Appends the line to the script buffer while the Record box is ticked.
     void Record(const QString &line);
     static bool AddBlockToDisplays(const BlockInfo *info, void *window);
+    // Empties the list, the map and the statistics text, as when no heap exists.
+    void ClearHeapDisplays();
+    void LogCreateFailure(std::uint32_t size, int error);
+    HeapSide CurrentSide() const;
+    // The allocation-list entry whose block has this data address, or -1.
+    int EntryIndexOf(const void *address) const;
+    void BeginStep(HeapStepKind kind, std::int64_t value);
+    void EndStep();
+    void AbandonStep();
+    void StepHistory(ChangeDirection direction);
+    // Removes the step's recorded line from the script buffer on undo, puts it back on redo.
+    void FollowScript(HeapStep &step, ChangeDirection direction);
+    void ShowChange(std::vector<std::size_t> blocks, const QString &text);
 
     QIcon icon;
     MyHeap *heap = nullptr;
@@ -161,6 +223,13 @@ private:
     HeapStatusBar *statusBar = nullptr;
     QWidget *client = nullptr;
     bool playing = false;
+    HeapHistory history;
+    PlayPosition stepPosition;
+    int stepDepth = 0;          // operations in progress; only the outermost makes a step
+    HeapStep openStep;          // the step of the operation in progress
+    HeapChain chainBefore;      // the chain when it began
+    qsizetype recordedLine = -1; // the line Record just appended, for the operation that follows
+    std::vector<std::size_t> changedBlocks;
     bool closeRequested = false;
     bool stopRequested = false;
     QElapsedTimer sinceEvents; // since the window last answered during a play

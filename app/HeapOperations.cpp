@@ -37,36 +37,48 @@ std::int64_t KilobytesRoundedUp(std::uint32_t bytes) { return (std::int64_t{byte
 
 void COstrelDlg::DoCreateHeap(std::uint32_t size)
 {
+    const HeapStepScope step(*this, HeapStepKind::create, size);
     heap = CreateMyHeap(size);
     if (heap) {
         AddEvent(new TraceFormatComment(kNoTag, StringId::HeapCreated, std::int64_t{size}, static_cast<const void *>(heap)));
         memoryMap->base = heap;
         memoryMap->scaleBytes = size;
     } else {
-        const int error = errno;
-        AddEvent(new TraceFormatError(kNoTag, StringId::HeapCreationFailed, KilobytesRoundedUp(size)));
-        AddEvent(new TraceFormatMessage(static_cast<std::uint32_t>(error)));
+        LogCreateFailure(size, errno);
     }
     RefreshHeapDisplays();
 }
 
+void COstrelDlg::LogCreateFailure(std::uint32_t size, int error)
+{
+    AddEvent(new TraceFormatError(kNoTag, StringId::HeapCreationFailed, KilobytesRoundedUp(size)));
+    AddEvent(new TraceFormatMessage(static_cast<std::uint32_t>(error)));
+}
+
 void COstrelDlg::DoDestroyHeap()
 {
+    const HeapStepScope step(*this, HeapStepKind::release, 0);
     if (heap)
         FreeMyHeap(heap);
     heap = nullptr;
     AddEvent(new TraceComment(StringId::HeapFreed));
+    ClearHeapDisplays();
+    RefreshHeapDisplays();
+}
+
+void COstrelDlg::ClearHeapDisplays()
+{
     allocationList->ResetContent();
     memoryMap->ResetBlocks();
     statisticsText->setPlainText(QString());
     statusBar->ClearFigures();
     memoryMap->base = nullptr;
     memoryMap->scaleBytes = 0;
-    RefreshHeapDisplays();
 }
 
 void COstrelDlg::DoCoalesceHeap()
 {
+    const HeapStepScope step(*this, HeapStepKind::coalesce, 0);
     CoalesceMyHeap(heap);
     AddEvent(new TraceComment(StringId::HeapCoalesced));
     RefreshHeapDisplays();
@@ -74,6 +86,7 @@ void COstrelDlg::DoCoalesceHeap()
 
 void COstrelDlg::DoAllocate(std::uint32_t size)
 {
+    const HeapStepScope step(*this, HeapStepKind::allocate, size);
     void *p = AllocateMyHeap(heap, size);
     if (!p) {
         AddEvent(new TraceFormatError(kNoTag, StringId::AllocationFailed, std::int64_t{size}));
@@ -86,6 +99,7 @@ void COstrelDlg::DoAllocate(std::uint32_t size)
 
 void COstrelDlg::DoAllocate1K(std::uint32_t quantity)
 {
+    const HeapStepScope step(*this, HeapStepKind::allocateSmall, quantity);
     int count = 0;
     void *last = nullptr;
     while (count < kSmallAllocationRuns) {
@@ -108,6 +122,7 @@ void COstrelDlg::DoAllocate1K(std::uint32_t quantity)
 
 void COstrelDlg::DoFreeBlock(const BlockInfo &record)
 {
+    const HeapStepScope step(*this, HeapStepKind::free, EntryIndexOf(record.data));
     // The record belongs to the list, which the refresh empties: keep what is needed first.
     void *const address = record.data;
     const std::uint32_t size = record.size;
@@ -154,8 +169,10 @@ const BlockInfo *COstrelDlg::AllocationRecord(int index) const { return allocati
 
 void COstrelDlg::Record(const QString &line)
 {
-    if (recordBox->isChecked())
-        scriptBuffer.append(line);
+    if (!recordBox->isChecked())
+        return;
+    scriptBuffer.append(line);
+    recordedLine = scriptBuffer.size() - 1;
 }
 
 void COstrelDlg::OnCreateHeap()
@@ -229,6 +246,7 @@ void COstrelDlg::Select(void *block)
 
 void COstrelDlg::Free(void *block)
 {
+    const HeapStepScope step(*this, HeapStepKind::free, EntryIndexOf(block));
     if (heap && block)
         FreeMyHeapBlock(heap, block);
     RefreshHeapDisplays();

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -18,6 +19,8 @@ void AddItems(QMenu &menu, const resources::Popup &popup)
         }
         QAction *action = menu.addAction(ToQString(item.text));
         action->setData(item.id);
+        if (const std::u16string_view keys = resources::CommandShortcut(item.id); !keys.empty())
+            action->setShortcut(QKeySequence(ToQString(keys)));
     }
 }
 

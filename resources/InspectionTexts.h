@@ -23,11 +23,16 @@ inline constexpr std::u16string_view kLegendSelected = u"Selected";
 inline constexpr std::u16string_view kLegendHeader = u"Header and gap";
 inline constexpr std::u16string_view kLegendName = u"Map colours";
 
-// The status bar's figures.
-inline constexpr std::u16string_view kFigureLargestFree = u"Largest free block: %1 bytes";
+// The status bar's figures, short enough that all four and a change text fit the window's
+// opening width; each figure's tooltip names it in full and says how it is counted.
+inline constexpr std::u16string_view kFigureLargestFree = u"Largest free: %1 bytes";
 inline constexpr std::u16string_view kFigureFreeBlocks = u"Free blocks: %1";
-inline constexpr std::u16string_view kFigureFragmentation = u"External fragmentation: %1 %";
+inline constexpr std::u16string_view kFigureFragmentation = u"Fragmentation: %1 %";
 inline constexpr std::u16string_view kFigureUtilisation = u"Utilisation: %1 %";
+inline constexpr std::u16string_view kFigureLargestFreeTip = u"Largest free block: the largest request that can succeed without a coalesce";
+inline constexpr std::u16string_view kFigureFreeBlocksTip = u"Free blocks: how many blocks are free";
+inline constexpr std::u16string_view kFigureFragmentationTip = u"External fragmentation: 1 - largest free block / free bytes, the share of the free space that no single request can use";
+inline constexpr std::u16string_view kFigureUtilisationTip = u"Utilisation: the bytes asked for by every allocated block, over the size of the heap region";
 
 // File > Export Map.
 inline constexpr std::u16string_view kExportMenuItem = u"Export &Map...";

@@ -34,7 +34,16 @@ enum MenuCommand : unsigned {
     kCmdEditScript = 32780,
     kCmdStopScript = 32781,
     kCmdExportMap = 32782,
+    kCmdUndo = 32800,
+    kCmdRedo = 32801,
+    kCmdStepScript = 32802,
 };
+
+// The text of the command's item in the main menu, empty for none.
+std::u16string_view CommandText(unsigned id);
+
+// The keys that run a command from anywhere in the window ("Ctrl+Z"), empty for none.
+std::u16string_view CommandShortcut(unsigned id);
 
 inline constexpr unsigned kMainMenu = 131;
 inline constexpr unsigned kMemoryMapPopupMenu = 129;

@@ -7,7 +7,7 @@ namespace resources {
 namespace {
 
 // The spellings are the program's own.
-constexpr std::array<std::pair<StringId, std::u16string_view>, 35> kStrings{{
+constexpr std::array<std::pair<StringId, std::u16string_view>, 57> kStrings{{
     {StringId::AboutMenuItem, u"&About Heapwright..."},
     {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {StringId::SaveLogTitle, u"Save Log File As"},
@@ -46,6 +46,29 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 35> kStrings{{
     {StringId::CaptureNotBitmap, u"[%d] capture command: Not a bitmap file, not replaced [%s]"},
     {StringId::CaptureNulInFileName, u"[%d] capture command: Null character in file name [%s]"},
     {StringId::ScriptStopped, u"[%d] Script stopped, no further lines played"},
+    // The history of heap operations, its change marks and stepping through a play.
+    {StringId::Undid, u"Undid %s"},
+    {StringId::Redid, u"Redid %s"},
+    {StringId::StepCreate, u"create heap size %Id"},
+    {StringId::StepRelease, u"release heap"},
+    {StringId::StepCoalesce, u"coalesce heap"},
+    {StringId::StepAllocate, u"allocate %Id"},
+    {StringId::StepAllocateSmall, u"allocate small quantity %Id"},
+    {StringId::StepFree, u"free block %d"},
+    {StringId::RegionMoved, u"Heap region is now @ %p, was @ %p"},
+    {StringId::HistoryLost, u"The heap no longer matches its history; undo and redo steps dropped"},
+    {StringId::SplitBlock, u"split block %d"},
+    {StringId::SplitBlockInto, u"split block %d into %d blocks"},
+    {StringId::MergedBlocks, u"merged blocks %d\u2013%d"},
+    {StringId::FreedBlock, u"freed block %d"},
+    {StringId::AllocatedBlock, u"allocated block %d"},
+    {StringId::ChangedBlock, u"changed block %d"},
+    {StringId::ChangedBlocks, u"changed blocks %d\u2013%d"},
+    {StringId::CreatedHeap, u"created heap"},
+    {StringId::ReleasedHeap, u"released heap"},
+    {StringId::NothingChanged, u"nothing changed"},
+    {StringId::MoreChanges, u"%s and %d more"},
+    {StringId::StepMenuItem, u"Step &next line [%d] %s"},
 }};
 
 } // namespace

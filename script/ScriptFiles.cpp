@@ -63,28 +63,32 @@ void SaveScript(ScriptHost &host)
 
 void LoadScript(ScriptHost &host)
 {
-    const std::optional<QString> path = ChooseScriptFile(host, false);
-    if (!path)
-        return;
+    if (const std::optional<QString> path = ChooseScriptFile(host, false))
+        LoadScriptFile(host, *path);
+}
+
+bool LoadScriptFile(ScriptHost &host, const QString &path)
+{
     QStringList lines;
     script::ByteLines byteLines;
     {
         QByteArray bytes;
-        if (const int error = platform::ReadFileBytes(*path, bytes, script::kMaxScriptFileBytes)) {
-            ReportFileFailure(host, *path, error);
-            return;
+        if (const int error = platform::ReadFileBytes(path, bytes, script::kMaxScriptFileBytes)) {
+            ReportFileFailure(host, path, error);
+            return false;
         }
         // The limit keeps a load far from exhausting memory, but the system may still refuse
         // some; the buffer is replaced only once the whole file has been read into lines.
         try {
             lines = script::DecodeScriptFile(bytes, &byteLines);
         } catch (const std::bad_alloc &) {
-            ReportFileFailure(host, *path, ENOMEM);
-            return;
+            ReportFileFailure(host, path, ENOMEM);
+            return false;
         }
     }
     host.AddEvent(new TraceFormatComment(kNoTag, StringId::LoadingScript));
     host.ScriptBuffer() = std::move(lines);
-    host.Origin() = {QFileInfo(*path).absolutePath(), std::move(byteLines)};
+    host.Origin() = {QFileInfo(path).absolutePath(), std::move(byteLines)};
     host.SetRecording(false);
+    return true;
 }

@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 using resources::StringId;
 
 namespace {
@@ -109,27 +111,50 @@ void PlayScript(ScriptHost &host) { PlayScript(host, CaptureWindow); }
 
 void PlayScript(ScriptHost &host, const CaptureFunction &capture)
 {
-    bool pendingPause = false;
-    int lastPlayed = -1;
+    PlayPosition position;
+    PlayScriptFrom(host, capture, position);
+}
+
+qsizetype NextScriptLine(ScriptHost &host, const PlayPosition &position)
+{
+    const QStringList &buffer = host.ScriptBuffer();
+    qsizetype i = std::max<qsizetype>(position.next, 0);
+    while (i < buffer.size() && script::Trimmed(buffer[i]).isEmpty())
+        ++i;
+    return std::min(i, buffer.size());
+}
+
+bool PlayScriptStep(ScriptHost &host, const CaptureFunction &capture, PlayPosition &position, bool mayStop)
+{
     // The size is read again for every line, as the buffer belongs to the host.
-    for (qsizetype i = 0; i < host.ScriptBuffer().size(); ++i) {
+    for (qsizetype i = std::max<qsizetype>(position.next, 0); i < host.ScriptBuffer().size(); ++i) {
         QString &stored = host.ScriptBuffer()[i];
         script::TrimInPlace(stored);
         if (stored.isEmpty())
             continue;
         const QString line = stored; // a shared copy that no operation can change under us
-        if (pendingPause) {
+        if (position.pendingPause) {
             host.UpdateControls();
             host.RepaintMemoryMap();
             host.Sleep(kPauseMilliseconds);
-            pendingPause = false;
+            position.pendingPause = false;
         }
         // A stop asked for while the last line ran, or in the pause after it, ends the play here.
-        if (lastPlayed >= 0 && host.StopRequested()) {
-            host.AddEvent(new TraceFormatComment(kNoTag, StringId::ScriptStopped, lastPlayed));
-            return;
+        if (mayStop && host.StopRequested()) {
+            host.AddEvent(new TraceFormatComment(kNoTag, StringId::ScriptStopped, static_cast<int>(position.next - 1)));
+            return false;
         }
-        pendingPause = PlayLine(host, capture, static_cast<int>(i), line);
-        lastPlayed = static_cast<int>(i);
+        position.next = i + 1;
+        position.pendingPause = PlayLine(host, capture, static_cast<int>(i), line);
+        return true;
     }
+    position.next = host.ScriptBuffer().size();
+    return false;
+}
+
+void PlayScriptFrom(ScriptHost &host, const CaptureFunction &capture, PlayPosition &position)
+{
+    bool first = true;
+    while (PlayScriptStep(host, capture, position, !first))
+        first = false;
 }

@@ -5,6 +5,7 @@
 #include "platform/MenuBuilder.h"
 #include "platform/Text.h"
 #include "resources/Menus.h"
+#include "views/ChangeMarks.h"
 #include "views/MapToolTips.h"
 #include "views/MemoryMapAccessible.h"
 #include "views/SolidRectBatch.h"
@@ -175,6 +176,12 @@ void CMemoryMap::SelectBlock(std::size_t index)
         host_->Select(blocks[index].block);
 }
 
+void CMemoryMap::SetChangeMarks(std::vector<std::size_t> indices)
+{
+    changeMarks = std::move(indices);
+    update();
+}
+
 void CMemoryMap::SetPopupHandler(MapPopupHandler handler) { PopupHandler() = std::move(handler); }
 
 void CMemoryMap::paintEvent(QPaintEvent *)
@@ -245,6 +252,7 @@ void CMemoryMap::PaintMap(QPainter &painter, bool vector)
         }
     }
     batch.Flush();
+    DrawChangeMarks(painter, layout, changeMarks);
     PaintHoverMark(painter, layout, vector);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QColor;
@@ -45,6 +46,11 @@ public:
     bool IsBlockSelected(std::size_t index) const;
     // Asks the host to select the block at this index, as a click on it does.
     void SelectBlock(std::size_t index);
+
+    // Marks these blocks (indices in walk order) as changed by the last operation, until the
+    // next call; an empty list clears the marks.
+    void SetChangeMarks(std::vector<std::size_t> indices);
+    const std::vector<std::size_t> &ChangeMarks() const { return changeMarks; }
 
     // Replaces QMenu::exec for every map's popup; an empty handler restores it.
     static void SetPopupHandler(MapPopupHandler handler);
@@ -108,4 +114,5 @@ private:
     int zoom_ = 1;
     QScrollBar *scrollBar_ = nullptr;
     const void *marked_ = nullptr;
+    std::vector<std::size_t> changeMarks; // the blocks the last operation changed
 };

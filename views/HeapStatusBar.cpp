@@ -5,6 +5,7 @@
 #include "views/HeapFigures.h"
 
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -12,16 +13,37 @@ using namespace resources::inspection;
 
 QString Percent(double value) { return QString::number(value, 'f', 1); }
 
+// The change text takes the room the figures leave, however long it is: cut with an ellipsis
+// where it does not fit, whole in its tooltip. A plain label would ask for its whole width and
+// push the figures out of the window.
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+
 } // namespace
 
 HeapStatusBar::HeapStatusBar(QWidget *parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
-    change_ = new QLabel(this);
+    change_ = new ElidingLabel(this);
+    change_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(change_, 1);
-    for (QLabel *&figure : figures_) {
-        figure = new QLabel(this);
-        addPermanentWidget(figure);
+    constexpr std::array<std::u16string_view, kFigureCount> tips{kFigureLargestFreeTip, kFigureFreeBlocksTip,
+                                                                 kFigureFragmentationTip, kFigureUtilisationTip};
+    for (int f = 0; f < kFigureCount; ++f) {
+        figures_[f] = new QLabel(this);
+        figures_[f]->setToolTip(platform::ToQString(tips[f]));
+        addPermanentWidget(figures_[f]);
     }
     ClearFigures();
 }
@@ -44,7 +66,11 @@ void HeapStatusBar::ClearFigures()
     }
 }
 
-void HeapStatusBar::ShowChangeText(const QString &text) { change_->setText(text); }
+void HeapStatusBar::ShowChangeText(const QString &text)
+{
+    change_->setText(text);
+    change_->setToolTip(text);
+}
 
 QString HeapStatusBar::FigureText(Figure figure) const { return figures_[figure]->isHidden() ? QString() : figures_[figure]->text(); }
 

@@ -118,12 +118,13 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     EXPECT_EQ(groups, QStringList({"Allocate", "Script"}));
 
     QAccessibleInterface *bar = Accessible(window->MenuBar());
-    EXPECT_EQ(ChildNames(bar), QStringList({"File", "Script", "Help"}));
+    EXPECT_EQ(ChildNames(bar), QStringList({"File", "Edit", "Script", "Help"}));
     QStringList commands;
     for (QAction *popup : window->MenuBar()->actions())
         commands += ChildNames(Accessible(popup->menu()));
-    EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Exit", "Save script", "Load script", "Play script",
-                                     "Stop script", "Clear script", "Edit script...", "About..."}));
+    EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Exit", "Undo", "Redo", "Save script", "Load script",
+                                     "Play script", "Stop script", "Clear script", "Edit script...", "Step next line",
+                                     "About..."}));
 }
 
 TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)

@@ -34,6 +34,7 @@ TEST_F(AllocationColumns, EveryColumnShowsWholeAtTheDefaultSize)
     CAllocationDisplay *list = List();
     ASSERT_EQ(list->GetCount(), 3);
     list->SetCurSel(-1);
+    list->SetMarkedAddresses({});       // no outline of the last change
     Control(kHeapSizeBox)->setFocus(); // no selection colours, no focus rectangle
 
     QWidget *viewport = list->viewport();

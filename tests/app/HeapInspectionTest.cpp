@@ -44,6 +44,14 @@ protected:
         return texts;
     }
 
+    // Where a picture for a person to look at is kept: build/artifacts unless HW_ARTIFACTS says.
+    static QString ArtifactPath(const QString &name)
+    {
+        const QString artifacts = qEnvironmentVariable("HW_ARTIFACTS", QStringLiteral(HW_ARTIFACTS_DIR));
+        QDir().mkpath(artifacts);
+        return QDir(artifacts).filePath(name);
+    }
+
     // A point inside the block's first piece, clear of its outline.
     QPoint InBlock(std::size_t block) const
     {
@@ -57,15 +65,15 @@ TEST_F(InspectionTest, StatusBarShowsTheFiguresOfEveryWalkUnderThePanes)
 {
     EXPECT_EQ(Figures(), QStringList({"", "", "", ""})) << "no heap, no figures";
     CreateHeapWithButton(1);
-    EXPECT_EQ(Figures(), QStringList({"Largest free block: 984 bytes", "Free blocks: 1", "External fragmentation: 0.0 %",
+    EXPECT_EQ(Figures(), QStringList({"Largest free: 984 bytes", "Free blocks: 1", "Fragmentation: 0.0 %",
                                       "Utilisation: 0.0 %"}));
     for (int i = 0; i < 4; ++i)
         window->DoAllocate(100);
     window->DoFreeBlock(*window->AllocationRecord(0));
     window->DoFreeBlock(*window->AllocationRecord(2));
     // 100 + 100 + 536 bytes free, 536 the largest: 1 - 536/736 = 27.2 %; 200 of 1024 bytes asked.
-    EXPECT_EQ(Figures(), QStringList({"Largest free block: 536 bytes", "Free blocks: 3",
-                                      "External fragmentation: 27.2 %", "Utilisation: 19.5 %"}));
+    EXPECT_EQ(Figures(), QStringList({"Largest free: 536 bytes", "Free blocks: 3",
+                                      "Fragmentation: 27.2 %", "Utilisation: 19.5 %"}));
 
     HeapStatusBar *bar = window->StatusBar();
     EXPECT_GE(bar->mapTo(window.get(), QPoint(0, 0)).y(), window->Client()->geometry().bottom()) << "under the panes";
@@ -77,6 +85,42 @@ TEST_F(InspectionTest, StatusBarShowsTheFiguresOfEveryWalkUnderThePanes)
     EXPECT_EQ(bar->ChangeText(), "split block 3");
     Click(kFreeHeapButton);
     EXPECT_EQ(Figures(), QStringList({"", "", "", ""}));
+}
+
+// At the window's opening size the four figures show whole, with the widest numbers a heap of
+// the size box gives, and a change text too long for the room left is cut, not the figures.
+TEST_F(InspectionTest, StatusBarFiguresShowWholeBesideALongChangeText)
+{
+    CreateHeapWithButton(256);
+    window->DoAllocate(100000);
+    window->DoFreeBlock(*window->AllocationRecord(0));
+    Click(kSmallAllocButton);
+    HeapStatusBar *bar = window->StatusBar();
+    const QString longChange = QStringList(4, bar->ChangeText()).join(QStringLiteral(", "));
+    ASSERT_GT(bar->fontMetrics().horizontalAdvance(longChange), bar->width());
+
+    for (const QString &change : {bar->ChangeText(), longChange}) {
+        window->ShowChangeText(change);
+        QCoreApplication::processEvents();
+        QLabel *changeLabel = nullptr;
+        int figuresLeft = bar->width();
+        for (QLabel *label : bar->findChildren<QLabel *>()) {
+            if (label->text() == change) {
+                changeLabel = label;
+                continue;
+            }
+            const QRect inWindow(label->mapTo(window.get(), QPoint(0, 0)), label->size());
+            EXPECT_TRUE(window->rect().contains(inWindow)) << qPrintable(label->text());
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << "cut: " << qPrintable(label->text());
+            EXPECT_FALSE(label->toolTip().isEmpty()) << "each figure names itself in full";
+            figuresLeft = std::min(figuresLeft, label->x());
+        }
+        ASSERT_NE(changeLabel, nullptr);
+        EXPECT_LE(changeLabel->geometry().right(), figuresLeft) << "the change text stays left of the figures";
+        EXPECT_EQ(changeLabel->toolTip(), change) << "whole in its tooltip";
+    }
+    EXPECT_TRUE(window->grab().save(ArtifactPath("inspect-status-bar.png")));
 }
 
 TEST_F(InspectionTest, LegendSwatchesShowTheColoursTheMapPaints)
@@ -225,10 +269,8 @@ TEST_F(InspectionTest, ScreenshotsOfAFullHeapAtZoomOneAndSixteen)
         Click(kSmallAllocButton);
     } while (window->AllocationCount() > count);
     ASSERT_EQ(window->AllocationCount(), 4093);
-    const QString artifacts = qEnvironmentVariable("HW_ARTIFACTS", QStringLiteral(HW_ARTIFACTS_DIR));
-    ASSERT_TRUE(QDir().mkpath(artifacts));
     QCoreApplication::processEvents();
-    ASSERT_TRUE(window->grab().save(QDir(artifacts).filePath("inspect-64k-zoom1.png")));
+    ASSERT_TRUE(window->grab().save(ArtifactPath("inspect-64k-zoom1.png")));
 
     // At the screen's corner, so that the tooltip has room to stand right of the pointer.
     window->move(window->screen()->availableGeometry().topLeft());
@@ -268,7 +310,7 @@ TEST_F(InspectionTest, ScreenshotsOfAFullHeapAtZoomOneAndSixteen)
         painter.drawPixmap(windowArea.topLeft() - area.topLeft(), window->grab());
         painter.drawPixmap(tip->pos() - area.topLeft(), tip->grab());
     }
-    ASSERT_TRUE(shot.save(QDir(artifacts).filePath("inspect-64k-zoom16-tooltip.png")));
+    ASSERT_TRUE(shot.save(ArtifactPath("inspect-64k-zoom16-tooltip.png")));
     QToolTip::hideText();
 }
 

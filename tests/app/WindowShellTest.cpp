@@ -140,15 +140,19 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
 {
     using States = std::map<unsigned, bool>;
     EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, false}, {kCmdLoadScript, true}, {kCmdPlayScript, false},
-                                           {kCmdStopScript, false}, {kCmdClearScript, false}, {kCmdEditScript, false}}));
+                                           {kCmdStopScript, false}, {kCmdClearScript, false}, {kCmdEditScript, false},
+                                           {kCmdStepScript, false}}));
     EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, false}, {kCmdExportMap, false}, {kCmdExit, true}}));
+    EXPECT_EQ(OpenPopup("&Edit"), (States{{kCmdUndo, false}, {kCmdRedo, false}}));
     EXPECT_EQ(OpenPopup("&Help"), (States{{kCmdAbout, true}}));
 
     window->ScriptBuffer() << "coalesce";
     window->DoCoalesceHeap();
     EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, true}, {kCmdLoadScript, true}, {kCmdPlayScript, true},
-                                           {kCmdStopScript, false}, {kCmdClearScript, true}, {kCmdEditScript, true}}));
+                                           {kCmdStopScript, false}, {kCmdClearScript, true}, {kCmdEditScript, true},
+                                           {kCmdStepScript, true}}));
     EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, true}, {kCmdExportMap, false}, {kCmdExit, true}}));
+    EXPECT_EQ(OpenPopup("&Edit"), (States{{kCmdUndo, true}, {kCmdRedo, false}}));
     CreateHeapWithButton(1);
     EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, true}, {kCmdExportMap, true}, {kCmdExit, true}}))
         << "a heap to export";

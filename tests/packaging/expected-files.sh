@@ -7,6 +7,7 @@ expected_files() {
   echo usr/bin/heapwright
   echo "usr/share/applications/$app_id.desktop"
   echo "usr/share/metainfo/$app_id.metainfo.xml"
+  echo "usr/share/mime/packages/$app_id.xml"
   echo "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
   local size
   for size in "${icon_sizes[@]}"; do

@@ -1,0 +1,150 @@
+#include "app/ChainChange.h"
+
+#include "resources/StringId.h"
+#include "platform/Text.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint64_t kHeaderBytes = 12;
+// The status bar names this many runs; the rest are counted.
+constexpr std::size_t kRunsNamed = 3;
+
+std::uint64_t Extent(const ChainBlock &block) { return kHeaderBytes + block.size; }
+
+// One run as seen going from the blocks `from` (at index `at` of the chain shown before) to `to`.
+QString DescribeRun(std::span<const ChainBlock> from, std::span<const ChainBlock> to, std::uint32_t at)
+{
+    using resources::StringId;
+    const int first = static_cast<int>(at);
+    const int last = static_cast<int>(at + from.size()) - 1;
+    if (from.empty())
+        return platform::LoadText(StringId::CreatedHeap);
+    if (to.empty())
+        return platform::LoadText(StringId::ReleasedHeap);
+    if (from.size() == 1 && to.size() == 1) {
+        if (from[0].requested != 0 && to[0].requested == 0)
+            return platform::FormatResource(StringId::FreedBlock, first);
+        if (from[0].requested == 0 && to[0].requested != 0)
+            return platform::FormatResource(StringId::AllocatedBlock, first);
+        return platform::FormatResource(StringId::ChangedBlock, first);
+    }
+    if (from.size() == 1)
+        return to.size() == 2 ? platform::FormatResource(StringId::SplitBlock, first)
+                              : platform::FormatResource(StringId::SplitBlockInto, first, static_cast<int>(to.size()));
+    if (to.size() == 1)
+        return platform::FormatResource(StringId::MergedBlocks, first, last);
+    return platform::FormatResource(StringId::ChangedBlocks, first, last);
+}
+
+} // namespace
+
+ChainChange DiffChains(const HeapChain &before, const HeapChain &after)
+{
+    ChainChange change;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    std::uint64_t oldOffset = 0;
+    std::uint64_t newOffset = 0;
+    const auto inStep = [&] { return i < before.size() && j < after.size() && oldOffset == newOffset && before[i] == after[j]; };
+    std::vector<ChainBlock> taken;
+    while (i < before.size() || j < after.size()) {
+        if (inStep()) {
+            oldOffset += Extent(before[i++]);
+            newOffset += Extent(after[j++]);
+            continue;
+        }
+        ChainRun run{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), 0, 0, change.blocks.size()};
+        taken.clear();
+        do {
+            const bool takeOld = i < before.size() && (j >= after.size() || oldOffset <= newOffset);
+            const bool takeNew = j < after.size() && (i >= before.size() || newOffset <= oldOffset);
+            if (takeOld) {
+                change.blocks.push_back(before[i]);
+                oldOffset += Extent(before[i++]);
+            }
+            if (takeNew) {
+                taken.push_back(after[j]);
+                newOffset += Extent(after[j++]);
+            }
+        } while ((i < before.size() || j < after.size()) && !inStep());
+        run.oldCount = static_cast<std::uint32_t>(i - run.oldIndex);
+        run.newCount = static_cast<std::uint32_t>(j - run.newIndex);
+        change.blocks.insert(change.blocks.end(), taken.begin(), taken.end());
+        change.runs.push_back(run);
+    }
+    change.runs.shrink_to_fit();
+    change.blocks.shrink_to_fit();
+    return change;
+}
+
+std::uint64_t ChainFingerprint(const HeapChain &chain)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte) {
+            hash ^= (value >> (8 * byte)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const ChainBlock &block : chain) {
+        mix(block.size);
+        mix(block.requested);
+    }
+    return hash;
+}
+
+std::optional<HeapChain> ApplyChange(const ChainChange &change, const HeapChain &from, ChangeDirection direction)
+{
+    const bool undo = direction == ChangeDirection::undo;
+    HeapChain result;
+    result.reserve(from.size());
+    std::size_t cursor = 0;
+    for (const ChainRun &run : change.runs) {
+        const std::size_t at = undo ? run.newIndex : run.oldIndex;
+        const std::size_t resultAt = undo ? run.oldIndex : run.newIndex;
+        const std::span<const ChainBlock> present = undo ? change.NewBlocks(run) : change.OldBlocks(run);
+        const std::span<const ChainBlock> wanted = undo ? change.OldBlocks(run) : change.NewBlocks(run);
+        if (at < cursor || at + present.size() > from.size())
+            return std::nullopt;
+        result.insert(result.end(), from.begin() + static_cast<std::ptrdiff_t>(cursor), from.begin() + static_cast<std::ptrdiff_t>(at));
+        if (result.size() != resultAt || !std::equal(present.begin(), present.end(), from.begin() + static_cast<std::ptrdiff_t>(at)))
+            return std::nullopt;
+        result.insert(result.end(), wanted.begin(), wanted.end());
+        cursor = at + present.size();
+    }
+    result.insert(result.end(), from.begin() + static_cast<std::ptrdiff_t>(cursor), from.end());
+    return result;
+}
+
+std::vector<std::size_t> ChangedBlocks(const ChainChange &change, ChangeDirection direction)
+{
+    std::vector<std::size_t> blocks;
+    for (const ChainRun &run : change.runs) {
+        const std::size_t first = direction == ChangeDirection::undo ? run.oldIndex : run.newIndex;
+        const std::size_t count = direction == ChangeDirection::undo ? run.oldCount : run.newCount;
+        for (std::size_t k = 0; k < count; ++k)
+            blocks.push_back(first + k);
+    }
+    return blocks;
+}
+
+QString DescribeChange(const ChainChange &change, ChangeDirection direction)
+{
+    using resources::StringId;
+    if (change.runs.empty())
+        return platform::LoadText(StringId::NothingChanged);
+    QStringList named;
+    for (std::size_t k = 0; k < std::min(change.runs.size(), kRunsNamed); ++k) {
+        const ChainRun &run = change.runs[k];
+        named << (direction == ChangeDirection::redo ? DescribeRun(change.OldBlocks(run), change.NewBlocks(run), run.oldIndex)
+                                                     : DescribeRun(change.NewBlocks(run), change.OldBlocks(run), run.newIndex));
+    }
+    const QString text = named.join(QStringLiteral(", "));
+    if (change.runs.size() <= kRunsNamed)
+        return text;
+    return platform::FormatResource(StringId::MoreChanges, text, static_cast<int>(change.runs.size() - kRunsNamed));
+}

@@ -1,0 +1,133 @@
+#include "app/CommandLine.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+CommandLine Refused(const QString &error)
+{
+    CommandLine line;
+    line.mode = CommandLine::Mode::usageError;
+    line.error = error;
+    return line;
+}
+
+std::optional<QSize> ReadSize(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,5}),(\\d{1,5})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    if (size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    return size;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    CommandLine line;
+    bool render = false;
+    bool renderOptions = false;
+    QStringList files;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        const auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments[++i];
+        };
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            line.mode = CommandLine::Mode::help;
+            return line;
+        }
+        if (argument == QLatin1String("--version")) {
+            line.mode = CommandLine::Mode::version;
+            return line;
+        }
+        if (argument == QLatin1String("--render")) {
+            const std::optional<QString> file = value();
+            if (!file)
+                return Refused(QStringLiteral("--render needs a script file"));
+            render = true;
+            files << *file;
+        } else if (argument == QLatin1String("--out")) {
+            const std::optional<QString> folder = value();
+            if (!folder || folder->isEmpty())
+                return Refused(QStringLiteral("--out needs a folder"));
+            line.outputFolder = *folder;
+            renderOptions = true;
+        } else if (argument == QLatin1String("--size")) {
+            const std::optional<QString> text = value();
+            line.size = text ? ReadSize(*text) : std::nullopt;
+            if (!line.size)
+                return Refused(QStringLiteral("--size needs a width and a height above 0, as in 800,600"));
+            renderOptions = true;
+        } else if (argument == QLatin1String("--format")) {
+            const std::optional<QString> text = value();
+            if (text == QLatin1String("png"))
+                line.format = ImageFormat::png;
+            else if (text == QLatin1String("svg"))
+                line.format = ImageFormat::svg;
+            else
+                return Refused(QStringLiteral("--format is png or svg"));
+            renderOptions = true;
+        } else if (argument == QLatin1String("--each")) {
+            line.each = renderOptions = true;
+        } else if (argument == QLatin1String("--window")) {
+            line.wholeWindow = renderOptions = true;
+        } else if (argument == QLatin1String("--")) {
+            files += arguments.mid(i + 1);
+            break;
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            return Refused(QStringLiteral("unknown option %1").arg(argument));
+        } else {
+            files << argument;
+        }
+    }
+    if (files.size() > 1)
+        return Refused(QStringLiteral("one script file at a time"));
+    line.script = files.value(0);
+    if (render) {
+        if (line.outputFolder.isEmpty())
+            return Refused(QStringLiteral("--render needs --out FOLDER"));
+        line.mode = CommandLine::Mode::render;
+    } else if (renderOptions) {
+        return Refused(QStringLiteral("--out, --size, --format, --each and --window go with --render"));
+    }
+    return line;
+}
+
+bool HasQtStyleOption(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument.size() > 2 && argument[0] == QLatin1Char('-') && argument[1].isLetter())
+            return true;
+    }
+    return false;
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage: heapwright [FILE.script]\n"
+        "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg] [--each] [--window]\n"
+        "       heapwright --help | --version\n"
+        "\n"
+        "Without arguments the window opens; with a script file it opens with that script loaded.\n"
+        "\n"
+        "  --render FILE  play the script without a window and write images of the memory map\n"
+        "  --out FOLDER   where the numbered images go (made if missing)\n"
+        "  --size W,H     the window's size before the script plays, in pixels\n"
+        "  --format F     png (the default) or svg\n"
+        "  --each         an image after every line of the script, not at each capture line\n"
+        "  --window       images of the whole window rather than the memory map\n"
+        "  --help         this text\n"
+        "  --version      the program's version\n");
+}
+
+QString VersionText() { return QStringLiteral("heapwright " HW_VERSION); }

@@ -1,0 +1,37 @@
+// The program's command line: no arguments (the window), a script file to open in the window,
+// or a render of a script to image files without a window. Read before anything of the window
+// system starts, so that --help, --version and --render never need a display.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+enum class ImageFormat { png, svg };
+
+struct CommandLine {
+    enum class Mode { window, help, version, render, usageError };
+    Mode mode = Mode::window;
+    QString script;            // the file to open (window) or to render
+    QString outputFolder;      // --out
+    std::optional<QSize> size; // --size W,H: the window's outer size before the script plays
+    ImageFormat format = ImageFormat::png;
+    bool each = false;         // an image after every line rather than at each "capture"
+    bool wholeWindow = false;  // --window: the whole window rather than the memory map
+    QString error;             // what is wrong with the arguments (usageError)
+};
+
+// Reads the arguments after the program name.
+CommandLine ParseCommandLine(const QStringList &arguments);
+
+// Whether an argument looks like one of Qt's own options ("-platform", "-style"), which the
+// application object takes out of the arguments before they are read.
+bool HasQtStyleOption(const QStringList &arguments);
+
+// The usage text, several lines, each ended by a line feed.
+QString UsageText();
+
+// The program's version as --version prints it ("heapwright 1.0").
+QString VersionText();
