@@ -137,8 +137,8 @@ void COstrelDlg::RefreshHeapDisplays()
 {
     if (!heap)
         return;
-    // Every added item asks its view for a repaint; held back, each view asks once.
-    allocationList->setUpdatesEnabled(false);
+    // Every added block asks the map for a repaint; held back, it asks once. (The list asks only
+    // for rows in view, and holding it back would repaint its frame and scroll bars as well.)
     memoryMap->setUpdatesEnabled(false);
     allocationList->ResetContent();
     memoryMap->ResetBlocks();
@@ -147,7 +147,6 @@ void COstrelDlg::RefreshHeapDisplays()
     figures.regionSize = MyHeapSize(heap);
     WalkMyHeap(heap, &COstrelDlg::AddBlockToDisplays, this);
     statusBar->ShowFigures(figures);
-    allocationList->setUpdatesEnabled(true);
     memoryMap->setUpdatesEnabled(true);
     // The text breaks its lines with CR LF; the edit box wants bare line feeds.
     QString text = platform::ToQString(FormatHeapStatistics(statistics, MyHeapSize(heap)));

@@ -3,7 +3,7 @@
 // computed from the fields its constructor set.
 #pragma once
 
-#include "platform/RuntimeClass.h"
+#include "events/RuntimeClass.h"
 #include "platform/Text.h"
 
 #include <QString>

@@ -18,6 +18,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import textwrap
 from dataclasses import dataclass
 
 BEGIN = "<!-- perf-table: begin; tools/perf-table.py writes what follows -->"
@@ -274,6 +275,15 @@ def render(results, context, repetitions, cpu):
     return "\n".join(lines)
 
 
+def wrapped(text):
+    """Prose wrapped as the rest of the README is; table rows and markers stay one line."""
+    out = []
+    for line in text.split("\n"):
+        keep = line.startswith("|") or line.startswith("<!--") or not line
+        out.append(line if keep else textwrap.fill(line, width=96, break_on_hyphens=False))
+    return "\n".join(out)
+
+
 def main():
     here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -300,7 +310,7 @@ def main():
 
     start = readme.index(BEGIN)
     end = readme.index(END) + len(END)
-    updated = readme[:start] + render(results, context, args.repetitions, args.cpu) + readme[end:]
+    updated = readme[:start] + wrapped(render(results, context, args.repetitions, args.cpu)) + readme[end:]
     with open(args.readme, "w", encoding="utf-8") as out:
         out.write(updated)
     print(f"perf-table: {args.readme} rewritten", file=sys.stderr)

@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <cstdint>
@@ -128,8 +128,10 @@ void ClickCoalesce(benchmark::State &state, ClickCase heapCase, WindowSize size)
 
     PaintCounter mapPaints, listPaints, statisticsPaints;
     Control(window, resources::kMemoryMap).installEventFilter(&mapPaints);
-    Control(window, resources::kAllocationList).installEventFilter(&listPaints);
-    static_cast<QPlainTextEdit &>(Control(window, resources::kStatisticsText)).viewport()->installEventFilter(&statisticsPaints);
+    // The list's and the text's rows are painted in their viewports; their own paint events
+    // are only the frames.
+    static_cast<QAbstractScrollArea &>(Control(window, resources::kAllocationList)).viewport()->installEventFilter(&listPaints);
+    static_cast<QAbstractScrollArea &>(Control(window, resources::kStatisticsText)).viewport()->installEventFilter(&statisticsPaints);
     QWidget &coalesce = Control(window, resources::kCoalesceButton);
     for (auto _ : state) {
         if (!ClickAtCentreOf(window, coalesce)) {

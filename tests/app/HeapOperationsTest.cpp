@@ -6,6 +6,7 @@
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/PaintCounter.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -234,4 +235,28 @@ TEST_F(MainWindowFixture, TooSmallAHeapShowsKilobytesRoundedUp)
     window->DoCreateHeap(39); // cannot hold the headers
     EXPECT_EQ(LogTexts().at(0), FormatResource(StringId::HeapCreationFailed, std::int64_t{1}));
     EXPECT_EQ(LogTexts().at(1), platform::SystemErrorText(EINVAL));
+}
+
+// A click that changes the heap leaves no view showing the old blocks: the list's rows, the
+// map and the statistics text are each painted again by the event loop that follows it.
+TEST_F(MainWindowFixture, AClickRepaintsTheListTheMapAndTheStatistics)
+{
+    CreateHeapWithButton(4);
+    QApplication::processEvents();
+    PaintCounter list, map, statistics;
+    List()->viewport()->installEventFilter(&list);
+    Map()->installEventFilter(&map);
+    Control<QPlainTextEdit>(kStatisticsText)->viewport()->installEventFilter(&statistics);
+
+    QPushButton *const button = Button(kSmallAllocButton);
+    const QPoint centre = button->mapTo(window.get(), button->rect().center());
+    QWidget *const hit = window->childAt(centre);
+    ASSERT_EQ(hit, button) << "the 1K*1 button is covered at its centre";
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), centre));
+    QApplication::processEvents();
+
+    EXPECT_GT(List()->GetCount(), 1);
+    EXPECT_GE(list.paints, 1) << "the list's rows";
+    EXPECT_GE(map.paints, 1) << "the map";
+    EXPECT_GE(statistics.paints, 1) << "the statistics";
 }

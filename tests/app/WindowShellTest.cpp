@@ -5,6 +5,7 @@
 #include "app/PaneLayout.h"
 #include "platform/DialogBuilder.h"
 #include "platform/MenuBuilder.h"
+#include "tests/support/PaintCounter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -285,20 +286,6 @@ TEST_F(ShellTest, AnswersTheMemoryMap)
     EXPECT_EQ(List()->GetCurSel(), -1);
     EXPECT_EQ(Log()->GetCount(), logCount);
 }
-
-namespace {
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-} // namespace
 
 TEST_F(ShellTest, OffersTheScriptPlayerWhatItNeeds)
 {

@@ -112,7 +112,7 @@ TEST(TraceEvent, ColoursAndRuntimeClasses)
         std::unique_ptr<TraceEvent> event;
         std::uint32_t colour;
         const char *name;
-        const platform::RuntimeClass *base;
+        const RuntimeClass *base;
     };
     const Case cases[] = {
         {std::make_unique<TraceComment>(-1, QString()), 0x8000, "TraceComment", &TraceEvent::kRuntimeClass},
@@ -122,7 +122,7 @@ TEST(TraceEvent, ColoursAndRuntimeClasses)
         {std::make_unique<TraceFormatMessage>(2), 0xC0, "TraceFormatMessage", &TraceError::kRuntimeClass},
     };
     for (const Case &c : cases) {
-        const platform::RuntimeClass *info = c.event->GetRuntimeClass();
+        const RuntimeClass *info = c.event->GetRuntimeClass();
         EXPECT_EQ(c.event->GetColor(), c.colour) << c.name;
         EXPECT_EQ(info->className, c.name);
         EXPECT_EQ(info->base, c.base) << c.name;
