@@ -193,6 +193,17 @@ void AccessibleItemsChanged(const QWidget *view, int first)
         accessible->ForgetItemsFrom(first);
 }
 
+bool ItemsMovedNotice::From(int first)
+{
+    if (first_ >= 0 && first >= first_)
+        return false;
+    if (first_ < 0) // the view owns the notice, so the call goes with it
+        QMetaObject::invokeMethod(view_, [this] { first_ = -1; }, Qt::QueuedConnection);
+    first_ = first;
+    AccessibleItemsChanged(view_, first);
+    return true;
+}
+
 namespace {
 
 void SendItemEvent(const QWidget *view, int index, QAccessible::Event type)

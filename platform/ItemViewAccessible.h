@@ -56,6 +56,24 @@ private:
 // Called by the views: the items from `first` on have moved or gone (an insertion, a removal,
 // emptying). Nothing happens unless the view's interface exists.
 void AccessibleItemsChanged(const QWidget *view, int first);
+// A view's notices that its items from some index on moved or went, given at most once per
+// pass of the event loop, for the lowest index: a refill of thousands of items tells assistive
+// technology once. It forgets at the next pass, so the next change is told again.
+class ItemsMovedNotice {
+public:
+    explicit ItemsMovedNotice(QWidget *view) : view_(view) {}
+    ItemsMovedNotice(const ItemsMovedNotice &) = delete;
+    ItemsMovedNotice &operator=(const ItemsMovedNotice &) = delete;
+
+    // True when this told of a change not yet told in this pass: the view's repaint, if it
+    // needs one, is asked for then, as the items already told of have asked for theirs.
+    bool From(int first);
+
+private:
+    QWidget *const view_;
+    int first_ = -1; // the first item told of in this pass; -1: none
+};
+
 // The user's selection moved to the item (or to none with -1).
 void AccessibleSelectionChanged(const QWidget *view, int index);
 // The keyboard focus came to the view, onto this item: readers follow the item, not the view.

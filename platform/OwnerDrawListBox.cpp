@@ -24,7 +24,7 @@ std::int32_t ClampToInt32(std::int64_t value)
 
 } // namespace
 
-OwnerDrawListBox::OwnerDrawListBox(QWidget *parent) : QAbstractScrollArea(parent)
+OwnerDrawListBox::OwnerDrawListBox(QWidget *parent) : QAbstractScrollArea(parent), rowsMoved_(this)
 {
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -43,7 +43,7 @@ void OwnerDrawListBox::RowInserted(int position)
         ++curSel_;
     if (caret_ >= position && count_ > 1)
         ++caret_;
-    RowsMovedFrom(position);
+    rowsMoved_.From(position);
     ScheduleSync();
     // A row below the rows in view changes nothing on screen but the scroll bar.
     if (position <= topIndex_ + FullRowsInView())
@@ -56,7 +56,7 @@ void OwnerDrawListBox::ResetContent()
     curSel_ = -1;
     caret_ = 0;
     topIndex_ = 0;
-    RowsMovedFrom(0);
+    rowsMoved_.From(0);
     ScheduleSync();
     viewport()->update();
 }
@@ -164,7 +164,6 @@ void OwnerDrawListBox::ScheduleSync()
 void OwnerDrawListBox::Sync()
 {
     syncPending_ = false;
-    movedFrom_ = -1;
     // A scroll bar that appears or goes resizes the viewport, which schedules the next sync.
     syncing_ = true;
     const int rows = FullRowsInView();
@@ -180,16 +179,6 @@ void OwnerDrawListBox::Sync()
     horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
     horizontal->setValue(leftOffset_);
     syncing_ = false;
-}
-
-// Assistive technology forgets the interfaces of the rows that moved at once, and hears of the
-// change once per pass of the event loop: a refill of thousands of rows tells it of the first.
-void OwnerDrawListBox::RowsMovedFrom(int first)
-{
-    if (movedFrom_ >= 0 && first >= movedFrom_)
-        return;
-    movedFrom_ = first;
-    AccessibleItemsChanged(this, first);
 }
 
 void OwnerDrawListBox::EnsureVisible(int index)

@@ -23,6 +23,7 @@
 // faster at the refill; the list box meets every figure, so both lists stay on it.
 #pragma once
 
+#include "platform/ItemViewAccessible.h"
 #include "platform/Rect.h"
 
 #include <QAbstractScrollArea>
@@ -131,7 +132,6 @@ private:
     void ClampOffsets();
     void ScheduleSync();
     void Sync();
-    void RowsMovedFrom(int first);
     void EnsureVisible(int index);
     void SelectByUser(int index);
 
@@ -142,7 +142,9 @@ private:
     int horizontalExtent_ = 0;
     int topIndex_ = 0;
     int leftOffset_ = 0;
-    int movedFrom_ = -1; // the first row that moved in this pass of the event loop; -1: none
+    // Assistive technology hears once per pass of the event loop that rows moved: a refill of
+    // thousands of rows tells it of the first.
+    ItemsMovedNotice rowsMoved_;
     bool syncPending_ = false;
     bool syncing_ = false; // the scroll bars' moves are ours, not the user's
     bool alive_ = true;

@@ -133,7 +133,7 @@ QColor MapQColor(MapColor color, const QPalette &palette)
                                          : platform::FromColorRef(MapColorRef(color));
 }
 
-CMemoryMap::CMemoryMap(QWidget *parent) : QWidget(parent)
+CMemoryMap::CMemoryMap(QWidget *parent) : QWidget(parent), blocksMoved_(this)
 {
     // The pixel row between the heap area and the area below is left as the erase leaves it.
     setAutoFillBackground(true);
@@ -154,15 +154,15 @@ CMemoryMap::~CMemoryMap() = default;
 void CMemoryMap::AddBlock(const BlockInfo &info)
 {
     MemoryMapState::AddBlock(info);
-    platform::AccessibleItemsChanged(this, static_cast<int>(std::min<std::size_t>(blocks.size() - 1, INT_MAX)));
-    update(); // merged by Qt: a refresh of many blocks costs one paint
+    if (blocksMoved_.From(static_cast<int>(std::min<std::size_t>(blocks.size() - 1, INT_MAX))))
+        update();
 }
 
 void CMemoryMap::ResetBlocks()
 {
     MemoryMapState::ResetBlocks();
-    platform::AccessibleItemsChanged(this, 0);
-    update();
+    if (blocksMoved_.From(0))
+        update();
 }
 
 bool CMemoryMap::IsBlockSelected(std::size_t index) const

@@ -3,6 +3,7 @@
 // free one from its context menu.
 #pragma once
 
+#include "platform/ItemViewAccessible.h"
 #include "views/MemoryMapHost.h"
 #include "views/MemoryMapLayout.h"
 
@@ -38,7 +39,8 @@ public:
     // The host must outlive the map or be unset first.
     void SetHost(MemoryMapHost *host) { host_ = host; }
 
-    // Both repaint the whole map with the background erased.
+    // Both repaint the whole map with the background erased. A refresh of many blocks in one
+    // pass of the event loop asks once for the repaint and tells assistive technology once.
     void AddBlock(const BlockInfo &info);
     void ResetBlocks();
 
@@ -114,5 +116,6 @@ private:
     int zoom_ = 1;
     QScrollBar *scrollBar_ = nullptr;
     const void *marked_ = nullptr;
+    platform::ItemsMovedNotice blocksMoved_;
     std::vector<std::size_t> changeMarks; // the blocks the last operation changed
 };

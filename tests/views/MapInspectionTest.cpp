@@ -67,6 +67,38 @@ TEST(MapToolTip, AssistiveTechnologyReadsTheSameTextForEachBlock)
     }
 }
 
+// A refill tells assistive technology once per pass of the event loop that the blocks moved:
+// the block interfaces a reader holds go then, and the next pass's refill is told again.
+TEST(MapToolTip, AssistiveTechnologyHearsOfARefillOncePerPass)
+{
+    StandInHost host;
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QAccessibleInterface *map = QAccessible::queryAccessibleInterface(&host.map);
+    ASSERT_NE(map, nullptr);
+    const auto refill = [&host] {
+        host.map.ResetBlocks();
+        host.Heap(kAfterOneByte);
+    };
+    const auto readerHolds = [map] { return QAccessible::uniqueId(map->child(1)); };
+    const auto stillHeld = [](QAccessible::Id id) { return QAccessible::accessibleInterface(id) != nullptr; };
+
+    refill();
+    QCoreApplication::processEvents();
+    const QAccessible::Id before = readerHolds();
+    refill();
+    EXPECT_FALSE(stillHeld(before)) << "a refill in a new pass is told";
+
+    const QAccessible::Id during = readerHolds();
+    for (int i = 0; i < 3; ++i)
+        refill();
+    EXPECT_TRUE(stillHeld(during)) << "refills within the pass that was told are not told again, block by block";
+
+    QCoreApplication::processEvents();
+    refill();
+    EXPECT_FALSE(stillHeld(during)) << "the next pass's refill is told";
+}
+
 TEST(MapToolTip, ShowsOnAToolTipEventAndHidesWhereNothingIs)
 {
     StandInHost host;
