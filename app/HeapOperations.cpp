@@ -234,14 +234,13 @@ void *COstrelDlg::QuerySelected() const
 
 void COstrelDlg::Select(void *block)
 {
-    const int count = allocationList->GetCount();
-    for (int i = 0; i < count; ++i) {
-        if (AllocationRecord(i)->data == block) {
-            allocationList->SetCurSel(i);
-            UpdateControls();
-            memoryMap->update();
-        }
-    }
+    // A block the list does not hold leaves the selection as it is.
+    const int index = allocationList->IndexOfAddress(block);
+    if (index < 0)
+        return;
+    allocationList->SetCurSel(index);
+    UpdateControls();
+    memoryMap->update();
 }
 
 void COstrelDlg::Free(void *block)

@@ -62,12 +62,7 @@ HeapSide COstrelDlg::CurrentSide() const
 
 int COstrelDlg::EntryIndexOf(const void *address) const
 {
-    const int count = allocationList->GetCount();
-    for (int i = 0; i < count; ++i) {
-        if (AllocationRecord(i)->data == address)
-            return i;
-    }
-    return -1;
+    return allocationList->IndexOfAddress(address);
 }
 
 void COstrelDlg::BeginStep(HeapStepKind kind, std::int64_t value)

@@ -85,15 +85,18 @@ const BlockInfo *CAllocationDisplay::GetItemData(int index) const
     return index >= 0 && index < GetCount() ? &records_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-int CAllocationDisplay::SelectByAddress(const void *address)
+int CAllocationDisplay::IndexOfAddress(const void *address) const
 {
     // The records are in address order: the first match is where the address would go.
     const auto found = std::lower_bound(records_.begin(), records_.end(), address, AddressBelow);
-    if (found == records_.end() || found->data != address) {
-        SetCurSel(-1);
-        return -1;
-    }
-    return SetCurSel(static_cast<int>(found - records_.begin()));
+    return found == records_.end() || found->data != address ? -1 : static_cast<int>(found - records_.begin());
+}
+
+int CAllocationDisplay::SelectByAddress(const void *address)
+{
+    const int index = IndexOfAddress(address);
+    SetCurSel(index);
+    return index;
 }
 
 int CAllocationDisplay::CompareItem(const BlockInfo &item1, const BlockInfo &item2)

@@ -45,6 +45,8 @@ public:
     // The row's record, or null for an index out of range.
     const BlockInfo *GetItemData(int index) const;
 
+    // The index of the first item whose record's data equals the address, or -1 when none does.
+    int IndexOfAddress(const void *address) const;
     // Selects the first item whose record's data equals the address, without notifying, and
     // returns its index; clears the selection and returns -1 when none does.
     int SelectByAddress(const void *address);
