@@ -209,9 +209,11 @@ void CMemoryMap::PaintMap(QPainter &painter, bool vector)
     const QFontMetrics metrics = painter.fontMetrics();
     // No label is narrower than the narrowest digit: a piece no wider than that can hold none,
     // and its label is never made or measured. On a full map that is nearly every piece.
+    // Without blocks (the window before a heap is made) there is nothing to measure for.
     int narrowestLabel = INT_MAX;
-    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
-        narrowestLabel = std::min(narrowestLabel, platform::TextExtent(metrics, QString(QChar(digit))));
+    if (!layout.blocks.empty())
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+            narrowestLabel = std::min(narrowestLabel, platform::TextExtent(metrics, QString(QChar(digit))));
 
     painter.setPen(Qt::black); // the labels' text colour
     // On screen a label clears the box behind it; a vector copy keeps the text alone, so that
