@@ -116,9 +116,8 @@ class UsableWindow : public MainWindowFixture {};
 TEST_F(UsableWindow, MainWindow)
 {
     ExpectUsable(*window, "window-main");
-    window->DoCreateHeap(65536);
-    window->DoAllocate(4096);
-    window->RefreshHeapDisplays();
+    CreateHeapWithButton(64);
+    Click(resources::kAlloc4KButton);
     ExpectUsable(*window, "window-main-heap");
 }
 
