@@ -1,14 +1,14 @@
 // The heap operations of the main window, the button handlers that record them and the
 // window's answers to the memory map.
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
-#include "log/CTraceList.h"
+#include "log/EventLog.h"
 #include "platform/Text.h"
 #include "script/ScriptLanguage.h"
-#include "views/CAllocationDisplay.h"
-#include "views/CMemoryMap.h"
+#include "views/AllocationList.h"
+#include "views/MemoryMapView.h"
 #include "views/HeapStatusBar.h"
 
 #include <QCheckBox>
@@ -35,7 +35,7 @@ std::int64_t KilobytesRoundedUp(std::uint32_t bytes) { return (std::int64_t{byte
 
 } // namespace
 
-void COstrelDlg::DoCreateHeap(std::uint32_t size)
+void MainWindow::DoCreateHeap(std::uint32_t size)
 {
     const HeapStepScope step(*this, HeapStepKind::create, size);
     heap = CreateMyHeap(size);
@@ -49,13 +49,13 @@ void COstrelDlg::DoCreateHeap(std::uint32_t size)
     RefreshHeapDisplays();
 }
 
-void COstrelDlg::LogCreateFailure(std::uint32_t size, int error)
+void MainWindow::LogCreateFailure(std::uint32_t size, int error)
 {
     AddEvent(new TraceFormatError(kNoTag, StringId::HeapCreationFailed, KilobytesRoundedUp(size)));
     AddEvent(new TraceFormatMessage(static_cast<std::uint32_t>(error)));
 }
 
-void COstrelDlg::DoDestroyHeap()
+void MainWindow::DoDestroyHeap()
 {
     const HeapStepScope step(*this, HeapStepKind::release, 0);
     if (heap)
@@ -66,7 +66,7 @@ void COstrelDlg::DoDestroyHeap()
     RefreshHeapDisplays();
 }
 
-void COstrelDlg::ClearHeapDisplays()
+void MainWindow::ClearHeapDisplays()
 {
     allocationList->ResetContent();
     memoryMap->ResetBlocks();
@@ -76,7 +76,7 @@ void COstrelDlg::ClearHeapDisplays()
     memoryMap->scaleBytes = 0;
 }
 
-void COstrelDlg::DoCoalesceHeap()
+void MainWindow::DoCoalesceHeap()
 {
     const HeapStepScope step(*this, HeapStepKind::coalesce, 0);
     CoalesceMyHeap(heap);
@@ -84,7 +84,7 @@ void COstrelDlg::DoCoalesceHeap()
     RefreshHeapDisplays();
 }
 
-void COstrelDlg::DoAllocate(std::uint32_t size)
+void MainWindow::DoAllocate(std::uint32_t size)
 {
     const HeapStepScope step(*this, HeapStepKind::allocate, size);
     void *p = AllocateMyHeap(heap, size);
@@ -97,7 +97,7 @@ void COstrelDlg::DoAllocate(std::uint32_t size)
     allocationList->SelectByAddress(p);
 }
 
-void COstrelDlg::DoAllocate1K(std::uint32_t quantity)
+void MainWindow::DoAllocate1K(std::uint32_t quantity)
 {
     const HeapStepScope step(*this, HeapStepKind::allocateSmall, quantity);
     int count = 0;
@@ -120,7 +120,7 @@ void COstrelDlg::DoAllocate1K(std::uint32_t quantity)
     allocationList->SelectByAddress(last);
 }
 
-void COstrelDlg::DoFreeBlock(const BlockInfo &record)
+void MainWindow::DoFreeBlock(const BlockInfo &record)
 {
     const HeapStepScope step(*this, HeapStepKind::free, EntryIndexOf(record.data));
     // The record belongs to the list, which the refresh empties: keep what is needed first.
@@ -133,7 +133,7 @@ void COstrelDlg::DoFreeBlock(const BlockInfo &record)
     allocationList->SelectByAddress(address);
 }
 
-void COstrelDlg::RefreshHeapDisplays()
+void MainWindow::RefreshHeapDisplays()
 {
     if (!heap)
         return;
@@ -145,7 +145,7 @@ void COstrelDlg::RefreshHeapDisplays()
     statistics = HeapStatistics{};
     figures = HeapFigures{};
     figures.regionSize = MyHeapSize(heap);
-    WalkMyHeap(heap, &COstrelDlg::AddBlockToDisplays, this);
+    WalkMyHeap(heap, &MainWindow::AddBlockToDisplays, this);
     statusBar->ShowFigures(figures);
     memoryMap->setUpdatesEnabled(true);
     // The text breaks its lines with CR LF; the edit box wants bare line feeds.
@@ -153,9 +153,9 @@ void COstrelDlg::RefreshHeapDisplays()
     statisticsText->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-bool COstrelDlg::AddBlockToDisplays(const BlockInfo *info, void *window)
+bool MainWindow::AddBlockToDisplays(const BlockInfo *info, void *window)
 {
-    auto *self = static_cast<COstrelDlg *>(window);
+    auto *self = static_cast<MainWindow *>(window);
     self->allocationList->AddString(*info);
     self->memoryMap->AddBlock(*info);
     CountBlock(self->statistics, *info);
@@ -163,11 +163,11 @@ bool COstrelDlg::AddBlockToDisplays(const BlockInfo *info, void *window)
     return true;
 }
 
-int COstrelDlg::AllocationCount() const { return allocationList->GetCount(); }
+int MainWindow::AllocationCount() const { return allocationList->GetCount(); }
 
-const BlockInfo *COstrelDlg::AllocationRecord(int index) const { return allocationList->GetItemData(index); }
+const BlockInfo *MainWindow::AllocationRecord(int index) const { return allocationList->GetItemData(index); }
 
-void COstrelDlg::Record(const QString &line)
+void MainWindow::Record(const QString &line)
 {
     if (!recordBox->isChecked())
         return;
@@ -175,7 +175,7 @@ void COstrelDlg::Record(const QString &line)
     recordedLine = scriptBuffer.size() - 1;
 }
 
-void COstrelDlg::OnCreateHeap()
+void MainWindow::OnCreateHeap()
 {
     const int index = heapSizeBox->currentIndex();
     if (index < 0)
@@ -186,7 +186,7 @@ void COstrelDlg::OnCreateHeap()
     UpdateControls();
 }
 
-void COstrelDlg::OnFreeHeap()
+void MainWindow::OnFreeHeap()
 {
     if (!heap)
         return;
@@ -195,27 +195,27 @@ void COstrelDlg::OnFreeHeap()
     UpdateControls();
 }
 
-void COstrelDlg::OnCoalesceHeap()
+void MainWindow::OnCoalesceHeap()
 {
     Record(script::kKeywordCoalesce);
     DoCoalesceHeap();
 }
 
-void COstrelDlg::OnAllocate(std::uint32_t size)
+void MainWindow::OnAllocate(std::uint32_t size)
 {
     Record(WithSize(script::kKeywordAlloc, size));
     DoAllocate(size);
     UpdateControls();
 }
 
-void COstrelDlg::OnSmallAlloc()
+void MainWindow::OnSmallAlloc()
 {
     Record(WithSize(script::kKeywordAlloc1k, 1));
     DoAllocate1K(1);
     UpdateControls();
 }
 
-void COstrelDlg::OnFreeBlock()
+void MainWindow::OnFreeBlock()
 {
     const int index = allocationList->GetCurSel();
     const BlockInfo *record = AllocationRecord(index);
@@ -226,13 +226,13 @@ void COstrelDlg::OnFreeBlock()
     UpdateControls();
 }
 
-void *COstrelDlg::QuerySelected() const
+void *MainWindow::QuerySelected() const
 {
     const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
     return selected ? selected->data : nullptr;
 }
 
-void COstrelDlg::Select(void *block)
+void MainWindow::Select(void *block)
 {
     // A block the list does not hold leaves the selection as it is.
     const int index = allocationList->IndexOfAddress(block);
@@ -243,7 +243,7 @@ void COstrelDlg::Select(void *block)
     memoryMap->update();
 }
 
-void COstrelDlg::Free(void *block)
+void MainWindow::Free(void *block)
 {
     const HeapStepScope step(*this, HeapStepKind::free, EntryIndexOf(block));
     if (heap && block)

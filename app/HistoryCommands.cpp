@@ -1,12 +1,12 @@
 // The main window's side of the history: each heap operation becomes a step, and Edit > Undo
 // and Redo put the heap, the views, the selection and the recorded script back as they were.
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 
 #include "resources/StringId.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
-#include "views/CAllocationDisplay.h"
-#include "views/CMemoryMap.h"
+#include "views/AllocationList.h"
+#include "views/MemoryMapView.h"
 
 #include <cerrno>
 #include <exception>
@@ -33,7 +33,7 @@ QString StepName(const HeapStep &step)
 
 } // namespace
 
-COstrelDlg::HeapStepScope::HeapStepScope(COstrelDlg &owner, HeapStepKind kind, std::int64_t value)
+MainWindow::HeapStepScope::HeapStepScope(MainWindow &owner, HeapStepKind kind, std::int64_t value)
     : window(owner), exceptions(std::uncaught_exceptions())
 {
     window.BeginStep(kind, value);
@@ -42,7 +42,7 @@ COstrelDlg::HeapStepScope::HeapStepScope(COstrelDlg &owner, HeapStepKind kind, s
 // An operation left by an exception (the system refusing memory midway), or whose step cannot
 // be kept for want of memory, makes no step; the steps before it then no longer lead to the heap
 // as it is, so they go too.
-COstrelDlg::HeapStepScope::~HeapStepScope()
+MainWindow::HeapStepScope::~HeapStepScope()
 {
     if (std::uncaught_exceptions() > exceptions) {
         window.AbandonStep();
@@ -55,17 +55,17 @@ COstrelDlg::HeapStepScope::~HeapStepScope()
     }
 }
 
-HeapSide COstrelDlg::CurrentSide() const
+HeapSide MainWindow::CurrentSide() const
 {
     return {heap != nullptr, MyHeapSize(heap), heap, allocationList->GetCurSel()};
 }
 
-int COstrelDlg::EntryIndexOf(const void *address) const
+int MainWindow::EntryIndexOf(const void *address) const
 {
     return allocationList->IndexOfAddress(address);
 }
 
-void COstrelDlg::BeginStep(HeapStepKind kind, std::int64_t value)
+void MainWindow::BeginStep(HeapStepKind kind, std::int64_t value)
 {
     if (stepDepth > 0) {
         ++stepDepth;
@@ -86,7 +86,7 @@ void COstrelDlg::BeginStep(HeapStepKind kind, std::int64_t value)
     recordedLine = -1;
 }
 
-void COstrelDlg::AbandonStep()
+void MainWindow::AbandonStep()
 {
     if (--stepDepth > 0)
         return;
@@ -96,7 +96,7 @@ void COstrelDlg::AbandonStep()
     history.Clear();
 }
 
-void COstrelDlg::EndStep()
+void MainWindow::EndStep()
 {
     if (--stepDepth > 0)
         return;
@@ -110,15 +110,15 @@ void COstrelDlg::EndStep()
     history.Add(std::move(openStep));
 }
 
-bool COstrelDlg::CanUndo() const { return !playing && history.CanUndo(); }
+bool MainWindow::CanUndo() const { return !playing && history.CanUndo(); }
 
-bool COstrelDlg::CanRedo() const { return !playing && history.CanRedo(); }
+bool MainWindow::CanRedo() const { return !playing && history.CanRedo(); }
 
-void COstrelDlg::Undo() { StepHistory(ChangeDirection::undo); }
+void MainWindow::Undo() { StepHistory(ChangeDirection::undo); }
 
-void COstrelDlg::Redo() { StepHistory(ChangeDirection::redo); }
+void MainWindow::Redo() { StepHistory(ChangeDirection::redo); }
 
-void COstrelDlg::StepHistory(ChangeDirection direction)
+void MainWindow::StepHistory(ChangeDirection direction)
 {
     using resources::StringId;
     const bool undo = direction == ChangeDirection::undo;
@@ -179,7 +179,7 @@ void COstrelDlg::StepHistory(ChangeDirection direction)
     memoryMap->update();
 }
 
-void COstrelDlg::FollowScript(HeapStep &step, ChangeDirection direction)
+void MainWindow::FollowScript(HeapStep &step, ChangeDirection direction)
 {
     const qsizetype at = step.lineIndex;
     if (at < 0)
@@ -207,7 +207,7 @@ void COstrelDlg::FollowScript(HeapStep &step, ChangeDirection direction)
     }
 }
 
-void COstrelDlg::ShowChange(std::vector<std::size_t> blocks, const QString &text)
+void MainWindow::ShowChange(std::vector<std::size_t> blocks, const QString &text)
 {
     changedBlocks = std::move(blocks);
     memoryMap->SetChangeMarks(changedBlocks);

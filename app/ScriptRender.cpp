@@ -1,13 +1,13 @@
 #include "app/ScriptRender.h"
 
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 #include "app/WidgetImage.h"
 #include "events/TraceEvent.h"
 #include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
 #include "script/ScriptFiles.h"
-#include "views/CMemoryMap.h"
+#include "views/MemoryMapView.h"
 #include "views/MapExport.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ namespace {
 // every error the log receives is kept for the end. An error a heap operation logs (a heap
 // that does not fit, a full heap) is part of what the script shows; any other (a line the
 // player cannot carry out, a file that cannot be read) means the render failed.
-class RenderWindow : public COstrelDlg {
+class RenderWindow : public MainWindow {
 public:
     void Sleep(int) override {}
     // No screen bounds the window here (the offscreen screen is only 800 x 600); a side is held
@@ -36,14 +36,14 @@ public:
             errors << error->text;
             failed = failed || operations == 0;
         }
-        return COstrelDlg::AddEvent(event);
+        return MainWindow::AddEvent(event);
     }
-    void DoCreateHeap(std::uint32_t size) override { Operation([&] { COstrelDlg::DoCreateHeap(size); }); }
-    void DoDestroyHeap() override { Operation([&] { COstrelDlg::DoDestroyHeap(); }); }
-    void DoCoalesceHeap() override { Operation([&] { COstrelDlg::DoCoalesceHeap(); }); }
-    void DoAllocate(std::uint32_t size) override { Operation([&] { COstrelDlg::DoAllocate(size); }); }
-    void DoAllocate1K(std::uint32_t quantity) override { Operation([&] { COstrelDlg::DoAllocate1K(quantity); }); }
-    void DoFreeBlock(const BlockInfo &record) override { Operation([&] { COstrelDlg::DoFreeBlock(record); }); }
+    void DoCreateHeap(std::uint32_t size) override { Operation([&] { MainWindow::DoCreateHeap(size); }); }
+    void DoDestroyHeap() override { Operation([&] { MainWindow::DoDestroyHeap(); }); }
+    void DoCoalesceHeap() override { Operation([&] { MainWindow::DoCoalesceHeap(); }); }
+    void DoAllocate(std::uint32_t size) override { Operation([&] { MainWindow::DoAllocate(size); }); }
+    void DoAllocate1K(std::uint32_t quantity) override { Operation([&] { MainWindow::DoAllocate1K(quantity); }); }
+    void DoFreeBlock(const BlockInfo &record) override { Operation([&] { MainWindow::DoFreeBlock(record); }); }
 
     QStringList errors;
     bool failed = false;

@@ -1,6 +1,6 @@
-#include "app/COstrelApp.h"
 #include "app/CommandLine.h"
 #include "app/DisplayGuard.h"
+#include "app/RunMainWindow.h"
 #include "app/ScriptRender.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -53,8 +53,6 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    // The main dialog runs modally inside InitInstance, which always answers false: the program
-    // ends with the dialog, and no message loop of its own follows.
-    theApp.InitInstance(windowLine.script);
+    RunMainWindow(windowLine.script);
     return 0;
 }

@@ -1,4 +1,4 @@
-// What the script commands need of the main window. COstrelDlg implements it; the player,
+// What the script commands need of the main window. MainWindow implements it; the player,
 // the script files and the capture are written against it, so they can also run against a
 // small stand-in in tests.
 #pragma once

@@ -6,7 +6,7 @@
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "resources/InspectionTexts.h"
-#include "views/CMemoryMap.h"
+#include "views/MemoryMapView.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -28,10 +28,10 @@ MapExportFormat MapExportFormatOf(const QString &path)
 namespace {
 
 // The area the map draws in: all of it at zoom 1, the rows above the scroll bar when zoomed.
-QSize DrawnSize(const CMemoryMap &map) { return QSize(map.width(), map.RowsHeight()); }
+QSize DrawnSize(const MemoryMapView &map) { return QSize(map.width(), map.RowsHeight()); }
 
 // The map on any painter, over the background its own erase leaves.
-void Paint(CMemoryMap &map, QPainter &painter, bool vector)
+void Paint(MemoryMapView &map, QPainter &painter, bool vector)
 {
     painter.fillRect(QRect(QPoint(0, 0), DrawnSize(map)), map.palette().color(map.backgroundRole()));
     map.PaintMap(painter, vector);
@@ -39,7 +39,7 @@ void Paint(CMemoryMap &map, QPainter &painter, bool vector)
 
 } // namespace
 
-QImage MapImage(CMemoryMap &map)
+QImage MapImage(MemoryMapView &map)
 {
     QImage image(DrawnSize(map), QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
@@ -48,7 +48,7 @@ QImage MapImage(CMemoryMap &map)
     return image;
 }
 
-QByteArray MapPng(CMemoryMap &map)
+QByteArray MapPng(MemoryMapView &map)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -57,7 +57,7 @@ QByteArray MapPng(CMemoryMap &map)
     return bytes;
 }
 
-QByteArray MapSvg(CMemoryMap &map)
+QByteArray MapSvg(MemoryMapView &map)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -72,7 +72,7 @@ QByteArray MapSvg(CMemoryMap &map)
     return bytes;
 }
 
-void ExportMap(CMemoryMap &map, QWidget *dialogParent)
+void ExportMap(MemoryMapView &map, QWidget *dialogParent)
 {
     using namespace resources::inspection;
     const std::optional<QString> path =

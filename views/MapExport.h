@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QString>
 
-class CMemoryMap;
+class MemoryMapView;
 class QWidget;
 
 enum class MapExportFormat { unknown, png, svg };
@@ -15,11 +15,11 @@ enum class MapExportFormat { unknown, png, svg };
 MapExportFormat MapExportFormatOf(const QString &path);
 
 // The map's pixels, without the scroll bar a zoomed map shows below them.
-QImage MapImage(CMemoryMap &map);
-QByteArray MapPng(CMemoryMap &map);
-QByteArray MapSvg(CMemoryMap &map);
+QImage MapImage(MemoryMapView &map);
+QByteArray MapPng(MemoryMapView &map);
+QByteArray MapSvg(MemoryMapView &map);
 
 // File > Export Map: asks for a file (through the file-dialog seam), writes the map in the
 // format its name asks for through the safe file writer, and reports a failure in a message
 // box with the system's reason, as a failed save of the log does; nothing is written then.
-void ExportMap(CMemoryMap &map, QWidget *dialogParent);
+void ExportMap(MemoryMapView &map, QWidget *dialogParent);

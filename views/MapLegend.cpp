@@ -2,7 +2,7 @@
 
 #include "platform/Text.h"
 #include "resources/InspectionTexts.h"
-#include "views/CMemoryMap.h"
+#include "views/MemoryMapView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,7 @@ using namespace resources::inspection;
 // A square in one or two of the map's colours, outlined in black as the map outlines blocks.
 class Swatch : public QWidget {
 public:
-    Swatch(const CMemoryMap &map, std::vector<MapColor> colors, QWidget *parent)
+    Swatch(const MemoryMapView &map, std::vector<MapColor> colors, QWidget *parent)
         : QWidget(parent), map_(map), colors_(std::move(colors))
     {
         const int side = fontMetrics().height() - 2;
@@ -36,13 +36,13 @@ protected:
     }
 
 private:
-    const CMemoryMap &map_;
+    const MemoryMapView &map_;
     std::vector<MapColor> colors_;
 };
 
 } // namespace
 
-MapLegend::MapLegend(const CMemoryMap &map, QWidget *parent) : QWidget(parent)
+MapLegend::MapLegend(const MemoryMapView &map, QWidget *parent) : QWidget(parent)
 {
     setAccessibleName(platform::ToQString(kLegendName));
     auto *layout = new QHBoxLayout(this);

@@ -5,11 +5,11 @@
 
 #include <QWidget>
 
-class CMemoryMap;
+class MemoryMapView;
 
 class MapLegend : public QWidget {
     Q_OBJECT
 
 public:
-    MapLegend(const CMemoryMap &map, QWidget *parent = nullptr);
+    MapLegend(const MemoryMapView &map, QWidget *parent = nullptr);
 };

@@ -4,7 +4,7 @@
 #include "heap/MyHeapLayout.h"
 #include "platform/Text.h"
 #include "resources/InspectionTexts.h"
-#include "views/CAllocationDisplay.h"
+#include "views/AllocationList.h"
 
 #include <cstdint>
 
@@ -16,8 +16,8 @@ QString BlockText(const MemoryMapState &state, std::size_t index)
 {
     const MapBlock &block = state.blocks[index];
     // The address as the allocation list shows it; the offset from the region start.
-    const QString address = CAllocationDisplay::ItemTexts(BlockInfo{block.block, block.size, block.allocated})
-                                [CAllocationDisplay::kAddress]
+    const QString address = AllocationList::ItemTexts(BlockInfo{block.block, block.size, block.allocated})
+                                [AllocationList::kAddress]
                                 .trimmed();
     const auto offset = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(block.block) -
                                                   reinterpret_cast<std::uintptr_t>(state.base));

@@ -2,8 +2,8 @@
 
 #include "heap/MyHeap.h"
 #include "platform/Text.h"
-#include "views/CAllocationDisplay.h"
-#include "views/CMemoryMap.h"
+#include "views/AllocationList.h"
+#include "views/MemoryMapView.h"
 #include "views/MapToolTips.h"
 
 #include <algorithm>
@@ -13,18 +13,18 @@ namespace {
 
 QAccessibleInterface *MemoryMapFactory(const QString &, QObject *object)
 {
-    auto *map = qobject_cast<CMemoryMap *>(object);
+    auto *map = qobject_cast<MemoryMapView *>(object);
     return map ? new MemoryMapAccessible(map) : nullptr;
 }
 
 } // namespace
 
-MemoryMapAccessible::MemoryMapAccessible(CMemoryMap *map)
+MemoryMapAccessible::MemoryMapAccessible(MemoryMapView *map)
     : ItemViewAccessible(map, QAccessible::List, QAccessible::ListItem)
 {
 }
 
-CMemoryMap *MemoryMapAccessible::Map() const { return static_cast<CMemoryMap *>(widget()); }
+MemoryMapView *MemoryMapAccessible::Map() const { return static_cast<MemoryMapView *>(widget()); }
 
 int MemoryMapAccessible::ItemCount() const
 {
@@ -37,7 +37,7 @@ QString MemoryMapAccessible::ItemText(int index) const
     const MapBlock &block = Map()->blocks[static_cast<std::size_t>(index)];
     // The label the map draws, then the block as the allocation list shows it.
     QStringList texts{platform::ToQString(MapBlockLabel(static_cast<std::size_t>(index)))};
-    for (const QString &text : CAllocationDisplay::ItemTexts(BlockInfo{block.block, block.size, block.allocated}))
+    for (const QString &text : AllocationList::ItemTexts(BlockInfo{block.block, block.size, block.allocated}))
         texts << text.trimmed();
     return texts.join(QLatin1Char(' '));
 }

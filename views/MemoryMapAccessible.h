@@ -7,11 +7,11 @@
 
 #include "platform/ItemViewAccessible.h"
 
-class CMemoryMap;
+class MemoryMapView;
 
 class MemoryMapAccessible : public platform::ItemViewAccessible {
 public:
-    explicit MemoryMapAccessible(CMemoryMap *map);
+    explicit MemoryMapAccessible(MemoryMapView *map);
 
     int ItemCount() const override;
     QString ItemText(int index) const override;
@@ -23,8 +23,8 @@ public:
     int ItemAt(const QPoint &point) const override;
 
 private:
-    CMemoryMap *Map() const;
+    MemoryMapView *Map() const;
 };
 
-// Makes QAccessible use MemoryMapAccessible for every CMemoryMap; the map's constructor calls it.
+// Makes QAccessible use MemoryMapAccessible for every MemoryMapView; the map's constructor calls it.
 void InstallMemoryMapAccessible();

@@ -1,6 +1,6 @@
 // The memory map without a window: the heap's address range folded into rows of pixels like
 // text into lines, each block a run of pixels placed by its address and sized by its size.
-// The window (CMemoryMap) lays out at every paint, draws the result and hit-tests clicks on
+// The window (MemoryMapView) lays out at every paint, draws the result and hit-tests clicks on
 // the pieces the last layout left behind.
 #pragma once
 

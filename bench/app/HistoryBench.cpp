@@ -1,6 +1,6 @@
 // What the history costs: one undo (and its redo) after 10,000 operations on a 256K heap, with
 // the memory the history holds; and a render of a 1,000-line script, image by image.
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 #include "app/ScriptRender.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@ namespace {
 // 10,000 operations from a fixed seed: of every kind in the proportions of a long session, or
 // (full) the heap filled with one-byte blocks first and then frees and one-byte allocations in
 // it, the longest chain a 256K heap can have.
-void LongSession(COstrelDlg &window, bool full)
+void LongSession(MainWindow &window, bool full)
 {
     std::mt19937 random(14);
     window.DoCreateHeap(256 * 1024);
@@ -49,7 +49,7 @@ void LongSession(COstrelDlg &window, bool full)
 
 void UndoAfterALongSession(benchmark::State &state)
 {
-    COstrelDlg window;
+    MainWindow window;
     window.resize(1000, 700);
     window.show();
     QApplication::processEvents();

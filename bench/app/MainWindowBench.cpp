@@ -1,9 +1,9 @@
 // The main window's costs as a user meets them: a button click until the list, the map and the
 // statistics are rebuilt and painted, and the start until the first painted window.
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 #include "bench/support/OneByteHeap.h"
 #include "resources/DialogTemplates.h"
-#include "views/CMemoryMap.h"
+#include "views/MemoryMapView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,14 +29,14 @@ public:
     }
 };
 
-QWidget &Control(COstrelDlg &window, int id)
+QWidget &Control(MainWindow &window, int id)
 {
     return *window.Client()->findChild<QWidget *>(QStringLiteral("control%1").arg(id));
 }
 
 // A left click where a person clicks: at the control's visible centre, on whatever widget the
 // window's own hit testing finds there. Null when something else lies over the control's centre.
-QWidget *ClickAtCentreOf(COstrelDlg &window, QWidget &control)
+QWidget *ClickAtCentreOf(MainWindow &window, QWidget &control)
 {
     const QPoint inWindow = control.mapTo(&window, control.rect().center());
     QWidget *hit = window.childAt(inWindow);
@@ -84,7 +84,7 @@ struct WindowSize {
 
 constexpr WindowSize kWindowSizes[] = {{"default", 0, 0}, {"1000x700", 1000, 700}};
 
-bool FillHeap(COstrelDlg &window, Fill fill)
+bool FillHeap(MainWindow &window, Fill fill)
 {
     switch (fill) {
     case Fill::Nothing:
@@ -109,7 +109,7 @@ bool FillHeap(COstrelDlg &window, Fill fill)
 // updates have painted every invalid view once.
 void ClickCoalesce(benchmark::State &state, ClickCase heapCase, WindowSize size)
 {
-    COstrelDlg window;
+    MainWindow window;
     if (size.width > 0)
         window.resize(size.width, size.height);
     window.show();
@@ -169,7 +169,7 @@ void ClickCoalesce(benchmark::State &state, ClickCase heapCase, WindowSize size)
 // update piles up).
 void ClickHandlerOnly(benchmark::State &state, ClickCase heapCase)
 {
-    COstrelDlg window;
+    MainWindow window;
     window.resize(1000, 700);
     window.show();
     QApplication::processEvents();
@@ -202,14 +202,14 @@ void ClickHandlerOnly(benchmark::State &state, ClickCase heapCase)
 // invalidated by the operation before it, painted at once.
 void BM_PausedStepApartFromTheWait(benchmark::State &state)
 {
-    COstrelDlg window;
+    MainWindow window;
     window.resize(1000, 700);
     window.show();
     QApplication::processEvents();
     window.DoCreateHeap(256 * 1024);
     FillHeap(window, Fill::Click1K1);
     QApplication::processEvents();
-    auto &map = static_cast<CMemoryMap &>(Control(window, resources::kMemoryMap));
+    auto &map = static_cast<MemoryMapView &>(Control(window, resources::kMemoryMap));
     for (auto _ : state) {
         map.update(); // left invalid by the operation before the pause
         window.UpdateControls();
@@ -221,7 +221,7 @@ void BM_PausedStepApartFromTheWait(benchmark::State &state)
 void BM_StartToFirstPaint(benchmark::State &state)
 {
     for (auto _ : state) {
-        COstrelDlg window;
+        MainWindow window;
         PaintCounter paints;
         Control(window, resources::kMemoryMap).installEventFilter(&paints);
         window.show();

@@ -1,6 +1,6 @@
 // Why the log and the allocation list are drawn by our own list box rather than by Qt's item
 // views: both lists built on each, measured side by side at a thousand and a million entries.
-//   ListBox   the program's lists (log/CTraceList, views/CAllocationDisplay)
+//   ListBox   the program's lists (log/EventLog, views/AllocationList)
 //   ListView  QListView with uniform item sizes, a list model and a delegate that paints the
 //             same columns
 //   TreeView  a header-less QTreeView with uniform row heights, same model and delegate
@@ -8,9 +8,9 @@
 // posted events and timers (the views lay out there), then a paint of the viewport.
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
-#include "log/CTraceList.h"
+#include "log/EventLog.h"
 #include "platform/Gdi.h"
-#include "views/CAllocationDisplay.h"
+#include "views/AllocationList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -181,7 +181,7 @@ public:
     {
         if (role != Qt::DisplayRole)
             return {};
-        const auto texts = CAllocationDisplay::ItemTexts(records[static_cast<std::size_t>(index.row())]);
+        const auto texts = AllocationList::ItemTexts(records[static_cast<std::size_t>(index.row())]);
         return QStringList(texts.begin(), texts.end()).join(u' ');
     }
     void Refill(const std::vector<BlockInfo> &walk)
@@ -209,18 +209,18 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         using platform::TextAlign;
-        const auto texts = CAllocationDisplay::ItemTexts(model_.records[static_cast<std::size_t>(index.row())]);
+        const auto texts = AllocationList::ItemTexts(model_.records[static_cast<std::size_t>(index.row())]);
         const QRect r = option.rect;
         painter->fillRect(r, option.palette.color((option.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Base));
         const int x1 = r.left() + x1_;
         const int x2 = x1 + w2_;
         const int x3 = x2 + w2_;
-        platform::TextOut(*painter, x1, r.top(), texts[CAllocationDisplay::kAddress], TextAlign::Right);
+        platform::TextOut(*painter, x1, r.top(), texts[AllocationList::kAddress], TextAlign::Right);
         painter->drawLine(x1, r.top(), x1, r.bottom());
-        platform::TextOut(*painter, x2, r.top(), texts[CAllocationDisplay::kSize], TextAlign::Right);
+        platform::TextOut(*painter, x2, r.top(), texts[AllocationList::kSize], TextAlign::Right);
         painter->drawLine(x2, r.top(), x2, r.bottom());
-        platform::TextOut(*painter, x3, r.top(), texts[CAllocationDisplay::kRequested], TextAlign::Right);
-        platform::TextOut(*painter, x3 + ws_, r.top(), texts[CAllocationDisplay::kState]);
+        platform::TextOut(*painter, x3, r.top(), texts[AllocationList::kRequested], TextAlign::Right);
+        platform::TextOut(*painter, x3 + ws_, r.top(), texts[AllocationList::kState]);
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {x1_ + 3 * w2_, height_}; }
 
@@ -245,13 +245,13 @@ struct AnyLog {
     explicit AnyLog(int kind)
     {
         if (kind == kListBox)
-            box = MakeBox<CTraceList>({600, 300});
+            box = MakeBox<EventLog>({600, 300});
         else
             qt = std::make_unique<QtLog>(static_cast<Kind>(kind));
     }
     void Add(TraceEvent *event) { box ? static_cast<void>(box->AddEvent(event)) : qt->AddEvent(event); }
     QWidget *Viewport() const { return box ? box->viewport() : qt->Viewport(); }
-    std::unique_ptr<CTraceList> box;
+    std::unique_ptr<EventLog> box;
     std::unique_ptr<QtLog> qt;
 };
 
@@ -259,7 +259,7 @@ struct AnyBlockList {
     explicit AnyBlockList(int kind)
     {
         if (kind == kListBox)
-            box = MakeBox<CAllocationDisplay>({300, 300});
+            box = MakeBox<AllocationList>({300, 300});
         else
             qt = std::make_unique<QtBlockList>(static_cast<Kind>(kind));
     }
@@ -274,7 +274,7 @@ struct AnyBlockList {
             box->AddString(info);
     }
     QWidget *Viewport() const { return box ? box->viewport() : qt->view->viewport(); }
-    std::unique_ptr<CAllocationDisplay> box;
+    std::unique_ptr<AllocationList> box;
     std::unique_ptr<QtBlockList> qt;
 };
 

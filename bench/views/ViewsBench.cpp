@@ -2,11 +2,11 @@
 // size and with the window as the map's host, and the allocation list's refill, for full
 // 64K and 256K heaps of 1-byte blocks and for a million blocks; the map's tooltip, hover and
 // zoomed scrolling, and what the status bar adds to a click.
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 #include "heap/MyHeap.h"
 #include "resources/DialogTemplates.h"
-#include "views/CAllocationDisplay.h"
-#include "views/CMemoryMap.h"
+#include "views/AllocationList.h"
+#include "views/MemoryMapView.h"
 #include "views/HeapFigures.h"
 #include "views/HeapStatusBar.h"
 
@@ -91,13 +91,13 @@ struct FullWindow {
         window.Select(window.AllocationRecord(window.AllocationCount() / 2)->data);
         QApplication::processEvents();
     }
-    CMemoryMap &Map() const { return *window.Client()->findChild<CMemoryMap *>(QStringLiteral("control%1").arg(resources::kMemoryMap)); }
+    MemoryMapView &Map() const { return *window.Client()->findChild<MemoryMapView *>(QStringLiteral("control%1").arg(resources::kMemoryMap)); }
 
-    COstrelDlg window;
+    MainWindow window;
 };
 
 // Paints the window's map into an image of its own size, as the window system asks it to.
-void PaintMap(benchmark::State &state, CMemoryMap &map, std::size_t blocks)
+void PaintMap(benchmark::State &state, MemoryMapView &map, std::size_t blocks)
 {
     QImage image(map.size(), QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
@@ -126,7 +126,7 @@ BENCHMARK(BM_MapLayoutAndPaint)
 void BM_MapLayoutAndPaintMillion(benchmark::State &state)
 {
     FullWindow full(1);
-    CMemoryMap &map = full.Map();
+    MemoryMapView &map = full.Map();
     const HeapBlocks &heap = MillionBlocks();
     map.ResetBlocks();
     map.base = heap.base;
@@ -142,7 +142,7 @@ BENCHMARK(BM_MapLayoutAndPaintMillion)->Unit(benchmark::kMillisecond);
 void BM_MapToolTip(benchmark::State &state)
 {
     FullWindow full(256);
-    CMemoryMap &map = full.Map();
+    MemoryMapView &map = full.Map();
     map.grab(); // the layout the tooltips read
     std::vector<QPoint> points;
     for (int y = 5; y < map.height(); y += 10)
@@ -163,7 +163,7 @@ BENCHMARK(BM_MapToolTip)->Unit(benchmark::kMicrosecond);
 void BM_MapHoverMove(benchmark::State &state)
 {
     FullWindow full(256);
-    CMemoryMap &map = full.Map();
+    MemoryMapView &map = full.Map();
     map.grab();
     int x = 0;
     for (auto _ : state) {
@@ -181,8 +181,8 @@ BENCHMARK(BM_MapHoverMove)->Unit(benchmark::kMicrosecond);
 void BM_ZoomedScrollStep(benchmark::State &state)
 {
     FullWindow full(256, state.range(0) != 0);
-    CMemoryMap &map = full.Map();
-    map.ZoomAt(CMemoryMap::kMaxZoom, map.rect().center());
+    MemoryMapView &map = full.Map();
+    map.ZoomAt(MemoryMapView::kMaxZoom, map.rect().center());
     QScrollBar &bar = *map.HorizontalScrollBar();
     QApplication::processEvents();
     for (auto _ : state) {
@@ -237,7 +237,7 @@ BENCHMARK(BM_MapLayoutOnly)->Arg(0)->Arg(1)->ArgName("million")->Unit(benchmark:
 void BM_AllocationListRefill(benchmark::State &state)
 {
     const HeapBlocks &heap = Blocks(state);
-    CAllocationDisplay list;
+    AllocationList list;
     list.resize(300, 300);
     QImage image(list.viewport()->size(), QImage::Format_RGB32);
     image.setDevicePixelRatio(1);

@@ -31,7 +31,7 @@ TEST_F(AllocationColumns, EveryColumnShowsWholeAtTheDefaultSize)
     CreateHeapWithButton(256);
     Click(kAlloc64KButton);
     Click(kAlloc1KButton);
-    CAllocationDisplay *list = List();
+    AllocationList *list = List();
     ASSERT_EQ(list->GetCount(), 3);
     list->SetCurSel(-1);
     list->SetMarkedAddresses({});       // no outline of the last change
@@ -43,7 +43,7 @@ TEST_F(AllocationColumns, EveryColumnShowsWholeAtTheDefaultSize)
     QDir().mkpath(artifacts);
     shot.save(QDir(artifacts).filePath(QStringLiteral("allocation-list-default-size.png")));
 
-    CAllocationDisplay wide;
+    AllocationList wide;
     wide.setFont(list->font());
     wide.setPalette(list->palette());
     wide.resize(3 * list->width(), list->height());

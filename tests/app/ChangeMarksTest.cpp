@@ -19,8 +19,8 @@ namespace {
 
 struct MarkCase {
     const char *name;
-    std::function<void(COstrelDlg &)> setUp;
-    std::function<void(COstrelDlg &)> operation;
+    std::function<void(MainWindow &)> setUp;
+    std::function<void(MainWindow &)> operation;
     QString text;
     std::vector<std::size_t> marked;
     QString undoText;
@@ -29,27 +29,27 @@ struct MarkCase {
 
 void PrintTo(const MarkCase &row, std::ostream *out) { *out << row.name; }
 
-void Allocations(COstrelDlg &window, std::initializer_list<std::uint32_t> sizes)
+void Allocations(MainWindow &window, std::initializer_list<std::uint32_t> sizes)
 {
     window.DoCreateHeap(1024);
     for (const std::uint32_t size : sizes)
         window.DoAllocate(size);
 }
 
-void FreeEntry(COstrelDlg &window, int index) { window.DoFreeBlock(*window.AllocationRecord(index)); }
+void FreeEntry(MainWindow &window, int index) { window.DoFreeBlock(*window.AllocationRecord(index)); }
 
 const MarkCase kMarks[] = {
-    {"Split", [](COstrelDlg &w) { w.DoCreateHeap(1024); }, [](COstrelDlg &w) { w.DoAllocate(100); },
+    {"Split", [](MainWindow &w) { w.DoCreateHeap(1024); }, [](MainWindow &w) { w.DoAllocate(100); },
      FormatResource(StringId::SplitBlock, 0), {0, 1}, FormatResource(StringId::MergedBlocks, 0, 1), {0}},
-    {"Free", [](COstrelDlg &w) { Allocations(w, {100, 200}); }, [](COstrelDlg &w) { FreeEntry(w, 1); },
+    {"Free", [](MainWindow &w) { Allocations(w, {100, 200}); }, [](MainWindow &w) { FreeEntry(w, 1); },
      FormatResource(StringId::FreedBlock, 1), {1}, FormatResource(StringId::AllocatedBlock, 1), {1}},
     {"CoalesceOfThree",
-     [](COstrelDlg &w) {
+     [](MainWindow &w) {
          Allocations(w, {100, 100, 100});
          FreeEntry(w, 1);
          FreeEntry(w, 2);
      },
-     [](COstrelDlg &w) { w.DoCoalesceHeap(); }, FormatResource(StringId::MergedBlocks, 1, 3), {1},
+     [](MainWindow &w) { w.DoCoalesceHeap(); }, FormatResource(StringId::MergedBlocks, 1, 3), {1},
      FormatResource(StringId::SplitBlockInto, 1, 3), {1, 2, 3}},
 };
 

@@ -135,7 +135,7 @@ protected:
     void Arrange()
     {
         const WindowState &state = GetParam();
-        window = std::make_unique<COstrelDlg>();
+        window = std::make_unique<MainWindow>();
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "tests/support/CaseName.h"
-#include "app/COstrelApp.h"
+#include "app/RunMainWindow.h"
 #include "app/CommandLine.h"
 #include "platform/Text.h"
 #include "tests/support/DialogSeams.h"
@@ -209,24 +209,33 @@ TEST_F(ProgramTest, RenderFailsOnAMissingScriptAndOnABadLine)
 // The window opened with a file, as the file manager opens it.
 class OpenAtStartTest : public ::testing::Test {
 protected:
-    // Runs the application object with the file; answers once the window has what it loads
+    // Runs the main window with the file; answers once the window has what it loads
     // (or a box), then closes it.
     void Open(const QString &path)
     {
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            COstrelDlg *window = theApp.MainWindow();
+            MainWindow *window = RunningWindow();
             if (!window || (window->ScriptBuffer().isEmpty() && seams.boxes.isEmpty()))
                 return;
             script = window->ScriptBuffer();
             log.clear();
-            for (int i = 0; i < window->findChild<CTraceList *>()->GetCount(); ++i)
-                log << static_cast<const TraceEvent *>(window->findChild<CTraceList *>()->GetItemData(i))->GetDisplayText();
+            for (int i = 0; i < window->findChild<EventLog *>()->GetCount(); ++i)
+                log << static_cast<const TraceEvent *>(window->findChild<EventLog *>()->GetItemData(i))->GetDisplayText();
             window->close();
         });
         poll.start();
-        EXPECT_FALSE(theApp.InitInstance(path));
+        RunMainWindow(path);
+    }
+
+    static MainWindow *RunningWindow()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<MainWindow *>(widget))
+                return window;
+        }
+        return nullptr;
     }
 
     DialogSeams seams;

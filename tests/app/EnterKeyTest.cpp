@@ -93,7 +93,7 @@ TEST(EnterOnDialogs, PressesTheFocusedButtonOrTheDefaultOne)
             const ShownDialog shown(c.editor ? std::optional<QStringList>(QStringList{"a"}) : std::nullopt);
             ASSERT_TRUE(shown.active);
             QDialog *const dialog = shown.dialog.get();
-            CScriptEditor *const editor = shown.editor;
+            ScriptEditor *const editor = shown.editor;
             if (editor) // a change that only OK keeps
                 QTest::keyClicks(editor->edit, QStringLiteral("b"));
             QWidget *focused = shown.Control(c.focused);

@@ -2,13 +2,13 @@
 // the memory map's popup menu is answered by `mapPopup` (dismissed unless a test chooses).
 #pragma once
 
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 #include "events/TraceEvent.h"
-#include "log/CTraceList.h"
+#include "log/EventLog.h"
 #include "resources/DialogTemplates.h"
 #include "tests/support/ClickAt.h"
-#include "views/CAllocationDisplay.h"
-#include "views/CMemoryMap.h"
+#include "views/AllocationList.h"
+#include "views/MemoryMapView.h"
 #include "tests/support/PopupSeam.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<COstrelDlg>();
+        window = std::make_unique<MainWindow>();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -41,9 +41,9 @@ protected:
         return window->Client()->findChild<T *>(QStringLiteral("control%1").arg(id));
     }
     QPushButton *Button(int id) const { return Control<QPushButton>(id); }
-    CTraceList *Log() const { return Control<CTraceList>(resources::kLogList); }
-    CAllocationDisplay *List() const { return Control<CAllocationDisplay>(resources::kAllocationList); }
-    CMemoryMap *Map() const { return Control<CMemoryMap>(resources::kMemoryMap); }
+    EventLog *Log() const { return Control<EventLog>(resources::kLogList); }
+    AllocationList *List() const { return Control<AllocationList>(resources::kAllocationList); }
+    MemoryMapView *Map() const { return Control<MemoryMapView>(resources::kMemoryMap); }
 
     // A click at the button's centre, on whatever the window shows there.
     void Click(int id) const { ClickAtCentre(*Button(id)); }
@@ -99,5 +99,5 @@ protected:
     }
 
     PopupSeam mapPopup;
-    std::unique_ptr<COstrelDlg> window;
+    std::unique_ptr<MainWindow> window;
 };

@@ -7,7 +7,7 @@
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "tests/support/CaseName.h"
-#include "script/CScriptEditor.h"
+#include "script/ScriptEditor.h"
 
 #include <QApplication>
 #include <QFile>
@@ -140,7 +140,7 @@ TEST_P(EditThroughMenu, TakesTheTextBackOnlyOnOk)
     QString shown;
     // The editor is modal: answer it from the event loop it runs.
     QTimer::singleShot(0, window.get(), [&] {
-        auto *editor = qobject_cast<CScriptEditor *>(QApplication::activeModalWidget());
+        auto *editor = qobject_cast<ScriptEditor *>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
         shown = editor->edit->toPlainText();
         if (!c.newText.isNull())
@@ -153,7 +153,7 @@ TEST_P(EditThroughMenu, TakesTheTextBackOnlyOnOk)
 
     ASSERT_TRUE(Choose(kCmdEditScript));
 
-    EXPECT_EQ(shown, CScriptEditor::JoinLines(c.before).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(shown, ScriptEditor::JoinLines(c.before).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(window->ScriptBuffer(), c.after);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -192,11 +192,11 @@ TEST_F(ScriptWindowFixture, PlayingWhileRecordingRecordsNothing)
 namespace {
 
 // Watches a play from inside its pauses, with the real wait, so that posted events arrive.
-class ClosingWindow : public COstrelDlg {
+class ClosingWindow : public MainWindow {
 public:
     void Sleep(int milliseconds) override
     {
-        COstrelDlg::Sleep(milliseconds);
+        MainWindow::Sleep(milliseconds);
         visibleAfterPause.push_back(isVisible());
     }
     std::vector<bool> visibleAfterPause;
@@ -206,7 +206,7 @@ protected:
     void closeEvent(QCloseEvent *event) override
     {
         ++closeRequests;
-        COstrelDlg::closeEvent(event);
+        MainWindow::closeEvent(event);
     }
 };
 

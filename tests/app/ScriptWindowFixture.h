@@ -15,7 +15,7 @@
 #include <vector>
 
 // Counts the player's pauses and what the list held at each, and does not wait.
-class PauseCountingWindow : public COstrelDlg {
+class PauseCountingWindow : public MainWindow {
 public:
     void Sleep(int milliseconds) override
     {
@@ -45,7 +45,7 @@ public:
 protected:
     void SetUp() override { ShowWindow(std::make_unique<PauseCountingWindow>()); }
 
-    void ShowWindow(std::unique_ptr<COstrelDlg> fresh)
+    void ShowWindow(std::unique_ptr<MainWindow> fresh)
     {
         window = std::move(fresh);
         window->show();

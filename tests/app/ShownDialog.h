@@ -1,8 +1,8 @@
 // The About box or the script editor, shown on its own and active, ready for clicks and keys.
 #pragma once
 
-#include "app/CAboutDlg.h"
-#include "script/CScriptEditor.h"
+#include "app/AboutDialog.h"
+#include "script/ScriptEditor.h"
 
 #include <QTest>
 
@@ -14,12 +14,12 @@ struct ShownDialog {
     explicit ShownDialog(std::optional<QStringList> lines)
     {
         if (lines) {
-            auto made = std::make_unique<CScriptEditor>();
+            auto made = std::make_unique<ScriptEditor>();
             editor = made.get();
             editor->lines = *lines;
             dialog = std::move(made);
         } else {
-            dialog = std::make_unique<CAboutDlg>();
+            dialog = std::make_unique<AboutDialog>();
         }
         dialog->show();
         dialog->activateWindow();
@@ -30,6 +30,6 @@ struct ShownDialog {
     QWidget *Control(int id) const { return dialog->findChild<QWidget *>(QStringLiteral("control%1").arg(id)); }
 
     std::unique_ptr<QDialog> dialog;
-    CScriptEditor *editor = nullptr;
+    ScriptEditor *editor = nullptr;
     bool active = false;
 };

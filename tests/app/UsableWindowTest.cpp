@@ -7,7 +7,7 @@
 #include "platform/MenuBuilder.h"
 #include "platform/MessageBox.h"
 #include "resources/Menus.h"
-#include "script/CScriptEditor.h"
+#include "script/ScriptEditor.h"
 #include "script/ScriptFileFormat.h"
 
 #include <QApplication>

@@ -8,10 +8,10 @@
 // "window WIDTH HEIGHT", "menubar HEIGHT", "below HEIGHT" (the rows under the client area),
 // "listrows LEFT TOP ROWHEIGHT" (the allocation
 // list's first row inside its frame) and "units CX CY" (the dialog font's base units).
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 #include "platform/DialogBuilder.h"
 #include "resources/DialogTemplates.h"
-#include "views/CAllocationDisplay.h"
+#include "views/AllocationList.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -22,7 +22,7 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    COstrelDlg window;
+    MainWindow window;
     window.layout()->activate();
 
     for (const resources::DialogControl &control : resources::FindDialog(resources::kMainDialog)->controls) {
@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     // The rows under the client area (legend and status bar) keep their height as the window is resized.
     std::printf("below %d\n", window.height() - window.Client()->geometry().bottom() - 1);
 
-    auto *list = window.findChild<CAllocationDisplay *>(QStringLiteral("control%1").arg(resources::kAllocationList));
+    auto *list = window.findChild<AllocationList *>(QStringLiteral("control%1").arg(resources::kAllocationList));
     const QPoint rows = list->viewport()->mapTo(&window, QPoint(0, 0));
     std::printf("listrows %d %d %d\n", rows.x(), rows.y(), list->GetItemHeight());
     const platform::DialogBaseUnits units = platform::BaseUnitsOf(window.Client()->font());

@@ -1,6 +1,6 @@
 #include "WindowFuzzHost.h"
 
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 #include "app/PlayInputGuard.h"
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
@@ -36,40 +36,40 @@ constexpr std::uint32_t kMaxFuzzHeap = 64 * 1024;
 }
 
 // The real window with every heap operation followed by a check, and the pause not waited for.
-class CheckedWindow : public COstrelDlg {
+class CheckedWindow : public MainWindow {
 public:
     void DoCreateHeap(std::uint32_t size) override
     {
-        COstrelDlg::DoCreateHeap(std::min(size, kMaxFuzzHeap));
+        MainWindow::DoCreateHeap(std::min(size, kMaxFuzzHeap));
         Check(CoalesceCheck::Skip);
     }
     void DoDestroyHeap() override
     {
-        COstrelDlg::DoDestroyHeap();
+        MainWindow::DoDestroyHeap();
         Check(CoalesceCheck::Skip);
     }
     void DoCoalesceHeap() override
     {
-        COstrelDlg::DoCoalesceHeap();
+        MainWindow::DoCoalesceHeap();
         Check(CoalesceCheck::NoFreeNeighbours);
     }
     void DoAllocate(std::uint32_t size) override
     {
-        COstrelDlg::DoAllocate(size);
+        MainWindow::DoAllocate(size);
         Check(CoalesceCheck::Skip);
     }
     void DoAllocate1K(std::uint32_t quantity) override
     {
-        COstrelDlg::DoAllocate1K(quantity);
+        MainWindow::DoAllocate1K(quantity);
         Check(CoalesceCheck::Skip);
     }
     void DoFreeBlock(const BlockInfo &record) override
     {
-        COstrelDlg::DoFreeBlock(record);
+        MainWindow::DoFreeBlock(record);
         Check(CoalesceCheck::Skip);
     }
     // The pause runs the event loop as the real one does, only without its 100 ms.
-    void Sleep(int) override { COstrelDlg::Sleep(0); }
+    void Sleep(int) override { MainWindow::Sleep(0); }
 
 private:
     // The chain is sound, and the allocation list shows exactly the blocks of a walk.

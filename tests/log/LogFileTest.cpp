@@ -42,7 +42,7 @@ protected:
 
     eventtest::ScopedClock clock{&eventtest::FixedClock};
     QTemporaryDir folder;
-    CTraceList list;
+    EventLog list;
     DialogSeams seams;
     std::optional<QString> &chosen = seams.answer;
     std::vector<platform::FileDialogRequest> &requests = seams.requests;
@@ -102,7 +102,7 @@ TEST_F(SaveLogTest, BeyondAsciiIsUtf8AndALineBreakCannotSplitAnEntry)
 TEST_F(SaveLogTest, AnEntryCutOnScreenIsSavedWhole)
 {
     chosen = folder.filePath("long.log");
-    const QString message(3 * CTraceList::kShownLength, QLatin1Char('L'));
+    const QString message(3 * EventLog::kShownLength, QLatin1Char('L'));
     Add(message);
     ASSERT_LT(list.ShownDisplayText(0).size(), message.size());
     list.SaveLog();

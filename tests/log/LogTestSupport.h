@@ -2,7 +2,7 @@
 #pragma once
 
 #include "events/TraceEvent.h"
-#include "log/CTraceList.h"
+#include "log/EventLog.h"
 #include "tests/support/ListBoxTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // drawn at the higher resolution (crisp two-pixel outlines in the map, finer text in the list).
 // The ratio is fixed when the application starts, so the layout at 1 comes from this program
 // run again with a scale factor of 1 and --print-layout.
-#include "app/COstrelDlg.h"
-#include "views/CAllocationDisplay.h"
-#include "views/CMemoryMap.h"
+#include "app/MainWindow.h"
+#include "views/AllocationList.h"
+#include "views/MemoryMapView.h"
 #include "views/MemoryMapLayout.h"
 #include "resources/DialogTemplates.h"
 
@@ -24,9 +24,9 @@ namespace {
 
 // The same window in the same state at any ratio: a 16K heap with a few blocks, one freed.
 // Null when the window is never exposed.
-std::unique_ptr<COstrelDlg> MakeWindow()
+std::unique_ptr<MainWindow> MakeWindow()
 {
-    auto window = std::make_unique<COstrelDlg>();
+    auto window = std::make_unique<MainWindow>();
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return nullptr;
@@ -40,13 +40,13 @@ std::unique_ptr<COstrelDlg> MakeWindow()
     return window;
 }
 
-template <typename T> T *Control(COstrelDlg &window, int id)
+template <typename T> T *Control(MainWindow &window, int id)
 {
     return window.Client()->findChild<T *>(QStringLiteral("control%1").arg(id));
 }
 
 // Everything that must not change with the ratio, one line per fact, in logical pixels.
-QStringList Layout(COstrelDlg &window)
+QStringList Layout(MainWindow &window)
 {
     QStringList lines;
     lines << QStringLiteral("window %1x%2").arg(window.width()).arg(window.height());
@@ -54,7 +54,7 @@ QStringList Layout(COstrelDlg &window)
     for (QWidget *control : window.Client()->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^control\\d+$"))))
         lines << control->objectName() + QLatin1Char(' ') + rect(control->geometry());
 
-    auto *map = Control<CMemoryMap>(window, resources::kMemoryMap);
+    auto *map = Control<MemoryMapView>(window, resources::kMemoryMap);
     map->grab(); // lays the map out
     for (std::size_t i = 0; i < map->blocks.size(); ++i)
         for (const platform::Rect &r : map->Locations(i))
@@ -65,7 +65,7 @@ QStringList Layout(COstrelDlg &window)
             hits += QLatin1Char(' ') + QString::number(BlockFromPoint(*map, x, y));
     lines << hits;
 
-    auto *list = Control<CAllocationDisplay>(window, resources::kAllocationList);
+    auto *list = Control<AllocationList>(window, resources::kAllocationList);
     for (int i = 0; i < list->GetCount(); ++i) {
         const platform::Rect r = list->GetItemRect(i);
         lines << QStringLiteral("item %1 %2,%3,%4,%5").arg(i).arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
@@ -93,7 +93,7 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(window->devicePixelRatio(), 2.0);
     }
-    std::unique_ptr<COstrelDlg> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace
@@ -109,7 +109,7 @@ TEST_F(HighDpi, KeepsTheLogicalLayoutAndHitTests)
 
 TEST_F(HighDpi, MapOutlinesAreTwoCrispDevicePixels)
 {
-    auto *map = Control<CMemoryMap>(*window, resources::kMemoryMap);
+    auto *map = Control<MemoryMapView>(*window, resources::kMemoryMap);
     const QImage image = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), map->size() * 2);
 
@@ -149,7 +149,7 @@ TEST_F(HighDpi, MapOutlinesAreTwoCrispDevicePixels)
 // Upscaled text would repeat every pixel as a 2 x 2 square; text drawn for the device does not.
 TEST_F(HighDpi, ListTextIsDrawnAtTheDeviceResolution)
 {
-    auto *list = Control<CAllocationDisplay>(*window, resources::kAllocationList);
+    auto *list = Control<AllocationList>(*window, resources::kAllocationList);
     const QImage image = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), list->viewport()->size() * 2);
     int finer = 0;
@@ -171,7 +171,7 @@ int main(int argc, char **argv)
         qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     if (printLayout) {
-        std::unique_ptr<COstrelDlg> window = MakeWindow();
+        std::unique_ptr<MainWindow> window = MakeWindow();
         if (!window)
             return 1;
         std::fputs(Layout(*window).join(u'\n').toUtf8().append('\n').constData(), stdout);

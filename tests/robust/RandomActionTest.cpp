@@ -6,7 +6,7 @@
 
 #include "platform/MenuBuilder.h"
 #include "resources/Menus.h"
-#include "script/CScriptEditor.h"
+#include "script/ScriptEditor.h"
 #include "tests/support/CaseName.h"
 
 #include <QAction>
@@ -80,7 +80,7 @@ void CloseNextModal(std::mt19937 &random)
         auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (modal == nullptr)
             return;
-        if (auto *editor = qobject_cast<CScriptEditor *>(modal); editor != nullptr && clearText)
+        if (auto *editor = qobject_cast<ScriptEditor *>(modal); editor != nullptr && clearText)
             editor->edit->clear();
         accept ? modal->accept() : modal->reject();
         timer->deleteLater();
@@ -254,7 +254,7 @@ protected:
 
     void ClickMap()
     {
-        CMemoryMap *map = Map();
+        MemoryMapView *map = Map();
         const QPoint point(Below(map->width()), Below(map->height()));
         const Qt::MouseButton button = Chance(2) ? Qt::RightButton : Qt::LeftButton;
         note << "map " << (button == Qt::RightButton ? "right" : "left") << " at " << point.x() << "," << point.y();

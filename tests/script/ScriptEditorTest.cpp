@@ -1,7 +1,7 @@
 #include "StandInHost.h"
 
 #include "platform/DialogBuilder.h"
-#include "script/CScriptEditor.h"
+#include "script/ScriptEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,11 @@ QPushButton *Button(QWidget &dialog, int id)
 }
 
 // Opens the editor as EditScript does, modally, and lets `act` work on it once it is up.
-void EditWith(StandInHost &host, std::function<void(CScriptEditor &)> act)
+void EditWith(StandInHost &host, std::function<void(ScriptEditor &)> act)
 {
     bool acted = false;
     QTimer::singleShot(0, [&] {
-        auto *editor = qobject_cast<CScriptEditor *>(QApplication::activeModalWidget());
+        auto *editor = qobject_cast<ScriptEditor *>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
         acted = true;
         act(*editor);
@@ -37,12 +37,12 @@ void EditWith(StandInHost &host, std::function<void(CScriptEditor &)> act)
 
 TEST(ScriptEditor, ShowsEveryLineEndedByALineBreak)
 {
-    CScriptEditor editor;
+    ScriptEditor editor;
     editor.lines = {"a", "b"};
     editor.show();
     ASSERT_NE(editor.edit, nullptr);
     EXPECT_EQ(editor.edit->toPlainText(), QStringLiteral("a\nb\n"));
-    EXPECT_STREQ(editor.metaObject()->className(), "CScriptEditor");
+    EXPECT_STREQ(editor.metaObject()->className(), "ScriptEditor");
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Script"));
 }
 
@@ -51,11 +51,11 @@ TEST(ScriptEditor, OkAndCancelThroughEditScript)
     struct Case {
         const char *name;
         QStringList before;
-        std::function<void(CScriptEditor &)> act;
+        std::function<void(ScriptEditor &)> act;
         QStringList after;
     };
     const auto setText = [](const QString &text, int button) {
-        return [text, button](CScriptEditor &e) {
+        return [text, button](ScriptEditor &e) {
             e.edit->selectAll();
             QTest::keyClicks(e.edit, text);
             if (text.isEmpty())
@@ -64,15 +64,15 @@ TEST(ScriptEditor, OkAndCancelThroughEditScript)
         };
     };
     const Case cases[] = {
-        {"OK without changes", {"a", " b ", "\tc\r"}, [](CScriptEditor &e) { QTest::mouseClick(Button(e, 1), Qt::LeftButton); },
+        {"OK without changes", {"a", " b ", "\tc\r"}, [](ScriptEditor &e) { QTest::mouseClick(Button(e, 1), Qt::LeftButton); },
          {"a", " b ", "\tc\r"}},
         {"all text deleted", {"a", "b"}, setText(QString(), 1), {}},
         {"Cancel after a change", {"a", "b"}, setText(QStringLiteral("zzz"), 2), {"a", "b"}},
-        {"Escape is Cancel", {"a"}, [](CScriptEditor &e) {
+        {"Escape is Cancel", {"a"}, [](ScriptEditor &e) {
              QTest::keyClicks(e.edit, QStringLiteral("more"));
              QTest::keyClick(e.edit, Qt::Key_Escape);
          }, {"a"}},
-        {"typed lines keep their spaces", {"a"}, [](CScriptEditor &e) {
+        {"typed lines keep their spaces", {"a"}, [](ScriptEditor &e) {
              e.edit->selectAll();
              QTest::keyClicks(e.edit, QStringLiteral("  x  "));
              QTest::keyClick(e.edit, Qt::Key_Return);
@@ -102,13 +102,13 @@ TEST(ScriptEditor, SplitsAtCrLfPairsOnly)
         {"\r\n", {""}},             {"a\nb\rc", {"a\nb\rc"}},        {"a\r\r\n", {"a\r"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CScriptEditor::SplitAtCrLf(c.text), c.lines) << c.text.toStdString();
+        EXPECT_EQ(ScriptEditor::SplitAtCrLf(c.text), c.lines) << c.text.toStdString();
 }
 
 TEST(ScriptEditor, OpensAsWideAsTheLongestLinePlusTwoSpacesAndAsHighAsItsTemplate)
 {
     const QStringList lines = {"create 65536", "capture \"/a/rather/long/path/name.bmp\"", "free 1"};
-    CScriptEditor editor;
+    ScriptEditor editor;
     editor.lines = lines;
     editor.show();
     const QFontMetrics metrics{QFont()};
@@ -120,7 +120,7 @@ TEST(ScriptEditor, OpensAsWideAsTheLongestLinePlusTwoSpacesAndAsHighAsItsTemplat
 
 TEST(ScriptEditor, EditBoxFillsTheDialogBelowItsTop)
 {
-    CScriptEditor editor;
+    ScriptEditor editor;
     editor.lines = {"a"};
     editor.show();
     const int top = editor.edit->geometry().top();

@@ -2,7 +2,7 @@
 // by `choose` (when unset, or when it returns null, the menu is dismissed).
 #pragma once
 
-#include "views/CMemoryMap.h"
+#include "views/MemoryMapView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,12 +12,12 @@
 struct PopupSeam {
     PopupSeam()
     {
-        CMemoryMap::SetPopupHandler([this](QMenu &menu, const QPoint &) -> QAction * {
+        MemoryMapView::SetPopupHandler([this](QMenu &menu, const QPoint &) -> QAction * {
             ++shown;
             return choose ? choose(menu) : nullptr;
         });
     }
-    ~PopupSeam() { CMemoryMap::SetPopupHandler({}); }
+    ~PopupSeam() { MemoryMapView::SetPopupHandler({}); }
     PopupSeam(const PopupSeam &) = delete;
     PopupSeam &operator=(const PopupSeam &) = delete;
 

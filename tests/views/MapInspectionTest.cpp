@@ -1,6 +1,6 @@
 // What the map tells about the heap beyond its drawing: the text under the pointer, the hover
 // mark, zoom and export.
-#include "views/CMemoryMap.h"
+#include "views/MemoryMapView.h"
 
 #include "views/MapExport.h"
 #include "tests/views/MapTestHost.h"
@@ -124,7 +124,7 @@ TEST(MapHover, OutlinesTheBlockUnderThePointerWithoutSelectingIt)
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     std::vector<const void *> hovered;
-    QObject::connect(&host.map, &CMemoryMap::blockHovered, [&](const void *block) { hovered.push_back(block); });
+    QObject::connect(&host.map, &MemoryMapView::blockHovered, [&](const void *block) { hovered.push_back(block); });
     const QColor highlight = host.map.palette().color(QPalette::Highlight);
 
     QTest::mouseMove(&host.map, QPoint(120, 5));
@@ -148,7 +148,7 @@ TEST(MapHover, OutlinesTheBlockUnderThePointerWithoutSelectingIt)
 
 // The block under a client point by the arithmetic of the layout: rows of width x zoom pixels,
 // the heap's 1024 bytes over all rows, scrolled by the scroll bar's value.
-std::ptrdiff_t BlockByArithmetic(const CMemoryMap &map, QPoint at)
+std::ptrdiff_t BlockByArithmetic(const MemoryMapView &map, QPoint at)
 {
     const std::int64_t width = std::int64_t{map.width()} * map.Zoom();
     const std::int64_t rows = map.RowsHeight() / 10;
@@ -255,7 +255,7 @@ TEST(MapZoom, CtrlWheelZoomsAroundThePointerAndTheWheelAloneScrolls)
     EXPECT_EQ(host.map.Zoom(), 8);
     EXPECT_NE(host.map.ScrollX(), scrolled);
     wheel(10, Qt::ControlModifier);
-    EXPECT_EQ(host.map.Zoom(), CMemoryMap::kMaxZoom);
+    EXPECT_EQ(host.map.Zoom(), MemoryMapView::kMaxZoom);
     wheel(-10, Qt::ControlModifier);
     EXPECT_EQ(host.map.Zoom(), 1);
     EXPECT_EQ(host.map.ScrollX(), 0);

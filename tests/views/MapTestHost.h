@@ -3,7 +3,7 @@
 #pragma once
 
 #include "heap/MyHeap.h"
-#include "views/CMemoryMap.h"
+#include "views/MemoryMapView.h"
 
 #include <QImage>
 #include <QTest>
@@ -96,7 +96,7 @@ public:
     std::vector<Call> calls;
     mutable int queries = 0;
     void *selected = nullptr;
-    CMemoryMap map{this};
+    MemoryMapView map{this};
 };
 
 const std::vector<BlockInfo> kFresh = {{At(40), 984, 0}};

@@ -1,7 +1,7 @@
 // The list keeps its records by value in one vector: a refill allocates nothing per record, and
 // every byte the list took is given back when it goes. Global operator new and delete are
 // replaced here (in a test program of their own) so that the allocations can be counted.
-#include "views/CAllocationDisplay.h"
+#include "views/AllocationList.h"
 
 #include "heap/MyHeap.h"
 
@@ -32,7 +32,7 @@ void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-void Fill(CAllocationDisplay &list, int count)
+void Fill(AllocationList &list, int count)
 {
     list.ResetContent();
     for (int i = 0; i < count; ++i)
@@ -42,7 +42,7 @@ void Fill(CAllocationDisplay &list, int count)
 TEST(RecordOwnership, ARefillAllocatesNothingPerRecord)
 {
     constexpr int kRecords = 1000;
-    CAllocationDisplay list;
+    AllocationList list;
     Fill(list, kRecords);
     QCoreApplication::processEvents();
 

@@ -3,9 +3,9 @@
 // title, for a short script and for a loaded binary file's long lines. Each frame is kept as a
 // picture in the artefacts folder.
 #include "ManagedWindow.h"
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 #include "platform/DialogBuilder.h"
-#include "script/CScriptEditor.h"
+#include "script/ScriptEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ void ExpectFramedOnScreen(QWidget &window, const QString &name)
 TEST(OnScreen, MainWindowAndEditorFramesLieOnTheScreen)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs in an X server with a window manager";
-    COstrelDlg window;
+    MainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ExpectFramedOnScreen(window, QStringLiteral("xvfb-main-window"));
@@ -57,7 +57,7 @@ TEST(OnScreen, MainWindowAndEditorFramesLieOnTheScreen)
         window.ScriptBuffer() = script.lines;
         bool checked = false;
         QTimer::singleShot(0, [&] {
-            auto *editor = qobject_cast<CScriptEditor *>(QApplication::activeModalWidget());
+            auto *editor = qobject_cast<ScriptEditor *>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
             ExpectFramedOnScreen(*editor, QString::fromLatin1(script.name));
             checked = true;

@@ -1,7 +1,7 @@
 // The main window's outer size under a real window manager, whose decorations make the frame
 // larger than the window and whose answer to a resize arrives later.
 #include "ManagedWindow.h"
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 #include "platform/WindowSystem.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 TEST(OuterSize, BecomesTheRequestedFrameSizeAndStopsAtTheMinimum)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs in an X server with a window manager";
-    COstrelDlg window;
+    MainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The decorations arrive with the window manager's first answer.

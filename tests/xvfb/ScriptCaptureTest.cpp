@@ -1,7 +1,7 @@
 // A played "size" then "capture" under a real window manager: the frame takes the size, and
 // the file holds the frame as the screen shows it. The capture stays in the artefacts folder.
 #include "ManagedWindow.h"
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 #include "platform/MenuBuilder.h"
 #include "resources/Menus.h"
 
@@ -55,7 +55,7 @@ TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
     const QString path = QDir(artifacts).filePath(QStringLiteral("script-capture-800x600.bmp"));
     QFile::remove(path);
 
-    COstrelDlg window;
+    MainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(WaitUntilManaged(window)) << "the window manager never framed the window";

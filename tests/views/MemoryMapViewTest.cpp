@@ -1,4 +1,4 @@
-#include "views/CMemoryMap.h"
+#include "views/MemoryMapView.h"
 
 #include "heap/MyHeap.h"
 #include "platform/Gdi.h"
@@ -106,7 +106,7 @@ TEST(MemoryMap, LabelOnlyWherePieceIsStrictlyWider)
                  {At(160), width("2") + 1, 1},
                  {At(600), 300, 1}});
     const QImage image = host.Render();
-    const CMemoryMap &map = host.map;
+    const MemoryMapView &map = host.map;
     ASSERT_EQ(map.Locations(3).size(), 2u);
     struct Case {
         const char *what;
@@ -271,7 +271,7 @@ TEST(MemoryMap, ResizeReflowsOverTheNewWidth)
 // LineCursor: the oracle for the map's own batched drawing.
 QImage ReferencePaint(StandInHost &host)
 {
-    CMemoryMap &map = host.map;
+    MemoryMapView &map = host.map;
     QImage image(map.size(), QImage::Format_RGB32);
     image.fill(kErased);
     QPainter painter(&image);
@@ -363,7 +363,7 @@ TEST(MemoryMap, HostileScaleRendersOnlyWhatIsOnScreen)
 TEST(MemoryMap, NamesItsClass)
 {
     StandInHost host;
-    EXPECT_STREQ(host.map.metaObject()->className(), "CMemoryMap");
+    EXPECT_STREQ(host.map.metaObject()->className(), "MemoryMapView");
     EXPECT_TRUE(host.map.inherits("QWidget"));
 }
 

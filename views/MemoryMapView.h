@@ -29,11 +29,11 @@ QColor MapQColor(MapColor color, const QPalette &palette);
 using MapPopupHandler = std::function<QAction *(QMenu &menu, const QPoint &globalPos)>;
 
 // base and scaleBytes (from MemoryMapState) are public: the main window writes them directly.
-class CMemoryMap : public QWidget, public MemoryMapState {
+class MemoryMapView : public QWidget, public MemoryMapState {
     Q_OBJECT
 public:
-    explicit CMemoryMap(QWidget *parent = nullptr);
-    ~CMemoryMap() override;
+    explicit MemoryMapView(QWidget *parent = nullptr);
+    ~MemoryMapView() override;
 
     // The window the map asks; without one nothing is selected and clicks change nothing.
     // The host must outlive the map or be unset first.

@@ -1,4 +1,4 @@
-#include "script/CScriptEditor.h"
+#include "script/ScriptEditor.h"
 
 #include "script/ScriptHost.h"
 #include "platform/DialogBuilder.h"
@@ -11,7 +11,7 @@
 #include <QResizeEvent>
 #include <QTextDocument>
 
-CScriptEditor::CScriptEditor(QWidget *parent) : QDialog(parent)
+ScriptEditor::ScriptEditor(QWidget *parent) : QDialog(parent)
 {
     const resources::DialogTemplate *dialog = resources::FindDialog(resources::kScriptEditorDialog);
     if (!dialog)
@@ -23,12 +23,12 @@ CScriptEditor::CScriptEditor(QWidget *parent) : QDialog(parent)
     if (edit)
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     if (auto *ok = controls.As<QPushButton>(resources::kOkButton))
-        connect(ok, &QPushButton::clicked, this, &CScriptEditor::accept);
+        connect(ok, &QPushButton::clicked, this, &ScriptEditor::accept);
     if (auto *cancel = controls.As<QPushButton>(resources::kCancelButton))
-        connect(cancel, &QPushButton::clicked, this, &CScriptEditor::reject);
+        connect(cancel, &QPushButton::clicked, this, &ScriptEditor::reject);
 }
 
-QString CScriptEditor::JoinLines(const QStringList &lines)
+QString ScriptEditor::JoinLines(const QStringList &lines)
 {
     QString text;
     for (const QString &line : lines)
@@ -36,7 +36,7 @@ QString CScriptEditor::JoinLines(const QStringList &lines)
     return text;
 }
 
-QStringList CScriptEditor::SplitAtCrLf(const QString &text)
+QStringList ScriptEditor::SplitAtCrLf(const QString &text)
 {
     QStringList out;
     const QString crlf = QStringLiteral("\r\n");
@@ -50,7 +50,7 @@ QStringList CScriptEditor::SplitAtCrLf(const QString &text)
     return out;
 }
 
-void CScriptEditor::OnInitDialog()
+void ScriptEditor::OnInitDialog()
 {
     initialized = true;
     // Measured with the default font, not the edit box's own, as the width rule asks.
@@ -66,7 +66,7 @@ void CScriptEditor::OnInitDialog()
 
 // A short script would leave the title unreadable and OK outside the window; a long line (a
 // loaded binary file has them) would push the title bar off the screen.
-QSize CScriptEditor::UsableSize(int width, int height) const
+QSize ScriptEditor::UsableSize(int width, int height) const
 {
     int least = platform::TitleBarWidth(*this) - platform::FrameExtra(*this).width();
     for (const QPushButton *button : findChildren<QPushButton *>())
@@ -74,14 +74,14 @@ QSize CScriptEditor::UsableSize(int width, int height) const
     return platform::BoundedByScreen(*this, QSize(std::max(width, least), height));
 }
 
-void CScriptEditor::setVisible(bool visible)
+void ScriptEditor::setVisible(bool visible)
 {
     if (visible && !initialized)
         OnInitDialog();
     QDialog::setVisible(visible);
 }
 
-void CScriptEditor::accept()
+void ScriptEditor::accept()
 {
     if (edit && edit->document()->isModified()) {
         // The raw text keeps no-break spaces, which toPlainText would turn into blanks; its
@@ -96,7 +96,7 @@ void CScriptEditor::accept()
     QDialog::accept();
 }
 
-void CScriptEditor::resizeEvent(QResizeEvent *event)
+void ScriptEditor::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     if (!edit)
@@ -108,7 +108,7 @@ void CScriptEditor::resizeEvent(QResizeEvent *event)
 
 void EditScript(ScriptHost &host)
 {
-    CScriptEditor editor(host.Window());
+    ScriptEditor editor(host.Window());
     editor.lines = host.ScriptBuffer();
     if (editor.exec() == QDialog::Accepted)
         host.ScriptBuffer() = editor.lines;

@@ -1,4 +1,4 @@
-#include "views/CAllocationDisplay.h"
+#include "views/AllocationList.h"
 
 #include "heap/MyHeap.h"
 #include "platform/Text.h"
@@ -23,7 +23,7 @@ namespace {
 
 void *Address(std::uintptr_t value) { return reinterpret_cast<void *>(value); }
 
-std::vector<void *> Addresses(const CAllocationDisplay &list)
+std::vector<void *> Addresses(const AllocationList &list)
 {
     std::vector<void *> out;
     for (int i = 0; i < list.GetCount(); ++i)
@@ -37,7 +37,7 @@ TEST(AllocationList, ItemsComeOutInAddressOrderFromAnyInsertionOrder)
     const std::array<std::uintptr_t, 4> sorted = {0x1000, 0x1010, 0x7fff0000, UINTPTR_MAX - 15};
     std::array<std::size_t, 4> order = {0, 1, 2, 3};
     do {
-        CAllocationDisplay list;
+        AllocationList list;
         for (std::size_t i : order)
             list.AddString(BlockInfo{Address(sorted[i]), 4, 1});
         std::vector<void *> expected;
@@ -52,14 +52,14 @@ TEST(AllocationList, CompareItemBothWays)
     const BlockInfo low{Address(0x1000), 4, 1};
     const BlockInfo high{Address(UINTPTR_MAX - 15), 968, 0};
     const BlockInfo lowAgain{Address(0x1000), 8, 0};
-    EXPECT_EQ(CAllocationDisplay::CompareItem(low, high), -1);
-    EXPECT_EQ(CAllocationDisplay::CompareItem(high, low), 1);
-    EXPECT_EQ(CAllocationDisplay::CompareItem(low, lowAgain), 0);
+    EXPECT_EQ(AllocationList::CompareItem(low, high), -1);
+    EXPECT_EQ(AllocationList::CompareItem(high, low), 1);
+    EXPECT_EQ(AllocationList::CompareItem(low, lowAgain), 0);
 }
 
 bool AddToList(const BlockInfo *info, void *context)
 {
-    static_cast<CAllocationDisplay *>(context)->AddString(*info);
+    static_cast<AllocationList *>(context)->AddString(*info);
     return true;
 }
 
@@ -67,10 +67,10 @@ TEST(AllocationList, FreshHeapThenOneByte)
 {
     MyHeap *heap = CreateMyHeap(1024);
     ASSERT_NE(heap, nullptr);
-    CAllocationDisplay list;
+    AllocationList list;
     WalkMyHeap(heap, AddToList, &list);
     void *first = reinterpret_cast<char *>(heap) + 40;
-    using Texts = CAllocationDisplay::ColumnTexts;
+    using Texts = AllocationList::ColumnTexts;
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.ItemTexts(0), (Texts{platform::FormatText("%p ", first), "984 ", "0 ", "Free"}));
 
@@ -83,13 +83,13 @@ TEST(AllocationList, FreshHeapThenOneByte)
     EXPECT_EQ(list.ItemTexts(1), (Texts{platform::FormatText("%p ", reinterpret_cast<char *>(heap) + 56),
                                         "968 ", "0 ", "Free"}));
     EXPECT_EQ(list.ItemTexts(2), Texts{}) << "out of range";
-    EXPECT_EQ(list.ItemTexts(0)[CAllocationDisplay::kAddress].size(), 2 * sizeof(void *) + 1);
+    EXPECT_EQ(list.ItemTexts(0)[AllocationList::kAddress].size(), 2 * sizeof(void *) + 1);
     FreeMyHeap(heap);
 }
 
 TEST(AllocationList, SelectByAddress)
 {
-    CAllocationDisplay list;
+    AllocationList list;
     QSignalSpy notified(&list, &platform::OwnerDrawListBox::selectionChanged);
     EXPECT_EQ(list.SelectByAddress(Address(0x1000)), -1) << "empty list";
     EXPECT_EQ(list.GetCurSel(), -1);
@@ -107,8 +107,8 @@ TEST(AllocationList, SelectByAddress)
 
 TEST(AllocationList, NamesItsClassAndItsBase)
 {
-    CAllocationDisplay list;
-    EXPECT_STREQ(list.metaObject()->className(), "CAllocationDisplay");
+    AllocationList list;
+    EXPECT_STREQ(list.metaObject()->className(), "AllocationList");
     EXPECT_TRUE(list.inherits("platform::OwnerDrawListBox"));
 }
 
@@ -134,7 +134,7 @@ protected:
         font.setStyleStrategy(QFont::NoAntialias);
         window.setFont(font);
         auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(list = new CAllocationDisplay);
+        layout->addWidget(list = new AllocationList);
         layout->addWidget(button = new QPushButton("Free"));
         window.resize(400, 200);
         window.show();
@@ -164,7 +164,7 @@ protected:
     }
 
     QWidget window;
-    CAllocationDisplay *list = nullptr;
+    AllocationList *list = nullptr;
     QPushButton *button = nullptr;
 };
 
@@ -226,7 +226,7 @@ TEST_F(ColouredList, EveryAddressShowsItsLeadingDigit)
         int ink = 0;
         for (int y = r.top; y < r.bottom; ++y)
             ink += image.pixel(0, y) != kWindow;
-        EXPECT_EQ(ink, 0) << list->ItemTexts(index)[CAllocationDisplay::kAddress].toStdString() << " reaches the edge";
+        EXPECT_EQ(ink, 0) << list->ItemTexts(index)[AllocationList::kAddress].toStdString() << " reaches the edge";
     }
 }
 

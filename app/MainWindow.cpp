@@ -1,23 +1,23 @@
-#include "app/COstrelDlg.h"
+#include "app/MainWindow.h"
 
-#include "app/CAboutDlg.h"
+#include "app/AboutDialog.h"
 #include "resources/StringId.h"
 #include "app/PaneLayout.h"
 #include "app/PlayInputGuard.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
-#include "log/CTraceList.h"
+#include "log/EventLog.h"
 #include "platform/DialogBuilder.h"
 #include "platform/MenuBuilder.h"
 #include "platform/Text.h"
 #include "platform/WindowSystem.h"
-#include "script/CScriptEditor.h"
+#include "script/ScriptEditor.h"
 #include "script/ScriptFiles.h"
 #include "script/ScriptLanguage.h"
 #include "script/ScriptPlayer.h"
 #include "script/WindowCapture.h"
-#include "views/CAllocationDisplay.h"
-#include "views/CMemoryMap.h"
+#include "views/AllocationList.h"
+#include "views/MemoryMapView.h"
 #include "views/HeapStatusBar.h"
 #include "views/MapExport.h"
 #include "views/MapLegend.h"
@@ -101,7 +101,7 @@ QString DroppedFile(const QMimeData *data)
 
 } // namespace
 
-COstrelDlg::COstrelDlg(QWidget *parent) : QDialog(parent), icon(platform::LoadIcon(kMainIcon))
+MainWindow::MainWindow(QWidget *parent) : QDialog(parent), icon(platform::LoadIcon(kMainIcon))
 {
     OnInitDialog();
 }
@@ -109,7 +109,7 @@ COstrelDlg::COstrelDlg(QWidget *parent) : QDialog(parent), icon(platform::LoadIc
 // The controls go with the client widget. Nothing can reach the heap once its window has
 // gone, so it goes back to the system here rather than with the process: a program that
 // makes more than one window (the tests do) must not keep a region and a lock for each.
-COstrelDlg::~COstrelDlg()
+MainWindow::~MainWindow()
 {
     // The map outlives this part of the window (it goes with the client widget) and must
     // not ask it anything on the way out.
@@ -117,7 +117,7 @@ COstrelDlg::~COstrelDlg()
     FreeMyHeap(heap);
 }
 
-void COstrelDlg::OnInitDialog()
+void MainWindow::OnInitDialog()
 {
     const DialogTemplate &dialog = *FindDialog(kMainDialog);
     setWindowTitle(platform::ToQString(dialog.caption));
@@ -131,11 +131,11 @@ void COstrelDlg::OnInitDialog()
         platform::BuildDialog(dialog, *client, [](const DialogControl &control, QWidget *parent) -> QWidget * {
             switch (control.id) {
             case kLogList:
-                return new CTraceList(parent);
+                return new EventLog(parent);
             case kMemoryMap:
-                return new CMemoryMap(parent);
+                return new MemoryMapView(parent);
             case kAllocationList:
-                return new CAllocationDisplay(parent);
+                return new AllocationList(parent);
             default:
                 return nullptr;
             }
@@ -182,10 +182,10 @@ void COstrelDlg::OnInitDialog()
     UpdateControls();
 }
 
-void COstrelDlg::DoDataExchange(const platform::DialogControls &controls)
+void MainWindow::DoDataExchange(const platform::DialogControls &controls)
 {
-    log = controls.As<CTraceList>(kLogList);
-    memoryMap = controls.As<CMemoryMap>(kMemoryMap);
+    log = controls.As<EventLog>(kLogList);
+    memoryMap = controls.As<MemoryMapView>(kMemoryMap);
     heapSizeBox = controls.As<QComboBox>(kHeapSizeBox);
     createButton = controls.As<QPushButton>(kCreateHeapButton);
     freeHeapButton = controls.As<QPushButton>(kFreeHeapButton);
@@ -193,7 +193,7 @@ void COstrelDlg::DoDataExchange(const platform::DialogControls &controls)
     for (std::size_t i = 0; i < allocateButtons.size(); ++i)
         allocateButtons[i] = controls.As<QPushButton>(kAlloc1KButton + static_cast<int>(i));
     minimumSizeFrame = controls.Control(kMinimumSizeFrame);
-    allocationList = controls.As<CAllocationDisplay>(kAllocationList);
+    allocationList = controls.As<AllocationList>(kAllocationList);
     freeButton = controls.As<QPushButton>(kFreeBlockButton);
     clearLogButton = controls.As<QPushButton>(kClearLogButton);
     statisticsText = controls.As<QPlainTextEdit>(kStatisticsText);
@@ -203,40 +203,40 @@ void COstrelDlg::DoDataExchange(const platform::DialogControls &controls)
     captureButton = controls.As<QPushButton>(kCaptureButton);
 }
 
-void COstrelDlg::ConnectControls()
+void MainWindow::ConnectControls()
 {
-    connect(createButton, &QPushButton::clicked, this, &COstrelDlg::OnCreateHeap);
-    connect(freeHeapButton, &QPushButton::clicked, this, &COstrelDlg::OnFreeHeap);
-    connect(coalesceButton, &QPushButton::clicked, this, &COstrelDlg::OnCoalesceHeap);
+    connect(createButton, &QPushButton::clicked, this, &MainWindow::OnCreateHeap);
+    connect(freeHeapButton, &QPushButton::clicked, this, &MainWindow::OnFreeHeap);
+    connect(coalesceButton, &QPushButton::clicked, this, &MainWindow::OnCoalesceHeap);
     for (std::size_t i = 0; i < allocateButtons.size(); ++i) {
         const std::uint32_t size = kAllocateSizes[i];
         connect(allocateButtons[i], &QPushButton::clicked, this, [this, size] { OnAllocate(size); });
     }
-    connect(allocationList, &CAllocationDisplay::selectionChanged, this, &COstrelDlg::OnAllocationSelChange);
-    connect(freeButton, &QPushButton::clicked, this, &COstrelDlg::OnFreeBlock);
-    connect(heapSizeBox, &QComboBox::currentIndexChanged, this, &COstrelDlg::UpdateControls);
-    connect(clearLogButton, &QPushButton::clicked, this, &COstrelDlg::OnClearLog);
-    connect(smallAllocButton, &QPushButton::clicked, this, &COstrelDlg::OnSmallAlloc);
-    connect(recordBox, &QCheckBox::clicked, this, &COstrelDlg::UpdateControls);
-    connect(sizeButton, &QPushButton::clicked, this, &COstrelDlg::OnSizeButton);
-    connect(captureButton, &QPushButton::clicked, this, &COstrelDlg::OnCaptureButton);
+    connect(allocationList, &AllocationList::selectionChanged, this, &MainWindow::OnAllocationSelChange);
+    connect(freeButton, &QPushButton::clicked, this, &MainWindow::OnFreeBlock);
+    connect(heapSizeBox, &QComboBox::currentIndexChanged, this, &MainWindow::UpdateControls);
+    connect(clearLogButton, &QPushButton::clicked, this, &MainWindow::OnClearLog);
+    connect(smallAllocButton, &QPushButton::clicked, this, &MainWindow::OnSmallAlloc);
+    connect(recordBox, &QCheckBox::clicked, this, &MainWindow::UpdateControls);
+    connect(sizeButton, &QPushButton::clicked, this, &MainWindow::OnSizeButton);
+    connect(captureButton, &QPushButton::clicked, this, &MainWindow::OnCaptureButton);
     AddZoomShortcuts();
     // The block under the mouse in one view is marked in the other; the selection stays.
-    connect(memoryMap, &CMemoryMap::blockHovered, allocationList, &CAllocationDisplay::SetHoverAddress);
-    connect(allocationList, &CAllocationDisplay::rowHovered, memoryMap, &CMemoryMap::SetMarkedBlock);
+    connect(memoryMap, &MemoryMapView::blockHovered, allocationList, &AllocationList::SetHoverAddress);
+    connect(allocationList, &AllocationList::rowHovered, memoryMap, &MemoryMapView::SetMarkedBlock);
 }
 
 // Ctrl+= (and Ctrl++) and Ctrl+- zoom the map in and out around the pointer, Ctrl+0 shows
 // the whole heap again; they work wherever the focus is in the window.
-void COstrelDlg::AddZoomShortcuts()
+void MainWindow::AddZoomShortcuts()
 {
     const struct {
         QList<QKeySequence> keys;
-        void (CMemoryMap::*zoom)();
+        void (MemoryMapView::*zoom)();
     } shortcuts[] = {
-        {{QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)}, &CMemoryMap::ZoomIn},
-        {{QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &CMemoryMap::ZoomOut},
-        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, &CMemoryMap::ResetZoom},
+        {{QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)}, &MemoryMapView::ZoomIn},
+        {{QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &MemoryMapView::ZoomOut},
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, &MemoryMapView::ResetZoom},
     };
     for (const auto &shortcut : shortcuts) {
         auto *action = new QAction(this);
@@ -247,7 +247,7 @@ void COstrelDlg::AddZoomShortcuts()
     }
 }
 
-void COstrelDlg::BuildMenu()
+void MainWindow::BuildMenu()
 {
     platform::BuildMenuBar(*FindMenu(kMainMenu), *menuBar);
     for (QAction *action : menuBar->actions()) {
@@ -255,22 +255,22 @@ void COstrelDlg::BuildMenu()
         if (!popup)
             continue;
         connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnInitMenuPopup(popup); });
-        connect(popup, &QMenu::aboutToHide, this, &COstrelDlg::UpdateKeyCommands);
+        connect(popup, &QMenu::aboutToHide, this, &MainWindow::UpdateKeyCommands);
         for (QAction *command : popup->actions()) {
             switch (platform::CommandId(command)) {
-            case kCmdSaveLog: connect(command, &QAction::triggered, this, &COstrelDlg::OnSaveLog); break;
-            case kCmdExit: connect(command, &QAction::triggered, this, &COstrelDlg::OnExit); break;
+            case kCmdSaveLog: connect(command, &QAction::triggered, this, &MainWindow::OnSaveLog); break;
+            case kCmdExit: connect(command, &QAction::triggered, this, &MainWindow::OnExit); break;
             case kCmdExportMap: connect(command, &QAction::triggered, this, [this] { ExportMap(*memoryMap, this); }); break;
-            case kCmdSaveScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnSaveScript); break;
-            case kCmdLoadScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnLoadScript); break;
-            case kCmdPlayScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnPlayScript); break;
-            case kCmdStopScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnStopScript); break;
-            case kCmdClearScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnClearScript); break;
-            case kCmdEditScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnEditScript); break;
-            case kCmdStepScript: connect(command, &QAction::triggered, this, &COstrelDlg::OnStepScript); break;
-            case kCmdUndo: connect(command, &QAction::triggered, this, &COstrelDlg::Undo); break;
-            case kCmdRedo: connect(command, &QAction::triggered, this, &COstrelDlg::Redo); break;
-            case kCmdAbout: connect(command, &QAction::triggered, this, &COstrelDlg::OnAbout); break;
+            case kCmdSaveScript: connect(command, &QAction::triggered, this, &MainWindow::OnSaveScript); break;
+            case kCmdLoadScript: connect(command, &QAction::triggered, this, &MainWindow::OnLoadScript); break;
+            case kCmdPlayScript: connect(command, &QAction::triggered, this, &MainWindow::OnPlayScript); break;
+            case kCmdStopScript: connect(command, &QAction::triggered, this, &MainWindow::OnStopScript); break;
+            case kCmdClearScript: connect(command, &QAction::triggered, this, &MainWindow::OnClearScript); break;
+            case kCmdEditScript: connect(command, &QAction::triggered, this, &MainWindow::OnEditScript); break;
+            case kCmdStepScript: connect(command, &QAction::triggered, this, &MainWindow::OnStepScript); break;
+            case kCmdUndo: connect(command, &QAction::triggered, this, &MainWindow::Undo); break;
+            case kCmdRedo: connect(command, &QAction::triggered, this, &MainWindow::Redo); break;
+            case kCmdAbout: connect(command, &QAction::triggered, this, &MainWindow::OnAbout); break;
             default: break;
             }
         }
@@ -279,20 +279,20 @@ void COstrelDlg::BuildMenu()
 
 // The hidden frame covers the left-hand controls; with the menu bar above it, it is the
 // smallest the window may become.
-void COstrelDlg::UpdateMinimumSize()
+void MainWindow::UpdateMinimumSize()
 {
     const QRect frame = minimumSizeFrame->geometry();
     setMinimumSize(frame.width(), frame.height() + ExtraHeight());
 }
 
-int COstrelDlg::ExtraHeight() const
+int MainWindow::ExtraHeight() const
 {
     return menuBar->sizeHint().height() + legend->sizeHint().height() + statusBar->sizeHint().height();
 }
 
-void COstrelDlg::ShowChangeText(const QString &text) { statusBar->ShowChangeText(text); }
+void MainWindow::ShowChangeText(const QString &text) { statusBar->ShowChangeText(text); }
 
-void COstrelDlg::OnSize(int cx, int cy)
+void MainWindow::OnSize(int cx, int cy)
 {
     if (!log || !memoryMap || !allocationList)
         return;
@@ -303,7 +303,7 @@ void COstrelDlg::OnSize(int cx, int cy)
     allocationList->setGeometry(panes.list);
 }
 
-void COstrelDlg::UpdateControls()
+void MainWindow::UpdateControls()
 {
     // Disabling the control that has the focus makes Qt pass the focus on at once, before the
     // controls enabled further down exist for it: after CreateMyHeap from the keyboard it would
@@ -326,7 +326,7 @@ void COstrelDlg::UpdateControls()
 }
 
 // Their keys work while the menu is closed, so they follow the state at once.
-void COstrelDlg::UpdateKeyCommands()
+void MainWindow::UpdateKeyCommands()
 {
     if (QAction *undo = platform::FindCommand(*menuBar, kCmdUndo))
         undo->setEnabled(CanUndo());
@@ -336,7 +336,7 @@ void COstrelDlg::UpdateKeyCommands()
         step->setEnabled(!playing); // grayed in the open menu when there is nothing to play
 }
 
-void COstrelDlg::FocusNextEnabledAfter(QWidget *control)
+void MainWindow::FocusNextEnabledAfter(QWidget *control)
 {
     for (QWidget *next = control->nextInFocusChain(); next && next != control; next = next->nextInFocusChain()) {
         if (client->isAncestorOf(next) && next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)) {
@@ -346,7 +346,7 @@ void COstrelDlg::FocusNextEnabledAfter(QWidget *control)
     }
 }
 
-void COstrelDlg::OnInitMenuPopup(QMenu *popup)
+void MainWindow::OnInitMenuPopup(QMenu *popup)
 {
     const bool hasScript = !scriptBuffer.isEmpty();
     const bool hasLog = log->GetCount() > 0;
@@ -389,39 +389,39 @@ void COstrelDlg::OnInitMenuPopup(QMenu *popup)
     }
 }
 
-void COstrelDlg::OnAllocationSelChange()
+void MainWindow::OnAllocationSelChange()
 {
     UpdateControls();
     memoryMap->update();
 }
 
-void COstrelDlg::OnClearLog() { log->ResetContent(); }
+void MainWindow::OnClearLog() { log->ResetContent(); }
 
-void COstrelDlg::OnSaveLog() { log->SaveLog(); }
+void MainWindow::OnSaveLog() { log->SaveLog(); }
 
-void COstrelDlg::OnClearScript()
+void MainWindow::OnClearScript()
 {
     scriptBuffer.clear();
     Origin() = {};
     ScriptReplaced();
 }
 
-void COstrelDlg::ScriptReplaced()
+void MainWindow::ScriptReplaced()
 {
     history.ForgetLines();
     recordedLine = -1;
     stepPosition = {};
 }
 
-void COstrelDlg::OnAbout()
+void MainWindow::OnAbout()
 {
-    CAboutDlg about(this);
+    AboutDialog about(this);
     about.exec();
 }
 
-void COstrelDlg::OnExit() { close(); }
+void MainWindow::OnExit() { close(); }
 
-void COstrelDlg::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (playing) {
         closeRequested = true;
@@ -433,14 +433,14 @@ void COstrelDlg::closeEvent(QCloseEvent *event)
     done(QDialog::Accepted);
 }
 
-void COstrelDlg::BeginPlay()
+void MainWindow::BeginPlay()
 {
     playing = true;
     stopRequested = false;
     sinceEvents.start();
 }
 
-void COstrelDlg::EndPlay()
+void MainWindow::EndPlay()
 {
     playing = false;
     UpdateKeyCommands();
@@ -450,7 +450,7 @@ void COstrelDlg::EndPlay()
     }
 }
 
-void COstrelDlg::keyPressEvent(QKeyEvent *event)
+void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     // Enter and Escape never end the window. A push button with the focus takes Enter itself
     // and is pressed before the window sees the key.
@@ -465,29 +465,29 @@ void COstrelDlg::keyPressEvent(QKeyEvent *event)
     }
 }
 
-int COstrelDlg::AddEvent(TraceEvent *event) { return log->AddEvent(event); }
+int MainWindow::AddEvent(TraceEvent *event) { return log->AddEvent(event); }
 
-bool COstrelDlg::IsRecording() const { return recordBox->isChecked(); }
+bool MainWindow::IsRecording() const { return recordBox->isChecked(); }
 
 // Unlike a bare tick, this also updates Size, which is enabled only while Record is ticked.
-void COstrelDlg::SetRecording(bool ticked)
+void MainWindow::SetRecording(bool ticked)
 {
     recordBox->setChecked(ticked);
     UpdateControls();
 }
 
-void COstrelDlg::RepaintMemoryMap()
+void MainWindow::RepaintMemoryMap()
 {
     memoryMap->repaint();
 }
 
-void COstrelDlg::Sleep(int milliseconds)
+void MainWindow::Sleep(int milliseconds)
 {
     WaitProcessingEvents(std::max(milliseconds, 0), QEventLoop::AllEvents);
     sinceEvents.start();
 }
 
-bool COstrelDlg::StopRequested()
+bool MainWindow::StopRequested()
 {
     if (playing && sinceEvents.hasExpired(kPlayAnswerMs)) {
         QCoreApplication::processEvents();
@@ -496,7 +496,7 @@ bool COstrelDlg::StopRequested()
     return stopRequested;
 }
 
-void COstrelDlg::SetOuterSize(int width, int height)
+void MainWindow::SetOuterSize(int width, int height)
 {
     // The frame as the X server has it: Qt's idea of it can lag behind the window manager.
     const std::optional<QSize> serverSize = windowHandle() ? platform::AppliedWindowSize(*windowHandle()) : std::nullopt;
@@ -519,9 +519,9 @@ void COstrelDlg::SetOuterSize(int width, int height)
         WaitProcessingEvents(10);
 }
 
-void COstrelDlg::OnSaveScript() { SaveScript(*this); }
+void MainWindow::OnSaveScript() { SaveScript(*this); }
 
-bool COstrelDlg::OpenScriptFile(const QString &path)
+bool MainWindow::OpenScriptFile(const QString &path)
 {
     if (playing)
         return false;
@@ -531,13 +531,13 @@ bool COstrelDlg::OpenScriptFile(const QString &path)
     return loaded;
 }
 
-void COstrelDlg::dragEnterEvent(QDragEnterEvent *event)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!playing && !DroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void COstrelDlg::dropEvent(QDropEvent *event)
+void MainWindow::dropEvent(QDropEvent *event)
 {
     const QString path = DroppedFile(event->mimeData());
     if (path.isEmpty() || playing)
@@ -546,7 +546,7 @@ void COstrelDlg::dropEvent(QDropEvent *event)
     OpenScriptFile(path);
 }
 
-void COstrelDlg::OnLoadScript()
+void MainWindow::OnLoadScript()
 {
     const QStringList before = scriptBuffer;
     LoadScript(*this);
@@ -554,7 +554,7 @@ void COstrelDlg::OnLoadScript()
         ScriptReplaced();
 }
 
-void COstrelDlg::OnPlayScript()
+void MainWindow::OnPlayScript()
 {
     BeginPlay();
     try {
@@ -574,13 +574,13 @@ void COstrelDlg::OnPlayScript()
     EndPlay();
 }
 
-void COstrelDlg::OnStopScript()
+void MainWindow::OnStopScript()
 {
     if (playing)
         stopRequested = true;
 }
 
-void COstrelDlg::OnStepScript()
+void MainWindow::OnStepScript()
 {
     if (playing || scriptBuffer.isEmpty())
         return;
@@ -593,7 +593,7 @@ void COstrelDlg::OnStepScript()
     EndPlay();
 }
 
-QString COstrelDlg::StepMenuText()
+QString MainWindow::StepMenuText()
 {
     const qsizetype next = NextScriptLine(*this, stepPosition);
     if (next >= scriptBuffer.size())
@@ -605,7 +605,7 @@ QString COstrelDlg::StepMenuText()
                                     line.size() > kShown ? line.left(kShown) + QChar(0x2026) : line);
 }
 
-void COstrelDlg::OnEditScript()
+void MainWindow::OnEditScript()
 {
     const QStringList before = scriptBuffer;
     EditScript(*this);
@@ -613,6 +613,6 @@ void COstrelDlg::OnEditScript()
         ScriptReplaced();
 }
 
-void COstrelDlg::OnSizeButton() { ::OnSizeButton(*this); }
+void MainWindow::OnSizeButton() { ::OnSizeButton(*this); }
 
-void COstrelDlg::OnCaptureButton() { ::OnCaptureButton(*this); }
+void MainWindow::OnCaptureButton() { ::OnCaptureButton(*this); }

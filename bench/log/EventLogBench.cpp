@@ -1,7 +1,7 @@
 // What the log costs per event: adding (with and apart from measuring the text), painting a
 // short and a very long list, the memory an event takes, and one huge entry added and shown.
 #include "events/TraceEvent.h"
-#include "log/CTraceList.h"
+#include "log/EventLog.h"
 #include "platform/Gdi.h"
 
 #include <benchmark/benchmark.h>
@@ -45,9 +45,9 @@ std::vector<TraceEvent *> MakeEvents(int count, TraceEvent *(*make)(int) = &Make
     return events;
 }
 
-std::unique_ptr<CTraceList> MakeList()
+std::unique_ptr<EventLog> MakeList()
 {
-    auto list = std::make_unique<CTraceList>();
+    auto list = std::make_unique<EventLog>();
     list->resize(600, 300);
     list->show();
     return list;

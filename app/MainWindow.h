@@ -21,11 +21,11 @@
 #include <cstdint>
 #include <vector>
 
-class CAllocationDisplay;
-class CMemoryMap;
+class AllocationList;
+class MemoryMapView;
 class HeapStatusBar;
 class MapLegend;
-class CTraceList;
+class EventLog;
 class QCheckBox;
 class QComboBox;
 class QMenu;
@@ -34,12 +34,12 @@ class QPlainTextEdit;
 class QPushButton;
 struct MyHeap;
 
-class COstrelDlg : public QDialog, public ScriptHost, public MemoryMapHost {
+class MainWindow : public QDialog, public ScriptHost, public MemoryMapHost {
     Q_OBJECT
 
 public:
-    explicit COstrelDlg(QWidget *parent = nullptr);
-    ~COstrelDlg() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // ScriptHost: the heap operations. None enables or disables controls.
     void DoCreateHeap(std::uint32_t size) override;
@@ -93,13 +93,13 @@ public:
     // the selection and the recorded script were before and after it.
     class HeapStepScope {
     public:
-        HeapStepScope(COstrelDlg &window, HeapStepKind kind, std::int64_t value);
+        HeapStepScope(MainWindow &window, HeapStepKind kind, std::int64_t value);
         ~HeapStepScope();
         HeapStepScope(const HeapStepScope &) = delete;
         HeapStepScope &operator=(const HeapStepScope &) = delete;
 
     private:
-        COstrelDlg &window;
+        MainWindow &window;
         int exceptions; // in flight when the operation began
     };
 
@@ -122,7 +122,7 @@ public:
     // The client widget below the menu bar: the coordinates and sizes of OnSize are its own.
     QWidget *Client() const { return client; }
     QMenuBar *MenuBar() const { return menuBar; }
-    CMemoryMap *MemoryMap() const { return memoryMap; }
+    MemoryMapView *MemoryMap() const { return memoryMap; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -201,15 +201,15 @@ private:
     HeapStatistics statistics{};
     HeapFigures figures{};
     QStringList scriptBuffer;
-    CTraceList *log = nullptr;
-    CMemoryMap *memoryMap = nullptr;
+    EventLog *log = nullptr;
+    MemoryMapView *memoryMap = nullptr;
     QComboBox *heapSizeBox = nullptr;
     QPushButton *createButton = nullptr;
     QPushButton *freeHeapButton = nullptr;
     QPushButton *coalesceButton = nullptr;
     std::array<QPushButton *, 7> allocateButtons{};
     QWidget *minimumSizeFrame = nullptr;
-    CAllocationDisplay *allocationList = nullptr;
+    AllocationList *allocationList = nullptr;
     QPushButton *freeButton = nullptr;
     QPushButton *clearLogButton = nullptr;
     QPlainTextEdit *statisticsText = nullptr;

@@ -8,10 +8,10 @@
 class QPlainTextEdit;
 class ScriptHost;
 
-class CScriptEditor : public QDialog {
+class ScriptEditor : public QDialog {
     Q_OBJECT
 public:
-    explicit CScriptEditor(QWidget *parent = nullptr);
+    explicit ScriptEditor(QWidget *parent = nullptr);
 
     // Filled by the caller before the dialog is shown, read by it after OK.
     QStringList lines;

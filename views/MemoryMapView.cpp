@@ -1,4 +1,4 @@
-#include "views/CMemoryMap.h"
+#include "views/MemoryMapView.h"
 
 #include "heap/MyHeap.h"
 #include "platform/Gdi.h"
@@ -133,7 +133,7 @@ QColor MapQColor(MapColor color, const QPalette &palette)
                                          : platform::FromColorRef(MapColorRef(color));
 }
 
-CMemoryMap::CMemoryMap(QWidget *parent) : QWidget(parent), blocksMoved_(this)
+MemoryMapView::MemoryMapView(QWidget *parent) : QWidget(parent), blocksMoved_(this)
 {
     // The pixel row between the heap area and the area below is left as the erase leaves it.
     setAutoFillBackground(true);
@@ -149,48 +149,48 @@ CMemoryMap::CMemoryMap(QWidget *parent) : QWidget(parent), blocksMoved_(this)
     connect(scrollBar_, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
-CMemoryMap::~CMemoryMap() = default;
+MemoryMapView::~MemoryMapView() = default;
 
-void CMemoryMap::AddBlock(const BlockInfo &info)
+void MemoryMapView::AddBlock(const BlockInfo &info)
 {
     MemoryMapState::AddBlock(info);
     if (blocksMoved_.From(static_cast<int>(std::min<std::size_t>(blocks.size() - 1, INT_MAX))))
         update();
 }
 
-void CMemoryMap::ResetBlocks()
+void MemoryMapView::ResetBlocks()
 {
     MemoryMapState::ResetBlocks();
     if (blocksMoved_.From(0))
         update();
 }
 
-bool CMemoryMap::IsBlockSelected(std::size_t index) const
+bool MemoryMapView::IsBlockSelected(std::size_t index) const
 {
     return index < blocks.size() && blocks[index].block == Selected();
 }
 
-void CMemoryMap::SelectBlock(std::size_t index)
+void MemoryMapView::SelectBlock(std::size_t index)
 {
     if (index < blocks.size() && host_)
         host_->Select(blocks[index].block);
 }
 
-void CMemoryMap::SetChangeMarks(std::vector<std::size_t> indices)
+void MemoryMapView::SetChangeMarks(std::vector<std::size_t> indices)
 {
     changeMarks = std::move(indices);
     update();
 }
 
-void CMemoryMap::SetPopupHandler(MapPopupHandler handler) { PopupHandler() = std::move(handler); }
+void MemoryMapView::SetPopupHandler(MapPopupHandler handler) { PopupHandler() = std::move(handler); }
 
-void CMemoryMap::paintEvent(QPaintEvent *)
+void MemoryMapView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     PaintMap(painter, false);
 }
 
-void CMemoryMap::PaintMap(QPainter &painter, bool vector)
+void MemoryMapView::PaintMap(QPainter &painter, bool vector)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
 
@@ -260,7 +260,7 @@ void CMemoryMap::PaintMap(QPainter &painter, bool vector)
 
 // The hovered block's outline drawn again in the highlight colour: the block stands out
 // whatever its width, and no pixel of its fill or label changes.
-void CMemoryMap::PaintHoverMark(QPainter &painter, const MapLayout &layout, bool vector) const
+void MemoryMapView::PaintHoverMark(QPainter &painter, const MapLayout &layout, bool vector) const
 {
     if (!marked_)
         return;
@@ -277,14 +277,14 @@ void CMemoryMap::PaintHoverMark(QPainter &painter, const MapLayout &layout, bool
     batch.Flush();
 }
 
-int CMemoryMap::RowsHeight() const
+int MemoryMapView::RowsHeight() const
 {
     return zoom_ > 1 && scrollBar_ ? std::max(0, height() - scrollBar_->sizeHint().height()) : height();
 }
 
-std::int64_t CMemoryMap::ScrollX() const { return zoom_ > 1 ? scrollBar_->value() : 0; }
+std::int64_t MemoryMapView::ScrollX() const { return zoom_ > 1 ? scrollBar_->value() : 0; }
 
-void CMemoryMap::UpdateScrollBar()
+void MemoryMapView::UpdateScrollBar()
 {
     const int bar = scrollBar_->sizeHint().height();
     scrollBar_->setGeometry(0, height() - bar, width(), bar);
@@ -296,7 +296,7 @@ void CMemoryMap::UpdateScrollBar()
     scrollBar_->setVisible(zoom_ > 1);
 }
 
-void CMemoryMap::ZoomAt(int zoom, const QPoint &anchor)
+void MemoryMapView::ZoomAt(int zoom, const QPoint &anchor)
 {
     zoom = std::clamp(zoom, 1, kMaxZoom);
     if (zoom == zoom_)
@@ -321,21 +321,21 @@ void CMemoryMap::ZoomAt(int zoom, const QPoint &anchor)
     update();
 }
 
-QPoint CMemoryMap::ZoomAnchor() const
+QPoint MemoryMapView::ZoomAnchor() const
 {
     const QPoint pointer = mapFromGlobal(QCursor::pos());
     return rect().contains(pointer) ? pointer : rect().center();
 }
 
-void CMemoryMap::ZoomIn() { ZoomAt(zoom_ * 2, ZoomAnchor()); }
+void MemoryMapView::ZoomIn() { ZoomAt(zoom_ * 2, ZoomAnchor()); }
 
-void CMemoryMap::ZoomOut() { ZoomAt(zoom_ / 2, ZoomAnchor()); }
+void MemoryMapView::ZoomOut() { ZoomAt(zoom_ / 2, ZoomAnchor()); }
 
-void CMemoryMap::ResetZoom() { ZoomAt(1, ZoomAnchor()); }
+void MemoryMapView::ResetZoom() { ZoomAt(1, ZoomAnchor()); }
 
-QString CMemoryMap::ToolTipAt(const QPoint &point) const { return MapSpotText(*this, SpotAt(*this, point.x(), point.y())); }
+QString MemoryMapView::ToolTipAt(const QPoint &point) const { return MapSpotText(*this, SpotAt(*this, point.x(), point.y())); }
 
-void CMemoryMap::SetMarkedBlock(const void *block)
+void MemoryMapView::SetMarkedBlock(const void *block)
 {
     if (block == marked_)
         return;
@@ -343,7 +343,7 @@ void CMemoryMap::SetMarkedBlock(const void *block)
     update();
 }
 
-void CMemoryMap::Hover(const QPoint &point)
+void MemoryMapView::Hover(const QPoint &point)
 {
     const std::ptrdiff_t index = BlockFromPoint(*this, point.x(), point.y());
     const void *block = index >= 0 ? blocks[static_cast<std::size_t>(index)].block : nullptr;
@@ -353,7 +353,7 @@ void CMemoryMap::Hover(const QPoint &point)
     emit blockHovered(block);
 }
 
-bool CMemoryMap::event(QEvent *event)
+bool MemoryMapView::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
@@ -367,13 +367,13 @@ bool CMemoryMap::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void CMemoryMap::mouseMoveEvent(QMouseEvent *event)
+void MemoryMapView::mouseMoveEvent(QMouseEvent *event)
 {
     Hover(event->position().toPoint());
     QWidget::mouseMoveEvent(event);
 }
 
-void CMemoryMap::leaveEvent(QEvent *event)
+void MemoryMapView::leaveEvent(QEvent *event)
 {
     if (marked_) {
         SetMarkedBlock(nullptr);
@@ -382,7 +382,7 @@ void CMemoryMap::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
-void CMemoryMap::wheelEvent(QWheelEvent *event)
+void MemoryMapView::wheelEvent(QWheelEvent *event)
 {
     if (!(event->modifiers() & Qt::ControlModifier)) {
         // Without Ctrl the wheel scrolls a zoomed map sideways.
@@ -400,14 +400,14 @@ void CMemoryMap::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-void CMemoryMap::resizeEvent(QResizeEvent *event)
+void MemoryMapView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     UpdateScrollBar();
     update();
 }
 
-std::ptrdiff_t CMemoryMap::HitTest(const QPoint &point)
+std::ptrdiff_t MemoryMapView::HitTest(const QPoint &point)
 {
     const std::ptrdiff_t index = BlockFromPoint(*this, point.x(), point.y());
     if (index >= 0)
@@ -415,7 +415,7 @@ std::ptrdiff_t CMemoryMap::HitTest(const QPoint &point)
     return index;
 }
 
-void CMemoryMap::mousePressEvent(QMouseEvent *event)
+void MemoryMapView::mousePressEvent(QMouseEvent *event)
 {
     const QPoint point = event->position().toPoint();
     switch (event->button()) {
@@ -433,7 +433,7 @@ void CMemoryMap::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
-void CMemoryMap::TrackPopup(std::ptrdiff_t index, const QPoint &point)
+void MemoryMapView::TrackPopup(std::ptrdiff_t index, const QPoint &point)
 {
     // The host has answered the selection; a host that refilled the map meanwhile leaves
     // nothing to offer the menu for.
@@ -449,7 +449,7 @@ void CMemoryMap::TrackPopup(std::ptrdiff_t index, const QPoint &point)
         free->setEnabled(blocks[static_cast<std::size_t>(index)].allocated != 0);
     popupBlock = index;
 
-    const QPointer<CMemoryMap> self(this);
+    const QPointer<MemoryMapView> self(this);
     QAction *chosen = PopupHandler() ? PopupHandler()(*menu, globalPos) : menu->exec(globalPos);
     if (!self)
         return; // the map went away while its menu was open, and the menu with it
@@ -459,13 +459,13 @@ void CMemoryMap::TrackPopup(std::ptrdiff_t index, const QPoint &point)
         OnCommand(command);
 }
 
-void CMemoryMap::OnCommand(unsigned id)
+void MemoryMapView::OnCommand(unsigned id)
 {
     if (id == resources::kCmdMapFree)
         OnFree();
 }
 
-void CMemoryMap::OnFree()
+void MemoryMapView::OnFree()
 {
     if (popupBlock < 0 || static_cast<std::size_t>(popupBlock) >= blocks.size())
         return;

@@ -1,4 +1,4 @@
-#include "views/CAllocationDisplay.h"
+#include "views/AllocationList.h"
 
 #include "platform/Gdi.h"
 #include "platform/Text.h"
@@ -53,13 +53,13 @@ bool AddressBelow(const BlockInfo &record, const void *address)
 
 } // namespace
 
-CAllocationDisplay::CAllocationDisplay(QWidget *parent) : OwnerDrawListBox(parent)
+AllocationList::AllocationList(QWidget *parent) : OwnerDrawListBox(parent)
 {
     // The pointer is followed without a button held, so that the map can mark its block.
     viewport()->setMouseTracking(true);
 }
 
-int CAllocationDisplay::AddString(const BlockInfo &record)
+int AllocationList::AddString(const BlockInfo &record)
 {
     if (!IsWindow())
         return -1;
@@ -74,39 +74,39 @@ int CAllocationDisplay::AddString(const BlockInfo &record)
     return position;
 }
 
-void CAllocationDisplay::ResetContent()
+void AllocationList::ResetContent()
 {
     OwnerDrawListBox::ResetContent();
     records_.clear(); // keeps its capacity for the next refill
 }
 
-const BlockInfo *CAllocationDisplay::GetItemData(int index) const
+const BlockInfo *AllocationList::GetItemData(int index) const
 {
     return index >= 0 && index < GetCount() ? &records_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-int CAllocationDisplay::IndexOfAddress(const void *address) const
+int AllocationList::IndexOfAddress(const void *address) const
 {
     // The records are in address order: the first match is where the address would go.
     const auto found = std::lower_bound(records_.begin(), records_.end(), address, AddressBelow);
     return found == records_.end() || found->data != address ? -1 : static_cast<int>(found - records_.begin());
 }
 
-int CAllocationDisplay::SelectByAddress(const void *address)
+int AllocationList::SelectByAddress(const void *address)
 {
     const int index = IndexOfAddress(address);
     SetCurSel(index);
     return index;
 }
 
-int CAllocationDisplay::CompareItem(const BlockInfo &item1, const BlockInfo &item2)
+int AllocationList::CompareItem(const BlockInfo &item1, const BlockInfo &item2)
 {
     const auto a = reinterpret_cast<std::uintptr_t>(item1.data);
     const auto b = reinterpret_cast<std::uintptr_t>(item2.data);
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-CAllocationDisplay::ColumnTexts CAllocationDisplay::ItemTexts(const BlockInfo &record)
+AllocationList::ColumnTexts AllocationList::ItemTexts(const BlockInfo &record)
 {
     return {platform::FormatText(QStringLiteral("%p "), record.data),
             platform::FormatText(QStringLiteral("%Id "), record.size),
@@ -114,13 +114,13 @@ CAllocationDisplay::ColumnTexts CAllocationDisplay::ItemTexts(const BlockInfo &r
             platform::LoadText(record.requested != 0 ? resources::StringId::Allocated : resources::StringId::Free)};
 }
 
-CAllocationDisplay::ColumnTexts CAllocationDisplay::ItemTexts(int index) const
+AllocationList::ColumnTexts AllocationList::ItemTexts(int index) const
 {
     const BlockInfo *record = GetItemData(index);
     return record ? ItemTexts(*record) : ColumnTexts{};
 }
 
-QStringList CAllocationDisplay::AccessibleItemTexts(int index) const
+QStringList AllocationList::AccessibleItemTexts(int index) const
 {
     if (!GetItemData(index))
         return {};
@@ -128,7 +128,7 @@ QStringList CAllocationDisplay::AccessibleItemTexts(int index) const
     return QStringList(texts.begin(), texts.end());
 }
 
-void CAllocationDisplay::SetHoverAddress(const void *address)
+void AllocationList::SetHoverAddress(const void *address)
 {
     if (address == hoverAddress_)
         return;
@@ -136,19 +136,19 @@ void CAllocationDisplay::SetHoverAddress(const void *address)
     viewport()->update();
 }
 
-void CAllocationDisplay::SetMarkedAddresses(std::vector<const void *> addresses)
+void AllocationList::SetMarkedAddresses(std::vector<const void *> addresses)
 {
     std::sort(addresses.begin(), addresses.end(), std::less<>());
     marked_ = std::move(addresses);
     viewport()->update();
 }
 
-bool CAllocationDisplay::IsMarked(const void *address) const
+bool AllocationList::IsMarked(const void *address) const
 {
     return std::binary_search(marked_.begin(), marked_.end(), address, std::less<>());
 }
 
-int CAllocationDisplay::WidthForColumns() const
+int AllocationList::WidthForColumns() const
 {
     const Columns &columns = ColumnStops();
     // One blank after the state word, as before the others, keeps it off the frame.
@@ -156,7 +156,7 @@ int CAllocationDisplay::WidthForColumns() const
     return columns.x4 + columns.stateWidth + blank + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
 }
 
-const CAllocationDisplay::Columns &CAllocationDisplay::ColumnStops() const
+const AllocationList::Columns &AllocationList::ColumnStops() const
 {
     if (columns_)
         return *columns_;
@@ -177,20 +177,20 @@ const CAllocationDisplay::Columns &CAllocationDisplay::ColumnStops() const
     return *columns_;
 }
 
-void CAllocationDisplay::MeasureItem(platform::MeasureItemStruct &item)
+void AllocationList::MeasureItem(platform::MeasureItemStruct &item)
 {
     // Rows hold the numbers' font and the list's: the taller decides.
     item.itemHeight = std::max(item.itemHeight, QFontMetrics(ColumnStops().numbers).height());
 }
 
-void CAllocationDisplay::changeEvent(QEvent *event)
+void AllocationList::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
         columns_.reset();
     OwnerDrawListBox::changeEvent(event);
 }
 
-void CAllocationDisplay::DrawItem(const platform::DrawItemStruct &item)
+void AllocationList::DrawItem(const platform::DrawItemStruct &item)
 {
     using namespace platform;
     QPainter &painter = item.painter;
@@ -262,21 +262,21 @@ void CAllocationDisplay::DrawItem(const platform::DrawItemStruct &item)
         DrawFocusRect(painter, rect);
 }
 
-void CAllocationDisplay::mouseMoveEvent(QMouseEvent *event)
+void AllocationList::mouseMoveEvent(QMouseEvent *event)
 {
     OwnerDrawListBox::mouseMoveEvent(event);
     const BlockInfo *record = GetItemData(ItemAt(event->position().toPoint().y()));
     HoverRow(record ? record->data : nullptr);
 }
 
-bool CAllocationDisplay::viewportEvent(QEvent *event)
+bool AllocationList::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Leave)
         HoverRow(nullptr);
     return OwnerDrawListBox::viewportEvent(event);
 }
 
-void CAllocationDisplay::HoverRow(const void *address)
+void AllocationList::HoverRow(const void *address)
 {
     if (address == pointerRow_)
         return;

@@ -16,11 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-class CTraceList : public platform::OwnerDrawListBox {
+class EventLog : public platform::OwnerDrawListBox {
     Q_OBJECT
 
 public:
-    explicit CTraceList(QWidget *parent = nullptr);
+    explicit EventLog(QWidget *parent = nullptr);
 
     // Takes ownership of the event in every case. Returns the new entry's position, or -1
     // (the event destroyed at once) when the list window no longer exists.

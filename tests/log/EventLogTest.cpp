@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         window.resize(900, 400);
-        list = new CTraceList(&window);
+        list = new EventLog(&window);
         button = new QPushButton(QStringLiteral("Elsewhere"), &window);
         button->setGeometry(0, 350, 100, 30);
         QFont font = list->font();
@@ -41,7 +41,7 @@ protected:
     std::map<int, int> destroyed;
     int nextId = 0;
     QWidget window;
-    CTraceList *list = nullptr;
+    EventLog *list = nullptr;
     QPushButton *button = nullptr;
     int height = 0;
 };
@@ -109,7 +109,7 @@ TEST_F(TraceListTest, TheEndStaysInViewWhenAWideEntryBringsTheScrollBar)
 // the cut falls between characters.
 TEST_F(TraceListTest, ALongEntryShowsABoundedPrefixWithAMark)
 {
-    const qsizetype shown = CTraceList::kShownLength;
+    const qsizetype shown = EventLog::kShownLength;
     const qsizetype time = TraceComment(-1, QString()).GetDisplayText().size();
     const QString pair = QString::fromUtf16(u"\U0001F600");
     struct Case {
@@ -224,8 +224,8 @@ TEST_F(TraceListTest, ColoursBySelectionAndFocusInThreeColumns)
                     found += QColor(image.pixel(x, y)) == c.text;
             return found;
         };
-        const int thread = CTraceList::tagColumnWidth;
-        const int message = thread + CTraceList::threadColumnWidth;
+        const int thread = EventLog::tagColumnWidth;
+        const int message = thread + EventLog::threadColumnWidth;
         EXPECT_EQ(textPixels(0, thread), 0) << c.what;
         EXPECT_GT(textPixels(thread, message), 0) << c.what;
         EXPECT_GT(textPixels(message, row.right - 1), 0) << c.what;

@@ -28,13 +28,13 @@
 #include <optional>
 #include <vector>
 
-class CAllocationDisplay : public platform::OwnerDrawListBox {
+class AllocationList : public platform::OwnerDrawListBox {
     Q_OBJECT
 public:
     enum Column { kAddress, kSize, kRequested, kState, kColumnCount };
     using ColumnTexts = std::array<QString, kColumnCount>;
 
-    explicit CAllocationDisplay(QWidget *parent = nullptr);
+    explicit AllocationList(QWidget *parent = nullptr);
 
     // Adds a copy of the record where CompareItem places it, after records that compare equal,
     // and returns its index (-1 once the window is destroyed). Neither selects it nor moves the

@@ -1,11 +1,11 @@
-#include "app/CAboutDlg.h"
+#include "app/AboutDialog.h"
 
 #include "platform/DialogBuilder.h"
 #include "platform/Text.h"
 
 #include <QPushButton>
 
-CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     const resources::DialogTemplate &dialog = *resources::FindDialog(resources::kAboutDialog);
     setWindowTitle(platform::ToQString(dialog.caption));

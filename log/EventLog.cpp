@@ -1,4 +1,4 @@
-#include "log/CTraceList.h"
+#include "log/EventLog.h"
 
 #include "events/TraceEvent.h"
 #include "log/LogFile.h"
@@ -29,7 +29,7 @@ int CellHeight(const QFont &font)
 QString CutForDisplay(QString text)
 {
     const qsizetype length =
-        text.at(CTraceList::kShownLength - 1).isHighSurrogate() ? CTraceList::kShownLength - 1 : CTraceList::kShownLength;
+        text.at(EventLog::kShownLength - 1).isHighSurrogate() ? EventLog::kShownLength - 1 : EventLog::kShownLength;
     text.truncate(length);
     text += QChar(0x2026); // …
     text.squeeze();
@@ -38,12 +38,12 @@ QString CutForDisplay(QString text)
 
 } // namespace
 
-int CTraceList::tagColumnWidth = 0;
-int CTraceList::threadColumnWidth = 0;
+int EventLog::tagColumnWidth = 0;
+int EventLog::threadColumnWidth = 0;
 
-CTraceList::CTraceList(QWidget *parent) : OwnerDrawListBox(parent), defaultFontMetrics_(QApplication::font(this)) {}
+EventLog::EventLog(QWidget *parent) : OwnerDrawListBox(parent), defaultFontMetrics_(QApplication::font(this)) {}
 
-int CTraceList::AddEvent(TraceEvent *event)
+int EventLog::AddEvent(TraceEvent *event)
 {
     std::unique_ptr<TraceEvent> owned(event);
     if (!owned || !IsWindow())
@@ -75,7 +75,7 @@ int CTraceList::AddEvent(TraceEvent *event)
     return position;
 }
 
-void CTraceList::ResetContent()
+void EventLog::ResetContent()
 {
     maxExtent = 0;
     OwnerDrawListBox::ResetContent();
@@ -83,12 +83,12 @@ void CTraceList::ResetContent()
     events_.clear();
 }
 
-const TraceEvent *CTraceList::GetItemData(int index) const
+const TraceEvent *EventLog::GetItemData(int index) const
 {
     return index >= 0 && index < GetCount() ? events_[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-QString CTraceList::ShownDisplayText(int index) const
+QString EventLog::ShownDisplayText(int index) const
 {
     const TraceEvent *event = GetItemData(index);
     if (!event)
@@ -97,7 +97,7 @@ QString CTraceList::ShownDisplayText(int index) const
     return cut != cutTexts_.end() ? cut->second : event->GetDisplayText();
 }
 
-void CTraceList::SaveLog()
+void EventLog::SaveLog()
 {
     platform::FileDialogRequest request;
     request.save = true;
@@ -122,7 +122,7 @@ void CTraceList::SaveLog()
     }
 }
 
-QStringList CTraceList::AccessibleItemTexts(int index) const
+QStringList EventLog::AccessibleItemTexts(int index) const
 {
     const TraceEvent *event = GetItemData(index);
     if (!event)
@@ -130,7 +130,7 @@ QStringList CTraceList::AccessibleItemTexts(int index) const
     return {event->GetTagText(), event->GetThreadText(), ShownDisplayText(index)};
 }
 
-void CTraceList::MeasureItem(platform::MeasureItemStruct &item)
+void EventLog::MeasureItem(platform::MeasureItemStruct &item)
 {
     if (lineHeight == 0)
         lineHeight = CellHeight(font());
@@ -139,7 +139,7 @@ void CTraceList::MeasureItem(platform::MeasureItemStruct &item)
     item.itemHeight = (event ? event->GetLineCount() : 1) * lineHeight;
 }
 
-void CTraceList::DrawItem(const platform::DrawItemStruct &item)
+void EventLog::DrawItem(const platform::DrawItemStruct &item)
 {
     using namespace platform;
     QPainter &painter = item.painter;
@@ -186,7 +186,7 @@ void CTraceList::DrawItem(const platform::DrawItemStruct &item)
 
 // A horizontal scroll bar that comes with a wide entry, or a lower window, takes the bottom of
 // the client area: when the end was in view before, the view follows so that it stays in view.
-void CTraceList::resizeEvent(QResizeEvent *event)
+void EventLog::resizeEvent(QResizeEvent *event)
 {
     const int count = GetCount();
     const bool endWasInView = count > 0 && GetItemRect(count - 1).top < viewportHeight_;

@@ -1,0 +1,8 @@
+// Runs the main window until it is closed; the program ends with it.
+#pragma once
+
+#include <QString>
+
+// A script file named here is loaded once the window shows, from inside the window's own loop,
+// so that a message box about the file has the window behind it.
+void RunMainWindow(const QString &scriptFile = QString());
