@@ -23,8 +23,6 @@ private:
 
 static_assert(Placement{}.roving == kFirstBlockOffset, "a new placement roves from the first block");
 
-std::uint32_t RoundedRequest(std::uint32_t n) { return (n + 3) & ~std::uint32_t{3}; }
-
 bool Fits(const MyHeapBlock *block, std::uint32_t rounded)
 {
     return BlockIsFree(block) && BlockSize(block) >= rounded;
@@ -135,7 +133,7 @@ void *AllocateMyHeap(MyHeap *heap, Placement &placement, std::uint32_t n)
 {
     if (n == 0 || !heap)
         return nullptr;
-    const std::uint32_t rounded = RoundedRequest(n);
+    const std::uint32_t rounded = (n + 3) & ~std::uint32_t{3};
     // Requests above 2^32 - 4 wrap to 0 and would otherwise take any free block.
     if (rounded == 0)
         return nullptr;
@@ -149,6 +147,7 @@ void *AllocateMyHeap(MyHeap *heap, Placement &placement, std::uint32_t n)
     if (!block)
         return nullptr;
     TakeBlock(heap, block, rounded, n);
+    // The split remainder's header, or the next block's (the region's end past the last).
     placement.roving = OffsetOf(heap, block) + kBlockHeaderSize + BlockSize(block);
     return BlockData(block);
 }
