@@ -1,7 +1,8 @@
 // Each placement policy on one fragmented 1 MiB heap: the same 15,000 seeded requests,
-// allocations and frees of blocks of 8 to 512 bytes, as a script comparing the policies
-// would play them. The "with figures" form also walks the heap and writes its figures row
-// after every request, which is what a figures run adds to each line.
+// allocations and frees of blocks of 8 to 512 bytes (several thousand blocks, as traces of
+// small objects make) or of 8 to 8192 bytes (a few hundred, as the buttons make), as a script
+// comparing the policies would play them. The "with figures" form also walks the heap and
+// writes its figures row after every request, which is what a figures run adds to each line.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -19,15 +20,16 @@ constexpr std::uint32_t k1MiB = 1024 * 1024;
 constexpr int kRequests = 15000;
 constexpr std::uint32_t kSeed = 20261224;
 
-// Blocks of 16 to 512 bytes, allocated and free by turns, tiling 1 MiB; the last takes the rest.
-HeapChain FragmentedChain()
+// Blocks of 16 to `largest` bytes, allocated and free by turns, tiling 1 MiB; the last takes
+// the rest.
+HeapChain FragmentedChain(std::uint32_t largest)
 {
     std::mt19937 rng(kSeed);
     HeapChain chain;
     std::uint32_t used = 28;
     for (bool isFree = false;; isFree = !isFree) {
-        const std::uint32_t size = 4 * std::uniform_int_distribution<std::uint32_t>(4, 128)(rng);
-        if (used + 2 * (12 + 512) > k1MiB) {
+        const std::uint32_t size = 4 * std::uniform_int_distribution<std::uint32_t>(4, largest / 4)(rng);
+        if (used + 2 * (12 + largest) > k1MiB) {
             chain.push_back({k1MiB - used - 12, 0});
             return chain;
         }
@@ -41,12 +43,12 @@ struct Request {
     std::uint32_t value; // bytes to allocate, or which live block to free
 };
 
-std::vector<Request> Requests()
+std::vector<Request> Requests(std::uint32_t largest)
 {
     std::mt19937 rng(kSeed + 1);
     std::vector<Request> requests;
     for (int i = 0; i < kRequests; ++i)
-        requests.push_back({rng() % 2 == 0, std::uniform_int_distribution<std::uint32_t>(8, 512)(rng)});
+        requests.push_back({rng() % 2 == 0, std::uniform_int_distribution<std::uint32_t>(8, largest)(rng)});
     return requests;
 }
 
@@ -65,8 +67,9 @@ std::vector<void *> AllocatedBlocks(MyHeap *heap)
 void PlayOnFragmentedHeap(benchmark::State &state, bool withFigures)
 {
     const Placement chosen{static_cast<PlacementPolicy>(state.range(0)), static_cast<CoalescingMode>(state.range(1))};
-    const HeapChain chain = FragmentedChain();
-    const std::vector<Request> requests = Requests();
+    const auto largest = static_cast<std::uint32_t>(state.range(2));
+    const HeapChain chain = FragmentedChain(largest);
+    const std::vector<Request> requests = Requests(largest);
     MyHeap *heap = CreateMyHeap(k1MiB);
     if (!heap || !WriteMyHeapChain(heap, chain)) {
         state.SkipWithError("the fragmented heap could not be built");
@@ -111,10 +114,11 @@ void PlayOnFragmentedHeap(benchmark::State &state, bool withFigures)
 
 void PolicyArgs(benchmark::internal::Benchmark *b)
 {
-    b->ArgNames({"policy", "coalescing"});
-    for (int policy = 0; policy < 4; ++policy)
-        for (int mode = 0; mode < 2; ++mode)
-            b->Args({policy, mode});
+    b->ArgNames({"policy", "coalescing", "largest"});
+    for (const int largest : {512, 8192})
+        for (int policy = 0; policy < 4; ++policy)
+            for (int mode = 0; mode < 2; ++mode)
+                b->Args({policy, mode, largest});
     b->Unit(benchmark::kMillisecond);
 }
 
