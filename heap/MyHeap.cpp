@@ -21,6 +21,73 @@ private:
     HeapLock *lock_;
 };
 
+static_assert(Placement{}.roving == kFirstBlockOffset, "a new placement roves from the first block");
+
+bool Fits(const MyHeapBlock *block, std::uint32_t rounded)
+{
+    return BlockIsFree(block) && BlockSize(block) >= rounded;
+}
+
+// The first block that fits at or after the header offset `from`, else the first that fits at
+// all: first fit from 0, next fit from the roving address.
+MyHeapBlock *FindFrom(MyHeap *heap, std::uint32_t rounded, std::uint32_t from)
+{
+    MyHeapBlock *wrapped = nullptr;
+    for (MyHeapBlock *block = FirstBlock(heap); block; block = NextBlock(heap, block)) {
+        if (!Fits(block, rounded))
+            continue;
+        if (OffsetOf(heap, block) >= from)
+            return block;
+        if (!wrapped)
+            wrapped = block;
+    }
+    return wrapped;
+}
+
+// The smallest (or largest) block that fits; the strict comparison keeps the lowest address
+// among equal sizes.
+MyHeapBlock *FindBySize(MyHeap *heap, std::uint32_t rounded, bool smallest)
+{
+    MyHeapBlock *chosen = nullptr;
+    for (MyHeapBlock *block = FirstBlock(heap); block; block = NextBlock(heap, block)) {
+        if (!Fits(block, rounded))
+            continue;
+        // Nothing fits more closely than an exact fit, and nothing earlier matched it.
+        if (smallest && BlockSize(block) == rounded)
+            return block;
+        if (!chosen || (smallest ? BlockSize(block) < BlockSize(chosen) : BlockSize(block) > BlockSize(chosen)))
+            chosen = block;
+    }
+    return chosen;
+}
+
+MyHeapBlock *FindBlock(MyHeap *heap, const Placement &placement, std::uint32_t rounded)
+{
+    switch (placement.policy) {
+    case PlacementPolicy::next: return FindFrom(heap, rounded, placement.roving);
+    case PlacementPolicy::best: return FindBySize(heap, rounded, true);
+    case PlacementPolicy::worst: return FindBySize(heap, rounded, false);
+    case PlacementPolicy::first: break;
+    }
+    return FindFrom(heap, rounded, 0);
+}
+
+// Splits off what the request leaves when it can hold a header and 16 bytes, and records the
+// request unrounded.
+void TakeBlock(MyHeap *heap, MyHeapBlock *block, std::uint32_t rounded, std::uint32_t n)
+{
+    const std::uint32_t leftover = BlockSize(block) - rounded;
+    if (leftover >= kSplitThreshold) {
+        MyHeapBlock *rest = BlockAt(heap, OffsetOf(heap, block) + kBlockHeaderSize + rounded);
+        SetBlockSize(rest, leftover - kBlockHeaderSize);
+        SetBlockRequested(rest, 0);
+        SetBlockNextOffset(rest, BlockNextOffset(block));
+        SetBlockNextOffset(block, OffsetOf(heap, rest));
+        SetBlockSize(block, rounded);
+    }
+    SetBlockRequested(block, n);
+}
+
 } // namespace
 
 MyHeap *CreateMyHeap(std::uint32_t size)
@@ -48,7 +115,21 @@ MyHeap *CreateMyHeap(std::uint32_t size)
     return heap;
 }
 
+MyHeap *CreateMyHeap(std::uint32_t size, Placement &placement)
+{
+    MyHeap *heap = CreateMyHeap(size);
+    if (heap)
+        placement.roving = kFirstBlockOffset;
+    return heap;
+}
+
 void *AllocateMyHeap(MyHeap *heap, std::uint32_t n)
+{
+    Placement firstFit;
+    return AllocateMyHeap(heap, firstFit, n);
+}
+
+void *AllocateMyHeap(MyHeap *heap, Placement &placement, std::uint32_t n)
 {
     if (n == 0 || !heap)
         return nullptr;
@@ -58,22 +139,17 @@ void *AllocateMyHeap(MyHeap *heap, std::uint32_t n)
         return nullptr;
 
     HeapGuard guard(heap);
-    for (MyHeapBlock *block = FirstBlock(heap); block; block = NextBlock(heap, block)) {
-        if (!BlockIsFree(block) || BlockSize(block) < rounded)
-            continue;
-        const std::uint32_t leftover = BlockSize(block) - rounded;
-        if (leftover >= kSplitThreshold) {
-            MyHeapBlock *rest = BlockAt(heap, OffsetOf(heap, block) + kBlockHeaderSize + rounded);
-            SetBlockSize(rest, leftover - kBlockHeaderSize);
-            SetBlockRequested(rest, 0);
-            SetBlockNextOffset(rest, BlockNextOffset(block));
-            SetBlockNextOffset(block, OffsetOf(heap, rest));
-            SetBlockSize(block, rounded);
-        }
-        SetBlockRequested(block, n);
-        return BlockData(block);
+    MyHeapBlock *block = FindBlock(heap, placement, rounded);
+    if (!block && placement.coalescing == CoalescingMode::deferred) {
+        CoalesceMyHeap(heap);
+        block = FindBlock(heap, placement, rounded);
     }
-    return nullptr;
+    if (!block)
+        return nullptr;
+    TakeBlock(heap, block, rounded, n);
+    // The split remainder's header, or the next block's (the region's end past the last).
+    placement.roving = OffsetOf(heap, block) + kBlockHeaderSize + BlockSize(block);
+    return BlockData(block);
 }
 
 void FreeMyHeapBlock(MyHeap *heap, void *data)
@@ -89,6 +165,16 @@ void FreeMyHeapBlock(MyHeap *heap, void *data)
             return;
         }
     }
+}
+
+void FreeMyHeapBlock(MyHeap *heap, const Placement &placement, void *data)
+{
+    if (!heap)
+        return;
+    HeapGuard guard(heap);
+    FreeMyHeapBlock(heap, data);
+    if (placement.coalescing == CoalescingMode::immediate)
+        CoalesceMyHeap(heap);
 }
 
 void CoalesceMyHeap(MyHeap *heap)

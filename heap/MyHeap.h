@@ -1,10 +1,13 @@
 // The private heap: one region from the operating system, tiled by a chain of blocks in
 // address order. Allocation is first fit with splitting; freeing only marks a block; free
-// neighbours merge only when CoalesceMyHeap is asked to. The layout is drawn in
-// heap/README.md. Every operation accepts a null heap and then does nothing.
+// neighbours merge only when CoalesceMyHeap is asked to. The placed operations below take
+// another policy and coalescing mode from a Placement kept beside the heap. The layout is
+// drawn in heap/README.md. Every operation accepts a null heap and then does nothing.
 #pragma once
 
 #include <cstdint>
+
+#include "heap/Placement.h"
 
 struct MyHeap;      // the region header at offset 0: size (4 bytes) and lock (24 bytes)
 struct MyHeapBlock; // the 12-byte header in front of every block: size, requested, next
@@ -27,6 +30,16 @@ void *AllocateMyHeap(MyHeap *heap, std::uint32_t n);
 // Marks the block whose data address is `data` as free. An address that is not the data
 // address of a block of this heap changes nothing.
 void FreeMyHeapBlock(MyHeap *heap, void *data);
+
+// The placed forms: the heap was created with `placement`, which they read and keep up to
+// date. CreateMyHeap sets the roving address to the first block. AllocateMyHeap takes the block
+// the policy picks among the free blocks large enough, splits and records it as first fit
+// does, and under deferred coalescing, when no block is large enough, coalesces the heap and
+// searches once more (a request refused before any search, n = 0 or too large, coalesces
+// nothing). FreeMyHeapBlock under immediate coalescing coalesces the heap after the free.
+MyHeap *CreateMyHeap(std::uint32_t size, Placement &placement);
+void *AllocateMyHeap(MyHeap *heap, Placement &placement, std::uint32_t n);
+void FreeMyHeapBlock(MyHeap *heap, const Placement &placement, void *data);
 
 // Merges every run of neighbouring free blocks into its first block.
 void CoalesceMyHeap(MyHeap *heap);

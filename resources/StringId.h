@@ -65,6 +65,9 @@ enum class StringId : unsigned {
     NothingChanged = 219,
     MoreChanges = 220,
     StepMenuItem = 221,
+    // Script lines naming a placement policy or coalescing mode that does not exist.
+    UnknownPlacementPolicy = 222,
+    UnknownCoalescingMode = 223,
 };
 
 } // namespace resources

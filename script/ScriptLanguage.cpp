@@ -14,6 +14,8 @@ const QString kKeywordCoalesce = QStringLiteral("coalesce");
 const QString kKeywordDestroy = QStringLiteral("destroy");
 const QString kKeywordCapture = QStringLiteral("capture");
 const QString kKeywordSize = QStringLiteral("size");
+const QString kKeywordPolicy = QStringLiteral("policy");
+const QString kKeywordCoalescing = QStringLiteral("coalescing");
 
 QStringView Trimmed(QStringView text)
 {
@@ -135,6 +137,40 @@ SizeArgument ParseSizeArgument(QStringView argument)
     if (size.width <= 0 || size.height <= 0)
         size.messageId = StringId::SizeInvalidParameters;
     return size;
+}
+
+PolicyArgument ParsePolicyArgument(QStringView argument)
+{
+    // The names are ASCII, so a name never matches UTF-8 bytes of anything else.
+    if (const auto policy = ParsePlacementPolicy(Trimmed(argument).toUtf8().toStdString()))
+        return {std::nullopt, *policy};
+    return {StringId::UnknownPlacementPolicy};
+}
+
+CoalescingArgument ParseCoalescingArgument(QStringView argument)
+{
+    if (const auto mode = ParseCoalescingMode(Trimmed(argument).toUtf8().toStdString()))
+        return {std::nullopt, *mode};
+    return {StringId::UnknownCoalescingMode};
+}
+
+namespace {
+
+QString CommandLine(const QString &keyword, std::string_view name)
+{
+    return keyword + u' ' + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+} // namespace
+
+QString PolicyLine(PlacementPolicy policy)
+{
+    return CommandLine(kKeywordPolicy, PlacementPolicyName(policy));
+}
+
+QString CoalescingLine(CoalescingMode mode)
+{
+    return CommandLine(kKeywordCoalescing, CoalescingModeName(mode));
 }
 
 } // namespace script

@@ -3,6 +3,7 @@
 // benchmarks share one reading of a line.
 #pragma once
 
+#include "heap/Placement.h"
 #include "resources/StringId.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 
 namespace script {
 
-// The eight command words, shared by the recorder and the player.
+// The command words, shared by the recorder and the player.
 extern const QString kKeywordCreate;
 extern const QString kKeywordAlloc;
 extern const QString kKeywordAlloc1k;
@@ -22,6 +23,9 @@ extern const QString kKeywordCoalesce;
 extern const QString kKeywordDestroy;
 extern const QString kKeywordCapture;
 extern const QString kKeywordSize;
+// The two words that choose how the heaps of the creates that follow place their blocks.
+extern const QString kKeywordPolicy;
+extern const QString kKeywordCoalescing;
 
 inline constexpr QChar kCommentMarker = u'#';
 
@@ -71,5 +75,25 @@ struct SizeArgument {
     std::int32_t height = 0;
 };
 SizeArgument ParseSizeArgument(QStringView argument);
+
+// The arguments of "policy" (first, next, best or worst) and "coalescing" (manual, deferred or
+// immediate): the whole argument, trimmed, is the name, read without regard to the case of A-Z.
+// messageId is empty for a name, else the text of the error (an unknown name, no name at all
+// included); the value is then the default, first fit or manual coalescing.
+struct PolicyArgument {
+    std::optional<resources::StringId> messageId;
+    PlacementPolicy policy = PlacementPolicy::first;
+};
+PolicyArgument ParsePolicyArgument(QStringView argument);
+
+struct CoalescingArgument {
+    std::optional<resources::StringId> messageId;
+    CoalescingMode coalescing = CoalescingMode::manual;
+};
+CoalescingArgument ParseCoalescingArgument(QStringView argument);
+
+// The lines the recorder writes for a choice: "policy best", "coalescing deferred".
+QString PolicyLine(PlacementPolicy policy);
+QString CoalescingLine(CoalescingMode mode);
 
 } // namespace script

@@ -9,60 +9,9 @@
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
 #include "tests/heap/HeapTestSupport.h"
+#include "tests/heap/ReferenceHeap.h"
 
 namespace {
-
-// The chain as a plain list, changed by the rules of the engine written out once more.
-class ReferenceHeap {
-public:
-    explicit ReferenceHeap(std::uint32_t size) : blocks_{{40, size - 40, 0}} {}
-
-    std::optional<std::uint32_t> Allocate(std::uint32_t n)
-    {
-        const std::uint32_t rounded = (n + 3) & ~3u;
-        if (n == 0 || rounded == 0)
-            return std::nullopt;
-        for (std::size_t i = 0; i < blocks_.size(); ++i) {
-            Block &b = blocks_[i];
-            if (b.requested != 0 || b.size < rounded)
-                continue;
-            const std::uint32_t leftover = b.size - rounded;
-            b.requested = n;
-            if (leftover >= 28) {
-                b.size = rounded;
-                blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                               Block{b.dataOffset + rounded + 12, leftover - 12, 0});
-                return blocks_[i].dataOffset;
-            }
-            return b.dataOffset;
-        }
-        return std::nullopt;
-    }
-
-    void Free(std::uint64_t dataOffset)
-    {
-        for (Block &b : blocks_)
-            if (b.dataOffset == dataOffset)
-                b.requested = 0;
-    }
-
-    void Coalesce()
-    {
-        std::vector<Block> merged;
-        for (const Block &b : blocks_) {
-            if (!merged.empty() && merged.back().requested == 0 && b.requested == 0)
-                merged.back().size += b.size + 12;
-            else
-                merged.push_back(b);
-        }
-        blocks_ = std::move(merged);
-    }
-
-    const std::vector<Block> &Blocks() const { return blocks_; }
-
-private:
-    std::vector<Block> blocks_;
-};
 
 constexpr std::uint32_t kFirstSeed = 20261222;
 constexpr int kSequences = 1000;

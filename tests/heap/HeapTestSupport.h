@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "heap/MyHeap.h"
+#include "heap/MyHeapChain.h"
 
 struct Block {
     std::uint32_t dataOffset; // data address - region start
@@ -40,6 +41,18 @@ inline std::vector<Block> Blocks(MyHeap *heap)
         return true;
     }, &walk);
     return walk.blocks;
+}
+
+// A chain snapshot with each block's data offset, which follows from the blocks before it.
+inline std::vector<Block> BlocksOfChain(const HeapChain &chain)
+{
+    std::vector<Block> blocks;
+    std::uint32_t dataOffset = 40;
+    for (const ChainBlock &b : chain) {
+        blocks.push_back({dataOffset, b.size, b.requested});
+        dataOffset += b.size + 12;
+    }
+    return blocks;
 }
 
 inline testing::AssertionResult SameBlocks(const std::vector<Block> &expected,

@@ -140,4 +140,52 @@ TEST(ScriptArguments, SizeNeedsTwoPositiveNumbersAroundAComma)
     }
 }
 
+TEST(ScriptArguments, PolicyAndCoalescingTakeOneNameInAnyCase)
+{
+    struct Case {
+        const char16_t *argument;
+        std::optional<PlacementPolicy> policy;
+        std::optional<CoalescingMode> coalescing;
+    };
+    const Case cases[] = {
+        {u"first", PlacementPolicy::first, {}},      {u"NEXT", PlacementPolicy::next, {}},
+        {u" Best\t", PlacementPolicy::best, {}},      {u"worst", PlacementPolicy::worst, {}},
+        {u"manual", {}, CoalescingMode::manual},     {u"  Deferred", {}, CoalescingMode::deferred},
+        {u"IMMEDIATE ", {}, CoalescingMode::immediate},
+        {u"", {}, {}},                               {u"first fit", {}, {}},
+        {u"b\u00C9st", {}, {}},                       {u"\u0130mmediate", {}, {}},
+        {u"firs", {}, {}},                           {u"1", {}, {}},
+    };
+    for (const Case &c : cases) {
+        const QString argument = QString::fromUtf16(c.argument);
+        const script::PolicyArgument policy = script::ParsePolicyArgument(argument);
+        const script::CoalescingArgument coalescing = script::ParseCoalescingArgument(argument);
+        EXPECT_EQ(policy.messageId ? std::nullopt : std::optional(policy.policy), c.policy) << argument.toStdString();
+        EXPECT_EQ(coalescing.messageId ? std::nullopt : std::optional(coalescing.coalescing), c.coalescing)
+            << argument.toStdString();
+        const std::optional<StringId> noPolicy = StringId::UnknownPlacementPolicy;
+        const std::optional<StringId> noMode = StringId::UnknownCoalescingMode;
+        EXPECT_EQ(policy.messageId, c.policy ? std::nullopt : noPolicy) << argument.toStdString();
+        EXPECT_EQ(coalescing.messageId, c.coalescing ? std::nullopt : noMode) << argument.toStdString();
+    }
+}
+
+TEST(ScriptArguments, RecordedChoicesReadBackAsTheSameChoice)
+{
+    for (const PlacementPolicy policy : kPlacementPolicies) {
+        const QString line = script::PolicyLine(policy);
+        const script::CommandParts parts = script::SplitCommand(line);
+        EXPECT_EQ(parts.keyword, script::kKeywordPolicy) << line.toStdString();
+        EXPECT_EQ(script::ParsePolicyArgument(parts.argument).policy, policy) << line.toStdString();
+    }
+    for (const CoalescingMode mode : kCoalescingModes) {
+        const QString line = script::CoalescingLine(mode);
+        const script::CommandParts parts = script::SplitCommand(line);
+        EXPECT_EQ(parts.keyword, script::kKeywordCoalescing) << line.toStdString();
+        EXPECT_EQ(script::ParseCoalescingArgument(parts.argument).coalescing, mode) << line.toStdString();
+    }
+    EXPECT_EQ(script::PolicyLine(PlacementPolicy::best), QStringLiteral("policy best"));
+    EXPECT_EQ(script::CoalescingLine(CoalescingMode::deferred), QStringLiteral("coalescing deferred"));
+}
+
 } // namespace
