@@ -1,6 +1,7 @@
 #include "platform/FileBytes.h"
 
-#include <QFile>
+#include "platform/FileName.h"
+
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -22,7 +23,7 @@ int LastError() { return errno != 0 ? errno : EIO; }
 // The path as the file system takes it; false when it holds a NUL, which would cut the name.
 bool EncodePath(const QString &path, QByteArray &encoded)
 {
-    encoded = QFile::encodeName(path);
+    encoded = EncodeFileName(path);
     return !encoded.contains('\0');
 }
 
