@@ -3,6 +3,7 @@
 #include "app/RunMainWindow.h"
 #include "app/ScriptRender.h"
 #include "app/TerminalText.h"
+#include "platform/OldContentCopy.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 
@@ -40,6 +41,11 @@ int main(int argc, char **argv)
         // Never a window on a screen, and no display needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);
+        // As the window tells them in its log: a save that an earlier run left unfinished.
+        for (const platform::InterruptedSave &save : platform::InterruptedSaves())
+            err << "heapwright: "
+                << ShownOnTerminal(platform::FormatResource(resources::StringId::SaveNotFinished, save.file, save.copy))
+                << '\n';
         return RenderScript(line, out, err);
     }
     case CommandLine::Mode::window:

@@ -65,6 +65,8 @@ enum class StringId : unsigned {
     NothingChanged = 219,
     MoreChanges = 220,
     StepMenuItem = 221,
+    // A save that a crash or a failure left unfinished, told at the next start.
+    SaveNotFinished = 240,
 };
 
 } // namespace resources

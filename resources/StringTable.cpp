@@ -7,7 +7,7 @@ namespace resources {
 namespace {
 
 // The spellings are the program's own.
-constexpr std::array<std::pair<StringId, std::u16string_view>, 57> kStrings{{
+constexpr std::array<std::pair<StringId, std::u16string_view>, 58> kStrings{{
     {StringId::AboutMenuItem, u"&About Heapwright..."},
     {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {StringId::SaveLogTitle, u"Save Log File As"},
@@ -69,6 +69,7 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 57> kStrings{{
     {StringId::NothingChanged, u"nothing changed"},
     {StringId::MoreChanges, u"%s and %d more"},
     {StringId::StepMenuItem, u"Step &next line [%d] %s"},
+    {StringId::SaveNotFinished, u"A save of \"%s\" did not finish; what the file held before is kept in \"%s\""},
 }};
 
 } // namespace

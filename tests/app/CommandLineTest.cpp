@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/KilledSave.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -286,6 +287,27 @@ TEST_F(ProgramTest, RenderTakesNamesThatAreNotUtf8AsTheirBytes)
     ::unlink((top + "/s\xff.script").constData());
 }
 
+// A save in place killed half way: the next start, a render here, says where the old content is.
+TEST_F(ProgramTest, TheNextStartTellsOfASaveThatDidNotFinish)
+{
+    const QString cache = Out("cache");
+    const QString target = Out("linked.script");
+    ASSERT_TRUE(testsupport::WriteAll(target, QByteArray(3 << 20, 'O')));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(Out("other")).constData()), 0);
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    ASSERT_TRUE(testsupport::KillSaveHalfWay(target, 4 << 20, 2 << 20));
+    const ProgramRun first = RunProgram({"--render", "demo.script", "--out", "k"}, folder.path());
+    const ProgramRun second = RunProgram({"--render", "demo.script", "--out", "k"}, folder.path());
+    qputenv("XDG_CACHE_HOME", cacheBefore);
+    const QString told = QStringLiteral("heapwright: ") + platform::FormatResource(StringId::SaveNotFinished, target,
+                                                                                   target + QStringLiteral(".before-save"));
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_TRUE(first.err.startsWith(told + QLatin1Char('\n'))) << first.err.toStdString();
+    EXPECT_FALSE(second.err.contains(told)) << "told once";
+    EXPECT_EQ(testsupport::ReadAll(target + QStringLiteral(".before-save")), QByteArray(3 << 20, 'O'));
+}
+
 // The window opened with a file, as the file manager opens it.
 class OpenAtStartTest : public ::testing::Test {
 protected:
@@ -347,6 +369,25 @@ TEST_F(OpenAtStartTest, ANameThatIsNotUtf8OpensThatFile)
     EXPECT_TRUE(seams.boxes.isEmpty()) << seams.boxes.join(u'|').toStdString();
     EXPECT_EQ(script, QStringList({"create 2048"}));
     ::unlink(path.constData());
+}
+
+TEST_F(OpenAtStartTest, TheLogTellsFirstOfASaveThatDidNotFinish)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("linked.script"));
+    ASSERT_TRUE(testsupport::WriteAll(target, QByteArray(3 << 20, 'O')));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder.filePath("other")).constData()), 0);
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("cache"))));
+    ASSERT_TRUE(testsupport::KillSaveHalfWay(target, 4 << 20, 2 << 20));
+    const QString path = folder.filePath(QStringLiteral("start.script"));
+    ASSERT_TRUE(testsupport::WriteAll(path, "create 2048\r\n"));
+    Open(path);
+    qputenv("XDG_CACHE_HOME", cacheBefore);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.first().endsWith(
+        platform::FormatResource(StringId::SaveNotFinished, target, target + QStringLiteral(".before-save"))))
+        << log.first().toStdString();
 }
 
 TEST_F(OpenAtStartTest, AMissingFileGetsTheMessageBox)
