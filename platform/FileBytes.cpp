@@ -237,11 +237,9 @@ int FileReplacement::OpenInPlace()
     fd = OpenRetrying(target, O_WRONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return LastError();
-    if (const int error = oldContent.Make(target)) {
-        ::close(fd);
-        fd = -1;
-        return error;
-    }
+    // Where no copy can be made (nowhere to write one), the file is written as it would have
+    // been without: the reserved space still keeps a full file system from cutting it.
+    oldContent.Make(target);
     way = Way::InPlace;
     return 0;
 }

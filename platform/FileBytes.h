@@ -45,7 +45,8 @@ bool IsOtherRegularFile(const QString &path, QByteArrayView start);
 //   byte is written, so a full file system or a size limit fails with the old content whole. A
 //   failure after that (an I/O error) writes the copy back; the copy goes once the new content,
 //   or the old, is on disk. Should the program be killed in between, or the copy not go back,
-//   the copy stays and the next start says where it is.
+//   the copy stays and the next start says where it is. Where no copy can be written at all
+//   (neither folder is writable), the file is written in place without one.
 // - A file the user may not write to is refused (EACCES) rather than replaced.
 // - A target that is not a regular file is opened without blocking and written directly: a
 //   character device such as /dev/null works, a FIFO without a reader and a socket fail at once

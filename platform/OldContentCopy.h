@@ -23,7 +23,7 @@ public:
     ~OldContentCopy() { Drop(); }
 
     // Copies the file at `target` (a resolved path) and flushes the copy to disk. Returns 0 or
-    // the error code of the call that failed; then there is no copy.
+    // the error code of the call that failed; then there is no copy, and PutBack fails.
     int Make(const QByteArray &target);
 
     // Writes the copy back over the file open for writing as `fd` and flushes it. Returns 0 or

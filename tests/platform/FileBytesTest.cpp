@@ -200,4 +200,52 @@ TEST_F(InPlaceSave, AWriteThatFailsHalfWayPutsTheOldContentBack)
     EXPECT_EQ(saves[0].copy, QDir(dir.path()).absoluteFilePath(QStringLiteral("linked.script.before-save")));
 }
 
+// A folder the user may not write to: the copy goes into the user's cache folder instead.
+TEST_F(InPlaceSave, WhereTheFolderIsNotWritableTheCopyGoesToTheCacheFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to act as a user who may write the file but not its folder";
+    constexpr uid_t kNobody = 65534;
+    const QString folder = dir.filePath(QStringLiteral("shut"));
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(cache));
+    const QString path = folder + QStringLiteral("/file.script");
+    ASSERT_TRUE(WriteAll(path, oldContent));
+    ASSERT_EQ(::chown(Name(path).constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(Name(cache).constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(Name(folder).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(Name(dir.path()).constData(), 0755), 0);
+
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    ASSERT_TRUE(::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0);
+    int error = 0;
+    {
+        FileReplacement file;
+        error = file.Open(path);
+        if (error == 0) {
+            EXPECT_EQ(file.Chosen(), FileReplacement::Way::InPlace);
+            // Neither the new content nor the old fits under the limit: the copy must stay.
+            rlimit small = saved;
+            small.rlim_cur = 1 << 20;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            error = file.Commit(QByteArray(4 << 20, 'N'));
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+        }
+    }
+    const QList<platform::InterruptedSave> saves = platform::InterruptedSaves();
+    EXPECT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    ::chmod(Name(folder).constData(), 0755);
+
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"file.script"})) << "nothing beside it";
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].copy, cache + QStringLiteral("/heapwright/kept/file.script.before-save"));
+    EXPECT_EQ(ReadAll(saves[0].copy), oldContent);
+}
+
 } // namespace
