@@ -6,6 +6,8 @@
 #include "tests/support/CaseName.h"
 #include "app/RunMainWindow.h"
 #include "app/CommandLine.h"
+#include "app/TerminalText.h"
+#include "platform/FileName.h"
 #include "platform/Text.h"
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
@@ -241,6 +243,14 @@ TEST_F(ProgramTest, ControlCharactersFromAScriptReachTheTerminalEscaped)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.contains(QChar(0x1b)) || run.err.contains(QChar(0x07))) << "raw escapes on stderr";
     EXPECT_TRUE(run.err.contains(QLatin1String("allocate \\x1b]0;owned\\x07\\x1b[2J"))) << run.err.toStdString();
+}
+
+TEST(TerminalText, ControlCharactersAndHeldBytesAreShownEscaped)
+{
+    EXPECT_EQ(ShownOnTerminal(QStringLiteral("plain caf\u00e9 \\x41")), QStringLiteral("plain caf\u00e9 \\x41"));
+    EXPECT_EQ(ShownOnTerminal(QString::fromLatin1("a\x1b[2J\x07\t\x7f") + QChar(0x85)), QStringLiteral("a\\x1b[2J\\x07\\x09\\x7f\\x85"));
+    EXPECT_EQ(ShownOnTerminal(platform::DecodeFileName("bad\xff")), QStringLiteral("bad\\xff"));
+    EXPECT_EQ(ShownOnTerminal(QStringLiteral("\U0001F600")), QStringLiteral("\U0001F600")) << "a pair stays text";
 }
 
 // Names that are not UTF-8 are bytes the program must use as they are.
