@@ -110,7 +110,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
             failed = true;
             return false;
         }
-        out << path << '\n';
+        out << ShownOnTerminal(path) << '\n';
         out.flush();
         return true;
     };

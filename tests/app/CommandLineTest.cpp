@@ -283,6 +283,7 @@ TEST_F(ProgramTest, RenderTakesNamesThatAreNotUtf8AsTheirBytes)
     const ProgramRun run =
         RunProgram({R"sh(exec "$HW" --render "$(printf 's\377.script')" --out "$(printf 'bad\377')")sh"}, folder.path(), true);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("bad\\xff/s\\xff-0001.png\n")) << "the bytes shown escaped";
     EXPECT_EQ(NamesIn(top), QList<QByteArray>({"bad\xff", "demo.script", "s\xff.script"}));
     EXPECT_EQ(NamesIn(top + "/bad\xff"), QList<QByteArray>({"s\xff-0001.png"}));
 
