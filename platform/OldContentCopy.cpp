@@ -129,17 +129,21 @@ void OldContentCopy::MakeNote(const QByteArray &target)
     const QByteArray folder = CacheFolder() + "/saves";
     if (MakeFolders(DecodeFileName(folder)) != 0)
         return;
+    // Written and locked under another name first, so that a start reading the notes meanwhile
+    // never takes a note without its text for one that nobody holds.
     const QByteArray path = folder + '/' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".note";
-    const int fd = OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL, 0600);
+    const QByteArray writing = path + ".part";
+    const int fd = OpenRetrying(writing, O_RDWR | O_CREAT | O_EXCL, 0600);
     if (fd < 0)
         return;
     // Both paths are absolute in the note, so that it means the same from any folder.
     const QByteArray text = EncodeFileName(QDir::cleanPath(QDir::current().absoluteFilePath(DecodeFileName(target)))) +
                             '\0' +
                             EncodeFileName(QDir::cleanPath(QDir::current().absoluteFilePath(DecodeFileName(copyPath))));
-    if (::flock(fd, LOCK_EX) != 0 || WriteAll(fd, text, 0) != 0 || ::fsync(fd) != 0) {
+    if (::flock(fd, LOCK_EX) != 0 || WriteAll(fd, text, 0) != 0 || ::fsync(fd) != 0 ||
+        ::rename(writing.constData(), path.constData()) != 0) {
         ::close(fd);
-        ::unlink(path.constData());
+        ::unlink(writing.constData());
         return;
     }
     notePath = path;
@@ -188,7 +192,8 @@ QList<InterruptedSave> InterruptedSaves()
         return saves;
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (!name.endsWith(".note"))
+        const bool unfinished = name.endsWith(".note.part"); // a note whose writer ended first
+        if (!name.endsWith(".note") && !unfinished)
             continue;
         const QByteArray path = folder + '/' + name;
         const int fd = OpenRetrying(path, O_RDONLY | O_NOFOLLOW);
@@ -196,6 +201,11 @@ QList<InterruptedSave> InterruptedSaves()
             continue;
         // A save that still runs holds its note.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        if (unfinished) {
+            ::unlink(path.constData());
             ::close(fd);
             continue;
         }
