@@ -63,7 +63,10 @@ TEST(EditorTitle, ReadsWholeAsTheWindowManagerShowsIt)
             const QImage opening = TitleBar(*editor);
             const QString artifacts = qEnvironmentVariable("HW_ARTIFACTS", QDir::tempPath());
             QDir().mkpath(artifacts);
-            opening.save(QDir(artifacts).filePath(QStringLiteral("xvfb-editor-title-%1.png").arg(lines.size())));
+            const QRect outer = platform::OuterGeometry(*editor);
+            editor->screen()
+                ->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height())
+                .save(QDir(artifacts).filePath(QStringLiteral("xvfb-editor-titled-%1-lines.png").arg(lines.size())));
             editor->resize(editor->width() + 600, editor->height());
             EXPECT_TRUE(QTest::qWaitFor([&] { return platform::OuterGeometry(*editor).width() >= opening.width() + 600; }, 5000));
             const QImage wide = TitleBar(*editor);
