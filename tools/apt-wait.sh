@@ -8,8 +8,8 @@
 declare -p apt_as_root >/dev/null 2>&1 || apt_as_root=()
 
 apt_get_waiting() {
-  local wait=${HW_APT_LOCK_WAIT:-600}
-  local deadline=$((SECONDS + wait)) log status left
+  local bound=${HW_APT_LOCK_WAIT:-600}
+  local deadline=$((SECONDS + bound)) log status left
   log=$(mktemp)
   while :; do
     left=$((deadline - SECONDS))
@@ -27,7 +27,7 @@ apt_get_waiting() {
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
       rm -f "$log"
-      echo "The package manager has been busy for ${wait} s: another install, or the system's automatic" \
+      echo "The package manager has been busy for ${bound} s: another install, or the system's automatic" \
         "updates, holds its lock. Run this again once it has finished (or set HW_APT_LOCK_WAIT to wait longer)." >&2
       return "$status"
     fi
