@@ -106,7 +106,8 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
                                                                    : MapPng(*window.MemoryMap());
         const int error = bytes.isEmpty() ? ENOMEM : platform::WriteFileBytes(path, bytes);
         if (error) {
-            err << "heapwright: " << ShownOnTerminal(path) << ": " << platform::SystemErrorText(static_cast<std::uint32_t>(error)) << '\n';
+            err << "heapwright: " << ShownOnTerminal(path) << ": "
+                << platform::SystemErrorText(static_cast<std::uint32_t>(error)) << '\n';
             failed = true;
             return false;
         }

@@ -252,7 +252,7 @@ int TitleBarWidth(const QWidget &window)
     font.setBold(true);
     const QFontMetrics metrics(font);
     // The icon and the minimize, maximize and close buttons are squares about a title high;
-    // a little more keeps the text clear of them.
+    // a little more keeps the text clear of them and of the label's own margins.
     const int square = metrics.height() + 6;
     return metrics.horizontalAdvance(title) + 4 * square + 4 * metrics.averageCharWidth();
 }
