@@ -276,12 +276,13 @@ QList<QByteArray> NamesIn(const QByteArray &folder)
     return names;
 }
 
+// Under the C locale as under a UTF-8 one: Qt reads arguments as UTF-8 whatever the locale.
 TEST_F(ProgramTest, RenderTakesNamesThatAreNotUtf8AsTheirBytes)
 {
     const QByteArray top = QFile::encodeName(folder.path());
     ASSERT_TRUE(WriteBytesAt(top + "/s\xff.script", "create 4096\r\ncapture \"x.bmp\"\r\n"));
     const ProgramRun run =
-        RunProgram({R"sh(exec "$HW" --render "$(printf 's\377.script')" --out "$(printf 'bad\377')")sh"}, folder.path(), true);
+        RunProgram({R"sh(LC_ALL=C exec "$HW" --render "$(printf 's\377.script')" --out "$(printf 'bad\377')")sh"}, folder.path(), true);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("bad\\xff/s\\xff-0001.png\n")) << "the bytes shown escaped";
     EXPECT_EQ(NamesIn(top), QList<QByteArray>({"bad\xff", "demo.script", "s\xff.script"}));
@@ -289,7 +290,7 @@ TEST_F(ProgramTest, RenderTakesNamesThatAreNotUtf8AsTheirBytes)
 
     // An error about such a name shows the byte, escaped.
     const ProgramRun missing =
-        RunProgram({R"sh(exec "$HW" --render "$(printf 'gone\377.script')" --out o)sh"}, folder.path(), true);
+        RunProgram({R"sh(LC_ALL=C.UTF-8 exec "$HW" --render "$(printf 'gone\377.script')" --out o)sh"}, folder.path(), true);
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QLatin1String("gone\\xff.script"))) << missing.err.toStdString();
     // QTemporaryDir cannot remove what it cannot name.
