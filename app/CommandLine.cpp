@@ -1,8 +1,44 @@
 #include "app/CommandLine.h"
 
+#include "platform/FileName.h"
+
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace {
+
+// The options that Qt's application object and its X11 platform take out of the arguments,
+// with whether a value follows. Qt reads "--name" as "-name", and "-name=value" for some.
+struct QtOption {
+    const char *name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},      {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},         {"qwindowtitle", true},  {"title", true},
+    {"qwindowicon", true},   {"icon", true},               {"session", true},       {"style", true},
+    {"stylesheet", true},    {"display", true},            {"name", true},          {"visual", true},
+    {"reverse", false},      {"widgetcount", false},       {"nograb", false},       {"dograb", false},
+    {"testability", false},
+};
+
+// How many arguments a Qt option at `argument` takes up (1 or 2), or 0 when it is none.
+int QtOptionLength(const QString &argument)
+{
+    QString name = argument.startsWith(QLatin1String("--")) ? argument.mid(2) : argument.mid(1);
+    if (!argument.startsWith(QLatin1Char('-')) || name.isEmpty())
+        return 0;
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    const bool valueAttached = equals > 0;
+    if (valueAttached)
+        name.truncate(equals);
+    for (const QtOption &option : kQtOptions) {
+        if (name == QLatin1String(option.name))
+            return valueAttached ? (option.takesValue ? 1 : 0) : (option.takesValue ? 2 : 1);
+    }
+    return 0;
+}
 
 CommandLine Refused(const QString &error)
 {
@@ -81,6 +117,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         } else if (argument == QLatin1String("--")) {
             files += arguments.mid(i + 1);
             break;
+        } else if (const int taken = QtOptionLength(argument); taken > 0) {
+            if (taken == 2 && !value())
+                return Refused(QStringLiteral("%1 needs a value").arg(argument));
         } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             return Refused(QStringLiteral("unknown option %1").arg(argument));
         } else {
@@ -100,15 +139,12 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     return line;
 }
 
-bool HasQtStyleOption(const QStringList &arguments)
+QStringList ArgumentsOf(int argc, char **argv)
 {
-    for (const QString &argument : arguments) {
-        if (argument == QLatin1String("--"))
-            return false;
-        if (argument.size() > 2 && argument[0] == QLatin1Char('-') && argument[1].isLetter())
-            return true;
-    }
-    return false;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << platform::DecodeFileName(QByteArrayView(argv[i], static_cast<qsizetype>(std::strlen(argv[i]))));
+    return arguments;
 }
 
 QString UsageText()

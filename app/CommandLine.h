@@ -23,12 +23,14 @@ struct CommandLine {
     QString error;             // what is wrong with the arguments (usageError)
 };
 
-// Reads the arguments after the program name.
+// Reads the arguments after the program name. The options that every Qt program takes
+// ("-style fusion", "-platform xcb", "--reverse") are passed over: the application object
+// takes them, and they are known before it exists, so that an unknown option is refused
+// without a display.
 CommandLine ParseCommandLine(const QStringList &arguments);
 
-// Whether an argument looks like one of Qt's own options ("-platform", "-style"), which the
-// application object takes out of the arguments before they are read.
-bool HasQtStyleOption(const QStringList &arguments);
+// The arguments after the program name, each as the bytes it was given (platform/FileName).
+QStringList ArgumentsOf(int argc, char **argv);
 
 // The usage text, several lines, each ended by a line feed.
 QString UsageText();

@@ -1,5 +1,7 @@
 #include "app/DisplayGuard.h"
 
+#include "app/TerminalText.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMessageLogContext>
@@ -33,7 +35,8 @@ void Guard(QtMsgType type, const QMessageLogContext &, const QString &text)
     }
     // The first thing Qt said is its reason ("could not connect to display :5").
     const QString reason = Held().isEmpty() ? text : Held().first().text;
-    const QByteArray line = "heapwright: cannot open a display (" + reason.toLocal8Bit().replace('\n', ' ')
+    const QString said = ShownOnTerminal(QString(reason).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    const QByteArray line = "heapwright: cannot open a display (" + said.toUtf8()
                             + "); set DISPLAY, or use --render to write images without one\n";
     if (::write(STDERR_FILENO, line.constData(), static_cast<std::size_t>(line.size())) < 0) {
         // Nothing more can be said.

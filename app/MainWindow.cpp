@@ -8,6 +8,7 @@
 #include "heap/MyHeap.h"
 #include "log/EventLog.h"
 #include "platform/DialogBuilder.h"
+#include "platform/FileName.h"
 #include "platform/MenuBuilder.h"
 #include "platform/Text.h"
 #include "platform/WindowSystem.h"
@@ -94,7 +95,7 @@ QString DroppedFile(const QMimeData *data)
         return {};
     for (const QUrl &url : data->urls()) {
         if (url.isLocalFile())
-            return url.toLocalFile();
+            return platform::LocalFileOfUrl(url);
     }
     return {};
 }

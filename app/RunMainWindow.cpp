@@ -1,12 +1,16 @@
 #include "app/RunMainWindow.h"
 
 #include "app/MainWindow.h"
+#include "events/TraceEvent.h"
+#include "platform/OldContentCopy.h"
 
 #include <QTimer>
 
 void RunMainWindow(const QString &scriptFile)
 {
     MainWindow window;
+    for (const platform::InterruptedSave &save : platform::InterruptedSaves())
+        window.AddEvent(new TraceFormatError(-1, resources::StringId::SaveNotFinished, save.file, save.copy));
     if (!scriptFile.isEmpty())
         QTimer::singleShot(0, &window, [&window, scriptFile] { window.OpenScriptFile(scriptFile); });
     window.exec();

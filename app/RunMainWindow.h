@@ -3,6 +3,7 @@
 
 #include <QString>
 
+// A save that an earlier run left unfinished is told in the log first (platform/OldContentCopy).
 // A script file named here is loaded once the window shows, from inside the window's own loop,
 // so that a message box about the file has the window behind it.
 void RunMainWindow(const QString &scriptFile = QString());

@@ -1,9 +1,11 @@
 #include "app/ScriptRender.h"
 
 #include "app/MainWindow.h"
+#include "app/TerminalText.h"
 #include "app/WidgetImage.h"
 #include "events/TraceEvent.h"
 #include "platform/FileBytes.h"
+#include "platform/FileName.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
 #include "script/ScriptFiles.h"
@@ -77,8 +79,9 @@ public:
 
 int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
 {
-    if (!QDir().mkpath(line.outputFolder)) {
-        err << "heapwright: cannot make the folder " << line.outputFolder << '\n';
+    if (const int error = platform::MakeFolders(line.outputFolder)) {
+        err << "heapwright: cannot make the folder " << ShownOnTerminal(line.outputFolder) << ": "
+            << platform::SystemErrorText(static_cast<std::uint32_t>(error)) << '\n';
         return 1;
     }
     const QDir folder(line.outputFolder);
@@ -103,11 +106,12 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
                                                                    : MapPng(*window.MemoryMap());
         const int error = bytes.isEmpty() ? ENOMEM : platform::WriteFileBytes(path, bytes);
         if (error) {
-            err << "heapwright: " << path << ": " << platform::SystemErrorText(static_cast<std::uint32_t>(error)) << '\n';
+            err << "heapwright: " << ShownOnTerminal(path) << ": "
+                << platform::SystemErrorText(static_cast<std::uint32_t>(error)) << '\n';
             failed = true;
             return false;
         }
-        out << path << '\n';
+        out << ShownOnTerminal(path) << '\n';
         out.flush();
         return true;
     };
@@ -125,7 +129,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     }
 
     for (const QString &error : boxes + window.errors)
-        err << "heapwright: " << error << '\n';
+        err << "heapwright: " << ShownOnTerminal(error) << '\n';
     err.flush();
     return !loaded || failed || window.failed || !boxes.isEmpty() ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 #include "app/DisplayGuard.h"
 #include "app/RunMainWindow.h"
 #include "app/ScriptRender.h"
+#include "app/TerminalText.h"
+#include "platform/OldContentCopy.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 
@@ -10,12 +12,19 @@
 
 #include <cstdio>
 
+namespace {
+
+int RefuseArguments(QTextStream &err, const CommandLine &line)
+{
+    err << "heapwright: " << ShownOnTerminal(line.error) << "\n\n" << UsageText();
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = ParseCommandLine(arguments);
+    const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -27,15 +36,16 @@ int main(int argc, char **argv)
         out << VersionText() << '\n';
         return 0;
     case CommandLine::Mode::usageError:
-        // An option of one dash may be Qt's own, which only Qt can take out.
-        if (HasQtStyleOption(arguments))
-            break;
-        err << "heapwright: " << line.error << "\n\n" << UsageText();
-        return 2;
+        return RefuseArguments(err, line);
     case CommandLine::Mode::render: {
         // Never a window on a screen, and no display needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);
+        // As the window tells them in its log: a save that an earlier run left unfinished.
+        for (const platform::InterruptedSave &save : platform::InterruptedSaves())
+            err << "heapwright: "
+                << ShownOnTerminal(platform::FormatResource(resources::StringId::SaveNotFinished, save.file, save.copy))
+                << '\n';
         return RenderScript(line, out, err);
     }
     case CommandLine::Mode::window:
@@ -46,12 +56,10 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     guard.Opened();
     QApplication::setApplicationDisplayName(platform::ToQString(resources::kProgramName));
-    // Qt has taken its own options (-platform, -style, ...) out of the arguments now.
-    const CommandLine windowLine = ParseCommandLine(QCoreApplication::arguments().mid(1));
-    if (windowLine.mode != CommandLine::Mode::window) {
-        err << "heapwright: " << windowLine.error << "\n\n" << UsageText();
-        return 2;
-    }
+    // Qt has taken its own options out of argv now; what is left must still be ours.
+    const CommandLine windowLine = ParseCommandLine(ArgumentsOf(argc, argv));
+    if (windowLine.mode != CommandLine::Mode::window)
+        return RefuseArguments(err, windowLine);
 
     RunMainWindow(windowLine.script);
     return 0;

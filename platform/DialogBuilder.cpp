@@ -246,11 +246,15 @@ int TitleBarWidth(const QWidget &window)
     const QString program = QGuiApplication::applicationDisplayName();
     if (!program.isEmpty() && !title.endsWith(program))
         title += (title.isEmpty() ? QString() : QStringLiteral(" \u2014 ")) + program;
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    // Window managers draw the title in a font of their own, most often bold: measured so, the
+    // title is not cut where the manager's font is the wider.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
     // The icon and the minimize, maximize and close buttons are squares about a title high;
-    // a little more keeps the text clear of them.
+    // a little more keeps the text clear of them and of the label's own margins.
     const int square = metrics.height() + 6;
-    return metrics.horizontalAdvance(title) + 4 * square + 2 * metrics.averageCharWidth();
+    return metrics.horizontalAdvance(title) + 4 * square + 4 * metrics.averageCharWidth();
 }
 
 QSize FrameExtra(const QWidget &window)

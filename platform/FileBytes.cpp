@@ -1,6 +1,8 @@
 #include "platform/FileBytes.h"
 
-#include <QFile>
+#include "platform/FileCalls.h"
+#include "platform/FileName.h"
+
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -11,82 +13,18 @@
 
 namespace platform {
 
+using namespace calls;
+
 namespace {
 
 // How many symbolic links may be followed before a path counts as a loop, as the kernel's limit.
 constexpr int kMaxLinks = 40;
 
-// The code of the call that just failed; never 0, so a failure is never reported as success.
-int LastError() { return errno != 0 ? errno : EIO; }
-
 // The path as the file system takes it; false when it holds a NUL, which would cut the name.
 bool EncodePath(const QString &path, QByteArray &encoded)
 {
-    encoded = QFile::encodeName(path);
+    encoded = EncodeFileName(path);
     return !encoded.contains('\0');
-}
-
-int OpenRetrying(const QByteArray &path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do {
-        fd = ::open(path.constData(), flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// Waits until the descriptor is ready for `events`; ETIMEDOUT when it stays silent.
-int WaitReady(int fd, short events, int milliseconds)
-{
-    pollfd ready{fd, events, 0};
-    int n;
-    do {
-        n = ::poll(&ready, 1, milliseconds);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0)
-        return LastError();
-    return n == 0 ? ETIMEDOUT : 0;
-}
-
-int WriteAll(int fd, QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN) {
-                if (const int error = WaitReady(fd, POLLOUT, kWriteIdleMilliseconds))
-                    return error;
-                continue;
-            }
-            return LastError();
-        }
-        p += n;
-        left -= n;
-    }
-    return 0;
-}
-
-// Closes and keeps the first error: a close can report a write the kernel deferred.
-int CloseKeepingError(int fd, int error)
-{
-    if (::close(fd) != 0 && error == 0 && errno != EINTR)
-        return LastError();
-    return error;
-}
-
-// Whether the process may access the path so, by its effective ids as open() judges.
-bool MayAccess(const QByteArray &path, int how) { return ::faccessat(AT_FDCWD, path.constData(), how, AT_EACCESS) == 0; }
-
-QByteArray FolderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
 // Follows symbolic links to the path they end in, which need not exist. A link's relative
@@ -216,6 +154,7 @@ void FileReplacement::Discard()
     if (!temporary.isEmpty())
         ::unlink(temporary.constData());
     temporary.clear();
+    oldContent.Drop();
     way = Way::None;
 }
 
@@ -298,6 +237,9 @@ int FileReplacement::OpenInPlace()
     fd = OpenRetrying(target, O_WRONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return LastError();
+    // Where no copy can be made (nowhere to write one), the file is written as it would have
+    // been without: the reserved space still keeps a full file system from cutting it.
+    oldContent.Make(target);
     way = Way::InPlace;
     return 0;
 }
@@ -312,7 +254,7 @@ int FileReplacement::Commit(QByteArrayView bytes)
         if (keepAttributes && ::fchmod(fd, mode) != 0)
             error = LastError();
         if (error == 0)
-            error = WriteAll(fd, bytes);
+            error = WriteAll(fd, bytes, kWriteIdleMilliseconds);
         if (error == 0 && ::fsync(fd) != 0)
             error = LastError();
         if (error == 0 && temporary.isEmpty()) {
@@ -335,18 +277,22 @@ int FileReplacement::Commit(QByteArrayView bytes)
         }
         break;
     case Way::InPlace:
+        // Until the reservation holds, no byte of the file has changed.
         error = ReserveSpace(fd, bytes.size());
-        if (error == 0)
-            error = WriteAll(fd, bytes);
-        if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
-            error = LastError();
-        if (error == 0 && ::fsync(fd) != 0)
-            error = LastError();
+        if (error == 0) {
+            error = WriteAll(fd, bytes, kWriteIdleMilliseconds);
+            if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+                error = LastError();
+            if (error == 0 && ::fsync(fd) != 0)
+                error = LastError();
+            if (error != 0 && oldContent.PutBack(fd) != 0)
+                oldContent.Keep();
+        }
         error = CloseKeepingError(fd, error);
         fd = -1;
         break;
     case Way::Direct:
-        error = CloseKeepingError(fd, WriteAll(fd, bytes));
+        error = CloseKeepingError(fd, WriteAll(fd, bytes, kWriteIdleMilliseconds));
         fd = -1;
         break;
     case Way::None:

@@ -9,6 +9,8 @@
 // fails before the old content is touched.
 #pragma once
 
+#include "platform/OldContentCopy.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -38,9 +40,13 @@ bool IsOtherRegularFile(const QString &path, QByteArrayView start);
 //   nothing beside it. The replacement keeps the old file's mode, owner and group.
 // - A regular file that a replacement would change in another way is written in place: the
 //   folder is not writable, the file has other hard links, or its owner or group cannot be given
-//   to a new file. The space is reserved before the first byte is written, so a full file system
-//   or a size limit fails with the old content still whole; a failure after that (an I/O error)
-//   can leave the file cut.
+//   to a new file. Open first copies what the file holds and flushes the copy (OldContentCopy:
+//   beside the file, or in the user's cache folder), and the space is reserved before the first
+//   byte is written, so a full file system or a size limit fails with the old content whole. A
+//   failure after that (an I/O error) writes the copy back; the copy goes once the new content,
+//   or the old, is on disk. Should the program be killed in between, or the copy not go back,
+//   the copy stays and the next start says where it is. Where no copy can be written at all
+//   (neither folder is writable), the file is written in place without one.
 // - A file the user may not write to is refused (EACCES) rather than replaced.
 // - A target that is not a regular file is opened without blocking and written directly: a
 //   character device such as /dev/null works, a FIFO without a reader and a socket fail at once
@@ -73,6 +79,7 @@ private:
     Way way = Way::None;
     QByteArray target;    // the resolved path that is written
     QByteArray temporary; // the named temporary file, when there is one
+    OldContentCopy oldContent; // of a file written in place
     bool keepAttributes = false;
     unsigned mode = 0;
     unsigned owner = 0;

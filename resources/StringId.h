@@ -68,6 +68,8 @@ enum class StringId : unsigned {
     // Script lines naming a placement policy or coalescing mode that does not exist.
     UnknownPlacementPolicy = 222,
     UnknownCoalescingMode = 223,
+    // A save that a crash or a failure left unfinished, told at the next start.
+    SaveNotFinished = 240,
 };
 
 } // namespace resources

@@ -7,7 +7,7 @@ namespace resources {
 namespace {
 
 // The spellings are the program's own.
-constexpr std::array<std::pair<StringId, std::u16string_view>, 59> kStrings{{
+constexpr std::array<std::pair<StringId, std::u16string_view>, 60> kStrings{{
     {StringId::AboutMenuItem, u"&About Heapwright..."},
     {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {StringId::SaveLogTitle, u"Save Log File As"},
@@ -72,6 +72,7 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 59> kStrings{{
     // Script lines naming a placement policy or coalescing mode that does not exist.
     {StringId::UnknownPlacementPolicy, u"[%d] policy command: Unknown policy, use first, next, best or worst [%s]"},
     {StringId::UnknownCoalescingMode, u"[%d] coalescing command: Unknown mode, use manual, deferred or immediate [%s]"},
+    {StringId::SaveNotFinished, u"A save of \"%s\" did not finish; what the file held before is kept in \"%s\""},
 }};
 
 } // namespace

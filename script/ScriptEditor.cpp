@@ -1,5 +1,6 @@
 #include "script/ScriptEditor.h"
 
+#include "script/LineNumberedEdit.h"
 #include "script/ScriptHost.h"
 #include "platform/DialogBuilder.h"
 #include "platform/Gdi.h"
@@ -17,7 +18,17 @@ ScriptEditor::ScriptEditor(QWidget *parent) : QDialog(parent)
     if (!dialog)
         return;
     setWindowTitle(platform::ToQString(dialog->caption));
-    const platform::DialogControls controls = platform::BuildDialog(*dialog, *this);
+    // The edit box is one with line numbers, made as the template describes it.
+    const auto withLineNumbers = [](const resources::DialogControl &control, QWidget *client) -> QWidget * {
+        if (control.id != resources::kScriptEditBox)
+            return nullptr;
+        auto *box = new LineNumberedEdit(client);
+        box->setTabChangesFocus(true);
+        box->setVerticalScrollBarPolicy((control.styles & resources::kStyleVScroll) != 0 ? Qt::ScrollBarAlwaysOn
+                                                                                          : Qt::ScrollBarAsNeeded);
+        return box;
+    };
+    const platform::DialogControls controls = platform::BuildDialog(*dialog, *this, withLineNumbers);
     edit = controls.As<QPlainTextEdit>(resources::kScriptEditBox);
     // A script line may be longer than the box; wrapping would look like a line break.
     if (edit)

@@ -1,9 +1,12 @@
 #include "script/ScriptFileFormat.h"
 
 #include "script/ScriptLanguage.h"
+#include "platform/FileName.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 namespace script {
 
@@ -16,7 +19,7 @@ QString FromUtf8(QByteArrayView bytes) { return QStringDecoder(QStringConverter:
 
 QByteArray ToUtf8(const QString &text) { return QStringEncoder(QStringConverter::Utf8, kUtf8Flags)(text); }
 
-bool WrittenAsBytes(const ByteLines &byteLines, qsizetype position, const QString &line)
+bool WrittenAsBytes(const ByteLines &byteLines, qsizetype position, QStringView line)
 {
     const auto loaded = byteLines.constFind(position);
     return loaded != byteLines.cend() && (*loaded == line || Trimmed(*loaded) == line);
@@ -30,7 +33,7 @@ EncodedScript EncodeScriptFile(const QStringList &lines, const ByteLines &byteLi
     qsizetype total = 0;
     for (const QString &line : lines)
         total += line.size() + 2;
-    out.bytes.reserve(total);
+    out.bytes.reserve(std::min(total, kMaxScriptFileBytes + 1));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (WrittenAsBytes(byteLines, i, line)) {
@@ -43,8 +46,25 @@ EncodedScript EncodeScriptFile(const QStringList &lines, const ByteLines &byteLi
             return out;
         }
         out.bytes += "\r\n";
+        if (out.bytes.size() > kMaxScriptFileBytes) {
+            out.bytes = QByteArray();
+            out.tooLarge = true;
+            return out;
+        }
     }
     return out;
+}
+
+qsizetype SavedScriptSize(QByteArrayView bytes)
+{
+    qsizetype size = bytes.size();
+    for (qsizetype end = bytes.indexOf('\n'); end >= 0; end = bytes.indexOf('\n', end + 1)) {
+        if (end == 0 || bytes[end - 1] != '\r')
+            ++size;
+    }
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        size += 2;
+    return size;
 }
 
 QStringList DecodeScriptFile(QByteArrayView bytes, ByteLines *byteLines)
@@ -72,6 +92,11 @@ QStringList DecodeScriptFile(QByteArrayView bytes, ByteLines *byteLines)
         start = terminated ? end + 1 : end;
     }
     return lines;
+}
+
+QString FileNameOnLine(const ByteLines &byteLines, qsizetype position, QStringView line, const QString &path)
+{
+    return WrittenAsBytes(byteLines, position, line) ? platform::DecodeFileName(path.toLatin1()) : path;
 }
 
 } // namespace script

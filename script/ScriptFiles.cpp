@@ -44,11 +44,12 @@ void SaveScript(ScriptHost &host)
     const std::optional<QString> path = ChooseScriptFile(host, true);
     if (!path)
         return;
-    // A line that is not valid text would come back as another script, so nothing is written
-    // and the system's word for it is shown.
+    // A line that is not valid text would come back as another script, and a file past the
+    // load limit would not come back at all, so nothing is written and the system's word for it
+    // is shown.
     const script::EncodedScript encoded = script::EncodeScriptFile(host.ScriptBuffer(), host.Origin().byteLines);
-    if (encoded.unencodableLine) {
-        ReportFileFailure(host, *path, EILSEQ);
+    if (encoded.unencodableLine || encoded.tooLarge) {
+        ReportFileFailure(host, *path, encoded.tooLarge ? EFBIG : EILSEQ);
         return;
     }
     platform::FileReplacement file;
@@ -73,7 +74,10 @@ bool LoadScriptFile(ScriptHost &host, const QString &path)
     script::ByteLines byteLines;
     {
         QByteArray bytes;
-        if (const int error = platform::ReadFileBytes(path, bytes, script::kMaxScriptFileBytes)) {
+        int error = platform::ReadFileBytes(path, bytes, script::kMaxScriptFileBytes);
+        if (error == 0 && script::SavedScriptSize(bytes) > script::kMaxScriptFileBytes)
+            error = EFBIG;
+        if (error) {
             ReportFileFailure(host, path, error);
             return false;
         }

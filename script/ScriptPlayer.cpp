@@ -3,6 +3,7 @@
 #include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
+#include "script/ScriptFileFormat.h"
 #include "script/ScriptLanguage.h"
 #include "script/WindowCapture.h"
 #include "platform/FileBytes.h"
@@ -86,7 +87,8 @@ bool PlayLine(ScriptHost &host, const CaptureFunction &capture, int position, co
         if (argument.messageId)
             host.AddEvent(new TraceFormatError(kNoTag, *argument.messageId, position, line));
         else
-            CaptureFromScript(host, capture, position, argument.path);
+            CaptureFromScript(host, capture, position,
+                              script::FileNameOnLine(host.Origin().byteLines, position, line, argument.path));
         return false;
     }
     if (keyword == kKeywordSize) {

@@ -16,6 +16,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=tools/apt-wait.sh
+. "$here/tools/apt-wait.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -57,8 +59,8 @@ main() {
 
   if ! command -v mmdebstrap >/dev/null; then
     echo "Installing mmdebstrap from Debian"
-    local get=(env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends mmdebstrap)
-    "${get[@]}" || { apt-get update && "${get[@]}"; }
+    local get=(install -y --no-install-recommends mmdebstrap)
+    apt_get_waiting "${get[@]}" || { apt_get_waiting update && apt_get_waiting "${get[@]}"; }
   fi
   [ -z "$(git -C "$here" status --porcelain --untracked-files=no)" ] \
     || echo "NOTE: uncommitted changes are not part of the check: it runs what HEAD holds"

@@ -6,9 +6,12 @@
 #include "tests/support/CaseName.h"
 #include "app/RunMainWindow.h"
 #include "app/CommandLine.h"
+#include "app/TerminalText.h"
+#include "platform/FileName.h"
 #include "platform/Text.h"
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/KilledSave.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -20,7 +23,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <ostream>
+#include <unistd.h>
 
 using namespace resources;
 
@@ -55,6 +62,11 @@ const ParseCase kParses[] = {
     {"RenderOptionAlone", {"--each", "a.script"}, Mode::usageError},
     {"TwoFiles", {"a.script", "b.script"}, Mode::usageError},
     {"DashFile", {"--", "-odd.script"}, Mode::window, "-odd.script"},
+    // Qt's own options are Qt's to take, with their values; any other single-dash word is not.
+    {"QtStyleWithRender", {"--render", "a.script", "--out", "o", "-style", "fusion"}, Mode::render, "a.script"},
+    {"QtOptionsAroundAFile", {"-style=fusion", "-reverse", "--platform", "xcb", "a.script"}, Mode::window, "a.script"},
+    {"QtOptionWithoutItsValue", {"-style"}, Mode::usageError},
+    {"SingleDashUnknown", {"-bogus"}, Mode::usageError},
 };
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
@@ -83,23 +95,29 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun RunProgram(const QStringList &arguments, const QString &folder = QString())
+// `shell` runs the arguments' first item as a sh command with the program in $HW, for
+// arguments that are bytes rather than text.
+ProgramRun RunProgram(const QStringList &arguments, const QString &folder = QString(), bool shell = false)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HW"), QStringLiteral(HW_PROGRAM));
     process.setProcessEnvironment(environment);
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(HW_PROGRAM), arguments);
+    if (shell)
+        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), arguments.value(0)});
+    else
+        process.start(QStringLiteral(HW_PROGRAM), arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     ProgramRun run;
     run.crashed = process.exitStatus() != QProcess::NormalExit;
     run.exitCode = process.exitCode();
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     // Qt's own note about a missing runtime folder is not the program's.
-    for (const QString &line : QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString &line : QString::fromLatin1(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         if (!line.startsWith(QLatin1String("QStandardPaths:")))
             run.err += line + QLatin1Char('\n');
     return run;
@@ -206,6 +224,102 @@ TEST_F(ProgramTest, RenderFailsOnAMissingScriptAndOnABadLine)
     EXPECT_TRUE(bad.err.contains(platform::FormatResource(StringId::UnknownScriptOperation, 1, QStringLiteral("allocate 10"))));
 }
 
+TEST_F(ProgramTest, QtOptionsAreTakenAndAnyOtherIsRefusedWithoutADisplay)
+{
+    const ProgramRun styled = RunProgram({"--render", "demo.script", "--out", "s", "-style", "fusion"}, folder.path());
+    EXPECT_EQ(styled.exitCode, 0) << styled.err.toStdString();
+    EXPECT_EQ(styled.out, QStringLiteral("s/demo-0001.png\ns/demo-0002.png\n"));
+
+    // Known to be wrong before any display is asked for.
+    const ProgramRun bogus = RunProgram({"-bogus"});
+    EXPECT_EQ(bogus.exitCode, 2);
+    EXPECT_TRUE(bogus.err.startsWith(QLatin1String("heapwright: unknown option -bogus\n"))) << bogus.err.toStdString();
+}
+
+TEST_F(ProgramTest, ControlCharactersFromAScriptReachTheTerminalEscaped)
+{
+    WriteScript(QStringLiteral("loud.script"), "create 1024\r\nallocate \x1b]0;owned\x07\x1b[2J\r\n");
+    const ProgramRun run = RunProgram({"--render", "loud.script", "--out", "l"}, folder.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.err.contains(QChar(0x1b)) || run.err.contains(QChar(0x07))) << "raw escapes on stderr";
+    EXPECT_TRUE(run.err.contains(QLatin1String("allocate \\x1b]0;owned\\x07\\x1b[2J"))) << run.err.toStdString();
+}
+
+TEST(TerminalText, ControlCharactersAndHeldBytesAreShownEscaped)
+{
+    EXPECT_EQ(ShownOnTerminal(QStringLiteral("plain caf\u00e9 \\x41")), QStringLiteral("plain caf\u00e9 \\x41"));
+    EXPECT_EQ(ShownOnTerminal(QString::fromLatin1("a\x1b[2J\x07\t\x7f") + QChar(0x85)), QStringLiteral("a\\x1b[2J\\x07\\x09\\x7f\\x85"));
+    EXPECT_EQ(ShownOnTerminal(platform::DecodeFileName("bad\xff")), QStringLiteral("bad\\xff"));
+    EXPECT_EQ(ShownOnTerminal(QStringLiteral("\U0001F600")), QStringLiteral("\U0001F600")) << "a pair stays text";
+}
+
+// Names that are not UTF-8 are bytes the program must use as they are.
+bool WriteBytesAt(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+QList<QByteArray> NamesIn(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                names << QByteArray(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Under the C locale as under a UTF-8 one: Qt reads arguments as UTF-8 whatever the locale.
+TEST_F(ProgramTest, RenderTakesNamesThatAreNotUtf8AsTheirBytes)
+{
+    const QByteArray top = QFile::encodeName(folder.path());
+    ASSERT_TRUE(WriteBytesAt(top + "/s\xff.script", "create 4096\r\ncapture \"x.bmp\"\r\n"));
+    const ProgramRun run =
+        RunProgram({R"sh(LC_ALL=C exec "$HW" --render "$(printf 's\377.script')" --out "$(printf 'bad\377')")sh"}, folder.path(), true);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("bad\\xff/s\\xff-0001.png\n")) << "the bytes shown escaped";
+    EXPECT_EQ(NamesIn(top), QList<QByteArray>({"bad\xff", "demo.script", "s\xff.script"}));
+    EXPECT_EQ(NamesIn(top + "/bad\xff"), QList<QByteArray>({"s\xff-0001.png"}));
+
+    // An error about such a name shows the byte, escaped.
+    const ProgramRun missing =
+        RunProgram({R"sh(LC_ALL=C.UTF-8 exec "$HW" --render "$(printf 'gone\377.script')" --out o)sh"}, folder.path(), true);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QLatin1String("gone\\xff.script"))) << missing.err.toStdString();
+    // QTemporaryDir cannot remove what it cannot name.
+    ::unlink((top + "/bad\xff/s\xff-0001.png").constData());
+    ::rmdir((top + "/bad\xff").constData());
+    ::unlink((top + "/s\xff.script").constData());
+}
+
+// A save in place killed half way: the next start, a render here, says where the old content is.
+TEST_F(ProgramTest, TheNextStartTellsOfASaveThatDidNotFinish)
+{
+    const QString cache = Out("cache");
+    const QString target = Out("linked.script");
+    ASSERT_TRUE(testsupport::WriteAll(target, QByteArray(3 << 20, 'O')));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(Out("other")).constData()), 0);
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    ASSERT_TRUE(testsupport::KillSaveHalfWay(target, 4 << 20, 2 << 20));
+    const ProgramRun first = RunProgram({"--render", "demo.script", "--out", "k"}, folder.path());
+    const ProgramRun second = RunProgram({"--render", "demo.script", "--out", "k"}, folder.path());
+    qputenv("XDG_CACHE_HOME", cacheBefore);
+    const QString told = QStringLiteral("heapwright: ") + platform::FormatResource(StringId::SaveNotFinished, target,
+                                                                                   target + QStringLiteral(".before-save"));
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_TRUE(first.err.startsWith(told + QLatin1Char('\n'))) << first.err.toStdString();
+    EXPECT_FALSE(second.err.contains(told)) << "told once";
+    EXPECT_EQ(testsupport::ReadAll(target + QStringLiteral(".before-save")), QByteArray(3 << 20, 'O'));
+}
+
 // The window opened with a file, as the file manager opens it.
 class OpenAtStartTest : public ::testing::Test {
 protected:
@@ -253,6 +367,41 @@ TEST_F(OpenAtStartTest, LoadsTheFileAsLoadScriptDoes)
     EXPECT_TRUE(seams.boxes.isEmpty());
 }
 
+TEST_F(OpenAtStartTest, ANameThatIsNotUtf8OpensThatFile)
+{
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.path()) + "/start\xff.script";
+    ASSERT_TRUE(WriteBytesAt(path, "create 2048\r\n"));
+    // As main reads the arguments.
+    QByteArray programName("heapwright");
+    QByteArray argument = path;
+    char *argv[] = {programName.data(), argument.data(), nullptr};
+    const CommandLine line = ParseCommandLine(ArgumentsOf(2, argv));
+    Open(line.script);
+    EXPECT_TRUE(seams.boxes.isEmpty()) << seams.boxes.join(u'|').toStdString();
+    EXPECT_EQ(script, QStringList({"create 2048"}));
+    ::unlink(path.constData());
+}
+
+TEST_F(OpenAtStartTest, TheLogTellsFirstOfASaveThatDidNotFinish)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("linked.script"));
+    ASSERT_TRUE(testsupport::WriteAll(target, QByteArray(3 << 20, 'O')));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder.filePath("other")).constData()), 0);
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("cache"))));
+    ASSERT_TRUE(testsupport::KillSaveHalfWay(target, 4 << 20, 2 << 20));
+    const QString path = folder.filePath(QStringLiteral("start.script"));
+    ASSERT_TRUE(testsupport::WriteAll(path, "create 2048\r\n"));
+    Open(path);
+    qputenv("XDG_CACHE_HOME", cacheBefore);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.first().endsWith(
+        platform::FormatResource(StringId::SaveNotFinished, target, target + QStringLiteral(".before-save"))))
+        << log.first().toStdString();
+}
+
 TEST_F(OpenAtStartTest, AMissingFileGetsTheMessageBox)
 {
     Open(QStringLiteral("/nonexistent/start.script"));
@@ -279,6 +428,19 @@ TEST_F(MainWindowFixture, AFileDroppedOnTheWindowIsLoaded)
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     EXPECT_EQ(window->ScriptBuffer(), QStringList({"alloc 1", "alloc 2"}));
+
+    // A file whose name is not UTF-8, as a file manager sends it: the bytes percent-encoded.
+    const QByteArray odd = QFile::encodeName(folder.path()) + "/dropped\xff.script";
+    ASSERT_TRUE(WriteBytesAt(odd, "alloc 4\r\n"));
+    QMimeData oddData;
+    oddData.setUrls({QUrl::fromEncoded("file://" + odd.toPercentEncoding("/"))});
+    QDragEnterEvent oddEnter(at, Qt::CopyAction, &oddData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &oddEnter);
+    EXPECT_TRUE(oddEnter.isAccepted());
+    QDropEvent oddDrop(at, Qt::CopyAction, &oddData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &oddDrop);
+    EXPECT_EQ(window->ScriptBuffer(), QStringList({"alloc 4"}));
+    ::unlink(odd.constData());
 
     // Something that is no local file is refused.
     QMimeData text;

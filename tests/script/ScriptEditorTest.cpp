@@ -2,12 +2,14 @@
 
 #include "platform/DialogBuilder.h"
 #include "script/ScriptEditor.h"
+#include "tests/support/ClickAt.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
 
@@ -107,7 +109,8 @@ TEST(ScriptEditor, SplitsAtCrLfPairsOnly)
 
 TEST(ScriptEditor, OpensAsWideAsTheLongestLinePlusTwoSpacesAndAsHighAsItsTemplate)
 {
-    const QStringList lines = {"create 65536", "capture \"/a/rather/long/path/name.bmp\"", "free 1"};
+    // The longest line is wider than the title and its buttons need.
+    const QStringList lines = {"create 65536", "capture \"/a/rather/long/path/to/the/folder/of/captures/name.bmp\"", "free 1"};
     ScriptEditor editor;
     editor.lines = lines;
     editor.show();
@@ -133,6 +136,67 @@ TEST(ScriptEditor, EditBoxFillsTheDialogBelowItsTop)
     editor.resize(400, top / 2); // shorter than the box's top: no negative height
     QApplication::processEvents();
     EXPECT_EQ(editor.edit->geometry().height(), 0);
+}
+
+// The columns of the gutter (the edit box's left, up to its viewport) that hold ink in each
+// line's band of rows, as the editor shows it.
+QList<int> GutterInkWidths(ScriptEditor &editor, int lines)
+{
+    const QImage image = editor.edit->grab().toImage();
+    const QRect text = editor.edit->viewport()->geometry();
+    const QColor background = image.pixelColor(text.left() - 2, text.top() + 1);
+    QList<int> widths;
+    for (int line = 0; line < lines; ++line) {
+        QTextCursor cursor(editor.edit->document()->findBlockByNumber(line));
+        const QRect band = editor.edit->cursorRect(cursor).translated(text.topLeft());
+        int left = text.left(), right = -1;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = 0; x < text.left(); ++x)
+                if (image.pixelColor(x, y) != background && x > 1) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        widths << (right < 0 ? 0 : right - left + 1);
+    }
+    return widths;
+}
+
+TEST(ScriptEditor, NumbersItsLinesFromZeroAsTheLogCitesThem)
+{
+    ScriptEditor editor;
+    for (int i = 0; i < 11; ++i)
+        editor.lines << QStringLiteral("alloc %1").arg(i);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    ASSERT_GT(editor.edit->viewport()->x(), 0) << "no gutter beside the text";
+    const QList<int> ink = GutterInkWidths(editor, 12);
+    // "0" to "9" in one digit, "10" in two; the empty block after the last break has none.
+    for (int line = 0; line < 10; ++line)
+        EXPECT_GT(ink[line], 0) << "line " << line;
+    EXPECT_GT(ink[10], ink[9] * 3 / 2) << "line 10 is numbered 10, not 11";
+    EXPECT_LT(ink[9], ink[10]) << "line 9 is numbered 9, not 10";
+    EXPECT_EQ(ink[11], 0);
+    editor.grab().save(QStringLiteral(HW_ARTIFACTS_DIR "/script-editor-line-numbers.png"));
+}
+
+// As Script > New Script opens it: an empty script, typed into and taken with OK.
+TEST(ScriptEditor, AnEmptyScriptIsWrittenFromScratch)
+{
+    StandInHost host;
+    EditWith(host, [](ScriptEditor &e) {
+        EXPECT_TRUE(e.edit->toPlainText().isEmpty());
+        EXPECT_TRUE(e.edit->hasFocus() || e.edit->isEnabled());
+        e.edit->setFocus();
+        QTest::keyClicks(e.edit, QStringLiteral("create 4096"));
+        QTest::keyClick(e.edit, Qt::Key_Return);
+        QTest::keyClicks(e.edit, QStringLiteral("alloc 100"));
+        const QList<int> ink = GutterInkWidths(e, 2);
+        EXPECT_GT(ink[0], 0);
+        EXPECT_GT(ink[1], 0);
+        e.grab().save(QStringLiteral(HW_ARTIFACTS_DIR "/script-editor-new-script.png"));
+        ClickAtCentre(*Button(e, 1));
+    });
+    EXPECT_EQ(host.buffer, QStringList({"create 4096", "alloc 100"}));
 }
 
 } // namespace

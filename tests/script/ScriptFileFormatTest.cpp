@@ -1,5 +1,6 @@
 #include "script/BmpFormat.h"
 #include "script/ScriptFileFormat.h"
+#include "platform/FileName.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,31 @@ TEST(ScriptFileFormat, SavesNewTextAsUtf8AndLoadedBytesAsTheyWere)
     ASSERT_TRUE(broken.unencodableLine);
     EXPECT_EQ(*broken.unencodableLine, 2);
     EXPECT_TRUE(broken.bytes.isEmpty());
+}
+
+// The size that counts against the load limit is the size a save of the loaded lines writes.
+TEST(ScriptFileFormat, SavedSizeIsWhatASaveOfTheLoadedLinesWrites)
+{
+    const QByteArray files[] = {"", "a\r\nb\r\n", "a\nb\n", "\n\n\n", "a\r\nlast", "lone\rcr", "x\r", "\xff\n\xc3\xa9\r\n"};
+    for (const QByteArray &file : files) {
+        script::ByteLines byteLines;
+        const QStringList lines = script::DecodeScriptFile(file, &byteLines);
+        EXPECT_EQ(script::SavedScriptSize(file), script::EncodeScriptFile(lines, byteLines).bytes.size())
+            << file.toHex().toStdString();
+    }
+}
+
+TEST(ScriptFileFormat, AFileNameOnALineReadAsBytesKeepsThoseBytes)
+{
+    script::ByteLines byteLines;
+    const QStringList lines = script::DecodeScriptFile("capture \"cap\xff.bmp\"\r\ncapture \"caf\xc3\xa9.bmp\"\r\n", &byteLines);
+    const QString bytePath = lines[0].mid(9, 8);
+    EXPECT_EQ(platform::EncodeFileName(script::FileNameOnLine(byteLines, 0, lines[0], bytePath)), QByteArray("cap\xff.bmp"));
+    // A UTF-8 line's name is its text; so is a byte line's once edited into another line.
+    const QString textPath = lines[1].mid(9, 8);
+    EXPECT_EQ(platform::EncodeFileName(script::FileNameOnLine(byteLines, 1, lines[1], textPath)), QByteArray("caf\xc3\xa9.bmp"));
+    EXPECT_EQ(script::FileNameOnLine(byteLines, 0, QStringLiteral("capture \"other\u00ff.bmp\""), QStringLiteral("other\u00ff.bmp")),
+              QStringLiteral("other\u00ff.bmp"));
 }
 
 TEST(BmpFormat, HeadersOfATenByTwoImage)

@@ -218,7 +218,7 @@ TEST_F(ScriptFiles, MemoryRefusedWhileLoadingIsAFailedLoad)
     if (qEnvironmentVariable("LD_PRELOAD").contains(QStringLiteral("vgpreload")))
         GTEST_SKIP() << "an address-space limit does not work under valgrind";
     answer = Path("largest.script");
-    ASSERT_TRUE(WriteAll(*answer, QByteArray("a\n").repeated(script::kMaxScriptFileBytes / 2)));
+    ASSERT_TRUE(WriteAll(*answer, QByteArray("a\r\n").repeated(script::kMaxScriptFileBytes / 3)));
     host.buffer = {"old"};
     int result[2];
     ASSERT_EQ(::pipe(result), 0);
