@@ -10,6 +10,7 @@
 namespace {
 
 using namespace resources;
+using namespace controls;
 
 class AllocationColumns : public MainWindowFixture {};
 
