@@ -26,6 +26,9 @@ namespace {
 
 constexpr std::array<std::uint32_t, 7> kAllocateSizes{1024, 2048, 4096, 8192, 16384, 32768, 65536};
 
+// The heap sizes to pick from: 1K, 2K, 4K ... 256K.
+constexpr int kHeapSizeEntries = 9;
+
 // The client area below the menu bar: it tells the window each time its size changes, so the
 // panes are fitted to it.
 class ClientArea : public QWidget {
@@ -85,8 +88,8 @@ void MainWindow::OnInitDialog()
 
     setWindowIcon(icon);
 
-    for (int k = 1; k <= 256; k *= 2)
-        heapSizeBox->addItem(HeapSizeText(k * 1024u), QVariant::fromValue(k * 1024u));
+    for (int i = 0; i < kHeapSizeEntries; ++i)
+        heapSizeBox->addItem(HeapSizeText(1024u << i), QVariant::fromValue(1024u << i));
     heapSizeBox->setCurrentIndex(-1);
 
     ConnectControls();
@@ -219,21 +222,27 @@ void MainWindow::UpdateControls()
         FocusNextEnabledAfter(focused);
 }
 
-// While a heap exists the box shows its size: its entry, or the size as text where no entry
-// matches. Once the heap is gone a size that no entry holds is no choice, and the box shows
-// none.
+// While a heap exists the box shows its size: its entry, or where none matches (a script's
+// "create 3000") one more entry that holds the size and goes with the heap. The box is
+// disabled meanwhile, so that entry is never a choice.
 void MainWindow::ShowHeapSize()
 {
     const QSignalBlocker quiet(heapSizeBox); // the box follows the heap; it is not a pick
-    if (!heap) {
-        if (!heapSizeBox->placeholderText().isEmpty())
-            heapSizeBox->setPlaceholderText(QString());
-        return;
+    const std::uint32_t size = heap ? MyHeapSize(heap) : 0;
+    if (heapSizeBox->count() > kHeapSizeEntries && (!heap || heapSizeBox->itemData(kHeapSizeEntries).toUInt() != size)) {
+        const bool shown = heapSizeBox->currentIndex() == kHeapSizeEntries;
+        heapSizeBox->removeItem(kHeapSizeEntries);
+        if (shown)
+            heapSizeBox->setCurrentIndex(-1);
     }
-    const std::uint32_t size = MyHeapSize(heap);
-    const int entry = heapSizeBox->findData(QVariant::fromValue(size));
+    if (!heap)
+        return;
+    int entry = heapSizeBox->findData(QVariant::fromValue(size));
+    if (entry < 0) {
+        heapSizeBox->addItem(HeapSizeText(size), QVariant::fromValue(size));
+        entry = kHeapSizeEntries;
+    }
     heapSizeBox->setCurrentIndex(entry);
-    heapSizeBox->setPlaceholderText(entry < 0 ? HeapSizeText(size) : QString());
 }
 
 // Every button says what it does, and while it is disabled what it waits for.

@@ -340,4 +340,7 @@ TEST_F(StopPlay, StopInTheScriptMenuEndsThePlayAndNothingElseRuns)
     emit menu->aboutToShow();
     EXPECT_FALSE(stop->isEnabled());
     EXPECT_TRUE(window->Menu().playScript->isEnabled());
+    EXPECT_TRUE(window->Menu().loadScript->isEnabled()) << "grayed only while the play ran";
+    emit window->Menu().help->aboutToShow();
+    EXPECT_TRUE(window->Menu().about->isEnabled());
 }
