@@ -1,6 +1,6 @@
 #include "views/AllocationList.h"
 
-#include "platform/Gdi.h"
+#include "views/Gdi.h"
 #include "platform/Text.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "views/MemoryMapView.h"
 
 #include "heap/MyHeap.h"
-#include "platform/Gdi.h"
+#include "views/Gdi.h"
 #include "platform/Text.h"
 #include "views/ChangeMarks.h"
 #include "views/MapToolTips.h"

@@ -4,7 +4,7 @@
 #include "tests/a11y/A11yFixture.h"
 
 #include "heap/MyHeap.h"
-#include "platform/Gdi.h"
+#include "views/Gdi.h"
 #include "platform/Text.h"
 
 #include <QAccessibleActionInterface>

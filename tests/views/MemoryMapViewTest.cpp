@@ -1,7 +1,7 @@
 #include "views/MemoryMapView.h"
 
 #include "heap/MyHeap.h"
-#include "platform/Gdi.h"
+#include "views/Gdi.h"
 #include "platform/Text.h"
 #include "app/MainMenu.h"
 #include "tests/support/PopupSeam.h"
