@@ -1,6 +1,6 @@
 #include "app/MainMenu.h"
 
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/InspectionTexts.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
 #include "log/EventLog.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "platform/WindowSystem.h"
 #include "script/ScriptEditor.h"
 #include "script/ScriptFiles.h"

@@ -2,7 +2,7 @@
 #include "app/DisplayGuard.h"
 #include "app/RunMainWindow.h"
 #include "app/ScriptRender.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>

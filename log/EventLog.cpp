@@ -6,7 +6,7 @@
 #include "views/Gdi.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <QApplication>
 #include <QFontInfo>

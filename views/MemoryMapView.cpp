@@ -2,7 +2,7 @@
 
 #include "heap/MyHeap.h"
 #include "views/Gdi.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "views/ChangeMarks.h"
 #include "views/MapToolTips.h"
 #include "views/MemoryMapAccessible.h"

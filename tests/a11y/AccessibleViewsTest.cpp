@@ -5,7 +5,7 @@
 
 #include "heap/MyHeap.h"
 #include "views/Gdi.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <QAccessibleActionInterface>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 #include "ScriptWindowFixture.h"
 
 #include "tests/support/CaseName.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "views/ChangeMarks.h"
 #include "views/HeapStatusBar.h"
 

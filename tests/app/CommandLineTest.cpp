@@ -6,7 +6,7 @@
 #include "tests/support/CaseName.h"
 #include "app/RunMainWindow.h"
 #include "app/CommandLine.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
 

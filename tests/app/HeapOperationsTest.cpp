@@ -3,7 +3,7 @@
 
 #include "heap/MyHeap.h"
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PaintCounter.h"
 

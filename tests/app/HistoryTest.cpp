@@ -9,7 +9,7 @@
 
 #include "heap/HeapValidator.h"
 #include "heap/MyHeapChain.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <QPlainTextEdit>
 

@@ -5,7 +5,7 @@
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/CaseName.h"
 #include "script/ScriptEditor.h"
 

@@ -3,7 +3,7 @@
 #include "ScriptWindowFixture.h"
 
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/CaseName.h"
 
 #include <QCloseEvent>

@@ -9,7 +9,7 @@
 #include "heap/HeapStatistics.h"
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/DialogSeams.h"
 
 #include <QPlainTextEdit>

@@ -2,7 +2,7 @@
 
 #include "heap/MyHeap.h"
 #include "views/Gdi.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "app/MainMenu.h"
 #include "tests/support/PopupSeam.h"
 #include "tests/views/MapTestHost.h"
