@@ -17,11 +17,8 @@
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
 #include "views/HeapStatusBar.h"
-#include "views/MapExport.h"
-#include "views/MapLegend.h"
 #include "widgets/ProgramIcons.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -30,7 +30,6 @@ class MapLegend;
 class EventLog;
 class QCheckBox;
 class QComboBox;
-class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
