@@ -69,7 +69,7 @@ QString DroppedFile(const QMimeData *data)
 
 MainWindow::MainWindow(QWidget *parent) : QDialog(parent), icon(LoadProgramIcon(ProgramIcon::Main))
 {
-    OnInitDialog();
+    BuildWindow();
 }
 
 // The controls go with the client widget. Nothing can reach the heap once its window has

@@ -120,7 +120,7 @@ public:
     // line and for a file dropped on the window. Returns whether it was loaded.
     bool OpenScriptFile(const QString &path);
 
-    // The client widget below the menu bar: the coordinates and sizes of OnSize are its own.
+    // The client widget below the menu bar: the controls are placed in its coordinates.
     QWidget *Client() const { return client; }
     QMenuBar *MenuBar() const { return menuBar; }
     const MainMenu &Menu() const { return *menu; }
@@ -170,14 +170,14 @@ private:
     void ScriptReplaced();
     // The Step item names the line it plays next.
     QString StepMenuText();
-    void OnInitDialog();
-    void DoDataExchange(const MainWindowControls &controls);
+    // Makes the controls, the menu bar and the rows under the panes, at the opening size.
+    void BuildWindow();
+    void TakeControls(const MainWindowControls &controls);
     void ConnectControls();
     void BuildMenu();
     // Shows or hides a row under the client area (the legend, the status bar).
     void ShowRow(QWidget *row, bool shown);
     void AddZoomShortcuts();
-    void OnSize(int cx, int cy);
     void UpdateMinimumSize();
     // The heap-size box shows the size of the heap while one exists.
     void ShowHeapSize();

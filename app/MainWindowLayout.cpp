@@ -37,13 +37,13 @@ template <auto member>
 void StoreIn(MainWindowControls &controls, QWidget *widget)
 {
     using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(controls.*member)>>;
-    controls.*member = static_cast<Widget *>(widget);
+    controls.*member = qobject_cast<Widget *>(widget); // null where a row's kind does not fit
 }
 
 template <std::size_t index>
 void StoreAllocate(MainWindowControls &controls, QWidget *widget)
 {
-    controls.allocateButtons[index] = static_cast<QPushButton *>(widget);
+    controls.allocateButtons[index] = qobject_cast<QPushButton *>(widget);
 }
 
 struct Row {

@@ -54,7 +54,7 @@ QString HeapSizeText(std::uint32_t size)
 
 } // namespace
 
-void MainWindow::OnInitDialog()
+void MainWindow::BuildWindow()
 {
     setWindowTitle(tr("Heapwright"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
@@ -62,8 +62,8 @@ void MainWindow::OnInitDialog()
     setSizeGripEnabled(false);
     setAcceptDrops(true);
 
-    client = new ClientArea(this, [this](QSize size) { OnSize(size.width(), size.height()); });
-    DoDataExchange(controlsLayout.Build(*client));
+    client = new ClientArea(this, [this](QSize size) { controlsLayout.Fit(size); });
+    TakeControls(controlsLayout.Build(*client));
 
     menuBar = new QMenuBar(this);
     BuildMenu();
@@ -99,7 +99,7 @@ void MainWindow::OnInitDialog()
     UpdateControls();
 }
 
-void MainWindow::DoDataExchange(const MainWindowControls &controls)
+void MainWindow::TakeControls(const MainWindowControls &controls)
 {
     log = controls.log;
     memoryMap = controls.memoryMap;
@@ -194,8 +194,6 @@ void MainWindow::ShowRow(QWidget *row, bool shown)
     row->setVisible(shown);
     UpdateMinimumSize();
 }
-
-void MainWindow::OnSize(int cx, int cy) { controlsLayout.Fit(QSize(cx, cy)); }
 
 void MainWindow::UpdateControls()
 {

@@ -3,6 +3,9 @@
 #include "app/MainWindowLayout.h"
 
 #include "app/AboutDialog.h"
+#include "log/EventLog.h"
+#include "views/AllocationList.h"
+#include "views/MemoryMapView.h"
 #include "script/ScriptEditor.h"
 #include "widgets/LayoutUnits.h"
 
@@ -47,6 +50,14 @@ TEST(MainWindowLayout, BuildsEveryControlAtItsPlace)
         EXPECT_EQ(control->geometry(), units.ToPixels(place.at.x, place.at.y, place.at.width, place.at.height)) << place.name;
     }
     EXPECT_EQ(built.heapSizeBox->geometry().topLeft(), units.ToPixels(110, 20, 39, 30).topLeft());
+    for (const QWidget *member :
+         {static_cast<QWidget *>(built.log), static_cast<QWidget *>(built.memoryMap), static_cast<QWidget *>(built.allocationList),
+          static_cast<QWidget *>(built.freeHeapButton), static_cast<QWidget *>(built.coalesceButton),
+          static_cast<QWidget *>(built.smallAllocButton), static_cast<QWidget *>(built.freeButton),
+          static_cast<QWidget *>(built.sizeButton), static_cast<QWidget *>(built.captureButton)})
+        EXPECT_NE(member, nullptr);
+    for (const QPushButton *button : built.allocateButtons)
+        EXPECT_NE(button, nullptr);
 
     EXPECT_FALSE(built.heapSizeBox->isEditable());
     EXPECT_TRUE(built.statisticsText->isReadOnly());
