@@ -1,4 +1,4 @@
-// The main window without a mouse: Tab walks the controls in the template's order, Alt+H
+// The main window without a mouse: Tab walks the controls in the layout table's order, Alt+H
 // reaches the heap-size box, and the menus open and run their commands by their mnemonics.
 // Whatever a command opens modally is closed by a watcher, and files come through the seam.
 #include "tests/a11y/A11yFixture.h"

@@ -222,7 +222,7 @@ class Program:
         return path
 
     def map_rect(self):
-        """The memory map pane in window pixels: its left edge is the template's, its height half
+        """The memory map pane in window pixels: its left edge is the layout table's, its height half
         the client height less the borders, and it reaches the right and bottom edges of the
         client area, above the legend and the status bar."""
         width, height = self.size()
