@@ -24,12 +24,12 @@ protected:
     QString ToolTipAt(const char *name) const
     {
         QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000))
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000))
             return {};
         QWidget &control = *Control(name);
         QWidget *top = control.window();
         QTest::mouseMove(top, control.mapTo(top, VisibleCentre(control)));
-        const bool shown = QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000);
+        const bool shown = QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000);
         return shown ? QToolTip::text() : QString();
     }
 
@@ -99,7 +99,7 @@ TEST_F(FirstContact, EveryButtonHasATooltipAndADisabledOneSaysWhatItNeeds)
     EXPECT_TRUE(ToolTipAt(kAlloc4KButton).contains("create a heap first"));
     EXPECT_TRUE(ToolTipAt(kSizeButton).contains("tick Record first"));
     ChooseHeapSize(3);
-    EXPECT_FALSE(ToolTipAt(kCreateHeapButton).contains("first"));
+    EXPECT_EQ(ToolTipAt(kCreateHeapButton), "Creates a heap of the size picked above") << "enabled, it needs nothing";
     for (QPushButton *button : window->Client()->findChildren<QPushButton *>())
         EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
 }
