@@ -1,17 +1,45 @@
 #include "app/AboutDialog.h"
 
-#include "platform/DialogBuilder.h"
-#include "platform/Text.h"
+#include "widgets/LayoutUnits.h"
+#include "widgets/ProgramIcons.h"
+#include "widgets/PushButton.h"
 
+#include <QIcon>
+#include <QLabel>
 #include <QPushButton>
+
+namespace {
+
+constexpr int kFontPoints = 8;
+
+// Icons keep their own pixel size; their place in layout units only positions them.
+void AddIcon(QWidget &dialog, const LayoutUnits &units, ProgramIcon icon, int x, int y)
+{
+    auto *label = new QLabel(&dialog);
+    label->setPixmap(LoadProgramIcon(icon).pixmap(32, 32));
+    label->setGeometry(units.ToPixels(x, y, 20, 20));
+}
+
+} // namespace
 
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
-    const resources::DialogTemplate &dialog = *resources::FindDialog(resources::kAboutDialog);
-    setWindowTitle(platform::ToQString(dialog.caption));
-    setWindowIcon(platform::LoadIcon(resources::kMainIcon));
-    const platform::DialogControls controls = platform::BuildDialog(dialog, *this);
-    setFixedSize(size());
-    if (auto *ok = controls.As<QPushButton>(resources::kOkButton))
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    setWindowTitle(tr("About Heapwright"));
+    setWindowIcon(LoadProgramIcon(ProgramIcon::Main));
+    const QFont font = LayoutUnits::Font(kFontPoints);
+    setFont(font);
+    const LayoutUnits units = LayoutUnits::Of(font);
+
+    AddIcon(*this, units, ProgramIcon::Main, 9, 4);
+    auto *version = new QLabel(tr("Heapwright, Version 1.0"), this);
+    version->setGeometry(units.ToPixels(42, 8, 169, 8));
+    QPushButton *ok = MakePushButton(tr("OK"), this, true);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setGeometry(units.ToPixels(157, 44, 50, 14));
+    AddIcon(*this, units, ProgramIcon::Second, 10, 29);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    for (QWidget *control : findChildren<QWidget *>())
+        control->setFocusPolicy(control == ok ? Qt::StrongFocus : Qt::NoFocus);
+    setFixedSize(units.ToPixels(212, 62));
 }

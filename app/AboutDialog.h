@@ -1,4 +1,4 @@
-// The About box, built from dialog template 100.
+// The About box: the program's name, version and icons, and OK.
 #pragma once
 
 #include <QDialog>

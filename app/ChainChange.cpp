@@ -1,7 +1,7 @@
 #include "app/ChainChange.h"
 
 #include "resources/StringId.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <QStringList>
 

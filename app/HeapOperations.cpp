@@ -5,7 +5,7 @@
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
 #include "log/EventLog.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "script/ScriptLanguage.h"
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "app/HeapHistory.h"
+#include "app/MainWindowLayout.h"
 #include "heap/HeapStatistics.h"
 #include "views/HeapFigures.h"
-#include "platform/DialogBuilder.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptPlayer.h"
 #include "views/MemoryMapHost.h"
@@ -19,16 +19,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AllocationList;
 class MemoryMapView;
 class HeapStatusBar;
+class MainMenu;
 class MapLegend;
 class EventLog;
 class QCheckBox;
 class QComboBox;
-class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
@@ -119,9 +120,10 @@ public:
     // line and for a file dropped on the window. Returns whether it was loaded.
     bool OpenScriptFile(const QString &path);
 
-    // The client widget below the menu bar: the coordinates and sizes of OnSize are its own.
+    // The client widget below the menu bar: the controls are placed in its coordinates.
     QWidget *Client() const { return client; }
     QMenuBar *MenuBar() const { return menuBar; }
+    const MainMenu &Menu() const { return *menu; }
     MemoryMapView *MemoryMap() const { return memoryMap; }
 
 protected:
@@ -140,7 +142,8 @@ private slots:
     void OnFreeBlock();
     void OnClearLog();
     void OnAllocationSelChange();
-    void OnInitMenuPopup(QMenu *popup);
+    // Enables every menu command from the state, as the menu that opens shows them.
+    void UpdateMenuCommands();
     void OnAbout();
     void OnExit();
     void OnSaveLog();
@@ -153,6 +156,7 @@ private slots:
     void OnStepScript();
     void OnStopScript();
     void OnEditScript();
+    void OnNewScript();
     void OnSizeButton();
     void OnCaptureButton();
 
@@ -166,16 +170,22 @@ private:
     void ScriptReplaced();
     // The Step item names the line it plays next.
     QString StepMenuText();
-    void OnInitDialog();
-    void DoDataExchange(const platform::DialogControls &controls);
+    // Makes the controls, the menu bar and the rows under the panes, at the opening size.
+    void BuildWindow();
+    void TakeControls(const MainWindowControls &controls);
     void ConnectControls();
     void BuildMenu();
+    // Shows or hides a row under the client area (the legend, the status bar).
+    void ShowRow(QWidget *row, bool shown);
     void AddZoomShortcuts();
-    void OnSize(int cx, int cy);
     void UpdateMinimumSize();
+    // The heap-size box shows the size of the heap while one exists.
+    void ShowHeapSize();
+    void UpdateToolTips();
     // Enables Undo, Redo and Step, whose keys work without the menu.
     void UpdateKeyCommands();
-    // The height of the rows above and below the client area: menu bar, legend, status bar.
+    // The height of the rows above and below the client area: menu bar, legend and status bar
+    // while they are shown.
     int ExtraHeight() const;
     // Gives the focus to the first control after this one in the Tab order that can take it.
     void FocusNextEnabledAfter(QWidget *control);
@@ -218,7 +228,10 @@ private:
     QPushButton *sizeButton = nullptr;
     QPushButton *captureButton = nullptr;
 
+    MainWindowLayout controlsLayout;
     QMenuBar *menuBar = nullptr;
+    std::unique_ptr<MainMenu> menu;
+    QAction *deleteBlock = nullptr; // Delete: frees the selected block, as Free does
     MapLegend *legend = nullptr;
     HeapStatusBar *statusBar = nullptr;
     QWidget *client = nullptr;

@@ -5,6 +5,9 @@
 
 #include <QRect>
 
+// The width of a 3-D border, which the layout keeps between the panes.
+inline constexpr int kEdgeWidth = 2;
+
 struct PaneRects {
     QRect log;
     QRect map;

@@ -4,7 +4,7 @@
 #include "app/ScriptRender.h"
 #include "app/TerminalText.h"
 #include "platform/OldContentCopy.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>

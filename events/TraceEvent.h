@@ -4,7 +4,7 @@
 #pragma once
 
 #include "events/RuntimeClass.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <QString>
 

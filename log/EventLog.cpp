@@ -3,10 +3,10 @@
 #include "events/TraceEvent.h"
 #include "log/LogFile.h"
 #include "platform/FileDialog.h"
-#include "platform/Gdi.h"
+#include "views/Gdi.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,6 +1,5 @@
 #include "platform/ListBoxAccessible.h"
 
-#include "platform/Gdi.h"
 #include "platform/OwnerDrawListBox.h"
 
 namespace platform {
@@ -41,7 +40,9 @@ QRect ListBoxAccessible::ItemRect(int index) const
     if (r.right <= r.left || r.bottom <= r.top)
         return {};
     // The rows are the viewport's; the interface speaks for the whole list.
-    return ToQRect(r).translated(list->viewport()->pos()).intersected(list->viewport()->geometry());
+    return QRect(QPoint(r.left, r.top), QSize(r.Width(), r.Height()))
+        .translated(list->viewport()->pos())
+        .intersected(list->viewport()->geometry());
 }
 
 bool ListBoxAccessible::IsItemSelected(int index) const { return List()->GetCurSel() == index; }

@@ -1,6 +1,6 @@
 #include "platform/MessageBox.h"
 
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/StringTable.h"
 
 #include <QMessageBox>

@@ -24,7 +24,7 @@
 #pragma once
 
 #include "platform/ItemViewAccessible.h"
-#include "platform/Rect.h"
+#include "views/Rect.h"
 
 #include <QAbstractScrollArea>
 #include <QStringList>

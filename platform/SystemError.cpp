@@ -1,6 +1,6 @@
 #include "platform/SystemError.h"
 
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <string.h>
 

@@ -2,9 +2,9 @@
 
 #include "script/LineNumberedEdit.h"
 #include "script/ScriptHost.h"
-#include "platform/DialogBuilder.h"
-#include "platform/Gdi.h"
-#include "platform/Text.h"
+#include "widgets/LayoutUnits.h"
+#include "widgets/PushButton.h"
+#include "widgets/WindowSizing.h"
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
@@ -14,29 +14,28 @@
 
 ScriptEditor::ScriptEditor(QWidget *parent) : QDialog(parent)
 {
-    const resources::DialogTemplate *dialog = resources::FindDialog(resources::kScriptEditorDialog);
-    if (!dialog)
-        return;
-    setWindowTitle(platform::ToQString(dialog->caption));
-    // The edit box is one with line numbers, made as the template describes it.
-    const auto withLineNumbers = [](const resources::DialogControl &control, QWidget *client) -> QWidget * {
-        if (control.id != resources::kScriptEditBox)
-            return nullptr;
-        auto *box = new LineNumberedEdit(client);
-        box->setTabChangesFocus(true);
-        box->setVerticalScrollBarPolicy((control.styles & resources::kStyleVScroll) != 0 ? Qt::ScrollBarAlwaysOn
-                                                                                          : Qt::ScrollBarAsNeeded);
-        return box;
-    };
-    const platform::DialogControls controls = platform::BuildDialog(*dialog, *this, withLineNumbers);
-    edit = controls.As<QPlainTextEdit>(resources::kScriptEditBox);
+    setWindowTitle(tr("Edit Script"));
+    const QFont font = LayoutUnits::Font(8);
+    setFont(font);
+    const LayoutUnits units = LayoutUnits::Of(font);
+    resize(units.ToPixels(123, 313));
+
+    // In Tab order: the text, then OK beside Cancel above it.
+    edit = new LineNumberedEdit(this);
+    edit->setObjectName(QStringLiteral("scriptEdit"));
+    edit->setGeometry(units.ToPixels(0, 19, 124, 293));
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setTabChangesFocus(true);
     // A script line may be longer than the box; wrapping would look like a line break.
-    if (edit)
-        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    if (auto *ok = controls.As<QPushButton>(resources::kOkButton))
-        connect(ok, &QPushButton::clicked, this, &ScriptEditor::accept);
-    if (auto *cancel = controls.As<QPushButton>(resources::kCancelButton))
-        connect(cancel, &QPushButton::clicked, this, &ScriptEditor::reject);
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QPushButton *ok = MakePushButton(tr("OK"), this, true);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setGeometry(units.ToPixels(58, 0, 50, 14));
+    QPushButton *cancel = MakePushButton(tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setGeometry(units.ToPixels(0, 0, 50, 14));
+    connect(ok, &QPushButton::clicked, this, &ScriptEditor::accept);
+    connect(cancel, &QPushButton::clicked, this, &ScriptEditor::reject);
 }
 
 QString ScriptEditor::JoinLines(const QStringList &lines)
@@ -68,21 +67,21 @@ void ScriptEditor::OnInitDialog()
     const QFontMetrics metrics{QFont()};
     int widest = 0;
     for (const QString &line : lines)
-        widest = std::max(widest, platform::TextExtent(metrics, line));
+        widest = std::max(widest, metrics.horizontalAdvance(line));
     if (edit)
         edit->setPlainText(JoinLines(lines));
     // QWidget sizes are client sizes: the window system adds the frame and caption itself.
-    resize(UsableSize(widest + platform::TextExtent(metrics, QStringLiteral("  ")), height()));
+    resize(UsableSize(widest + metrics.horizontalAdvance(QStringLiteral("  ")), height()));
 }
 
 // A short script would leave the title unreadable and OK outside the window; a long line (a
 // loaded binary file has them) would push the title bar off the screen.
 QSize ScriptEditor::UsableSize(int width, int height) const
 {
-    int least = platform::TitleBarWidth(*this) - platform::FrameExtra(*this).width();
+    int least = TitleBarWidth(*this) - FrameExtra(*this).width();
     for (const QPushButton *button : findChildren<QPushButton *>())
         least = std::max(least, button->geometry().right() + 1);
-    return platform::BoundedByScreen(*this, QSize(std::max(width, least), height));
+    return BoundedByScreen(*this, QSize(std::max(width, least), height));
 }
 
 void ScriptEditor::setVisible(bool visible)

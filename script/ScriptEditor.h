@@ -1,5 +1,5 @@
-// The script editor: the script's lines as one plain text, edited in a resizable dialog built
-// from template 132. Its list is a copy; the caller takes it back only after OK.
+// The script editor: the script's lines as one plain text, edited in a resizable dialog. Its
+// list is a copy; the caller takes it back only after OK.
 #pragma once
 
 #include <QDialog>
@@ -15,7 +15,7 @@ public:
 
     // Filled by the caller before the dialog is shown, read by it after OK.
     QStringList lines;
-    QPlainTextEdit *edit = nullptr; // control 1018
+    QPlainTextEdit *edit = nullptr;
 
     // Runs once, when the dialog is first shown (by exec or show): the text of the lines into
     // the edit box, and the dialog as wide as the longest line plus two spaces, but no

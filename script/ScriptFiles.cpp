@@ -5,7 +5,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "platform/FileBytes.h"
 #include "script/ScriptFileFormat.h"
 #include "script/ScriptLanguage.h"

@@ -4,7 +4,7 @@
 #include "events/TraceEvent.h"
 #include "platform/FileBytes.h"
 #include "platform/FileDialog.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "platform/WindowSystem.h"
 #include "script/BmpFormat.h"
 #include "script/ScriptLanguage.h"

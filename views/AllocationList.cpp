@@ -1,7 +1,7 @@
 #include "views/AllocationList.h"
 
-#include "platform/Gdi.h"
-#include "platform/Text.h"
+#include "views/Gdi.h"
+#include "resources/Text.h"
 
 #include <QEvent>
 #include <QFontDatabase>

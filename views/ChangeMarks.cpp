@@ -1,6 +1,6 @@
 #include "views/ChangeMarks.h"
 
-#include "platform/Gdi.h"
+#include "views/Gdi.h"
 
 #include <QPainter>
 

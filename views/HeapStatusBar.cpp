@@ -1,6 +1,6 @@
 #include "views/HeapStatusBar.h"
 
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/InspectionTexts.h"
 #include "views/HeapFigures.h"
 

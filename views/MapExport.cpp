@@ -4,7 +4,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/InspectionTexts.h"
 #include "views/MemoryMapView.h"
 

@@ -2,7 +2,7 @@
 
 #include "heap/MyHeap.h"
 #include "heap/MyHeapLayout.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/InspectionTexts.h"
 #include "views/AllocationList.h"
 

@@ -1,7 +1,7 @@
 #include "views/MemoryMapAccessible.h"
 
 #include "heap/MyHeap.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
 #include "views/MapToolTips.h"

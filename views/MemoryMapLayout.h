@@ -4,7 +4,7 @@
 // the pieces the last layout left behind.
 #pragma once
 
-#include "platform/Rect.h"
+#include "views/Rect.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,8 @@
 #include "views/MemoryMapView.h"
 
 #include "heap/MyHeap.h"
-#include "platform/Gdi.h"
-#include "platform/MenuBuilder.h"
-#include "platform/Text.h"
-#include "resources/Menus.h"
+#include "views/Gdi.h"
+#include "resources/Text.h"
 #include "views/ChangeMarks.h"
 #include "views/MapToolTips.h"
 #include "views/MemoryMapAccessible.h"
@@ -439,29 +437,19 @@ void MemoryMapView::TrackPopup(std::ptrdiff_t index, const QPoint &point)
     // nothing to offer the menu for.
     if (static_cast<std::size_t>(index) >= blocks.size())
         return;
-    const resources::MenuResource *resource = resources::FindMenu(resources::kMemoryMapPopupMenu);
-    if (!resource || resource->popups.empty())
-        return;
-
-    const QPoint globalPos = mapToGlobal(point);
-    QPointer<QMenu> menu = platform::BuildPopupMenu(*resource, 0, this);
-    if (QAction *free = platform::FindCommand(*menu, resources::kCmdMapFree))
-        free->setEnabled(blocks[static_cast<std::size_t>(index)].allocated != 0);
+    const QPointer<QMenu> menu = new QMenu(tr("Memory Map Popup"), this);
+    QAction *free = menu->addAction(tr("&Free"));
+    free->setEnabled(blocks[static_cast<std::size_t>(index)].allocated != 0);
     popupBlock = index;
 
+    const QPoint globalPos = mapToGlobal(point);
     const QPointer<MemoryMapView> self(this);
     QAction *chosen = PopupHandler() ? PopupHandler()(*menu, globalPos) : menu->exec(globalPos);
     if (!self)
         return; // the map went away while its menu was open, and the menu with it
-    const unsigned command = menu && chosen ? platform::CommandId(chosen) : 0;
+    const bool freeChosen = menu && chosen == free;
     delete menu;
-    if (command)
-        OnCommand(command);
-}
-
-void MemoryMapView::OnCommand(unsigned id)
-{
-    if (id == resources::kCmdMapFree)
+    if (freeChosen)
         OnFree();
 }
 

@@ -108,7 +108,6 @@ private:
     QPoint ZoomAnchor() const;
     std::ptrdiff_t HitTest(const QPoint &point);
     void TrackPopup(std::ptrdiff_t index, const QPoint &point);
-    void OnCommand(unsigned id);
     void OnFree();
     void *Selected() const { return host_ ? host_->QuerySelected() : nullptr; }
 

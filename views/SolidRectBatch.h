@@ -6,7 +6,7 @@
 // drawing them one by one would.
 #pragma once
 
-#include "platform/Rect.h"
+#include "views/Rect.h"
 
 #include <QImage>
 #include <QRgb>

@@ -2,7 +2,7 @@
 // statistics are rebuilt and painted, and the start until the first painted window.
 #include "app/MainWindow.h"
 #include "bench/support/OneByteHeap.h"
-#include "resources/DialogTemplates.h"
+#include "app/MainWindowLayout.h"
 #include "views/MemoryMapView.h"
 
 #include <benchmark/benchmark.h>
@@ -29,9 +29,9 @@ public:
     }
 };
 
-QWidget &Control(MainWindow &window, int id)
+QWidget &Control(MainWindow &window, const char *id)
 {
-    return *window.Client()->findChild<QWidget *>(QStringLiteral("control%1").arg(id));
+    return *window.Client()->findChild<QWidget *>(QString::fromLatin1(id));
 }
 
 // A left click where a person clicks: at the control's visible centre, on whatever widget the
@@ -127,12 +127,12 @@ void ClickCoalesce(benchmark::State &state, ClickCase heapCase, WindowSize size)
     QApplication::processEvents();
 
     PaintCounter mapPaints, listPaints, statisticsPaints;
-    Control(window, resources::kMemoryMap).installEventFilter(&mapPaints);
+    Control(window, controls::kMemoryMap).installEventFilter(&mapPaints);
     // The list's and the text's rows are painted in their viewports; their own paint events
     // are only the frames.
-    static_cast<QAbstractScrollArea &>(Control(window, resources::kAllocationList)).viewport()->installEventFilter(&listPaints);
-    static_cast<QAbstractScrollArea &>(Control(window, resources::kStatisticsText)).viewport()->installEventFilter(&statisticsPaints);
-    QWidget &coalesce = Control(window, resources::kCoalesceButton);
+    static_cast<QAbstractScrollArea &>(Control(window, controls::kAllocationList)).viewport()->installEventFilter(&listPaints);
+    static_cast<QAbstractScrollArea &>(Control(window, controls::kStatisticsText)).viewport()->installEventFilter(&statisticsPaints);
+    QWidget &coalesce = Control(window, controls::kCoalesceButton);
     for (auto _ : state) {
         if (!ClickAtCentreOf(window, coalesce)) {
             state.SkipWithError("the Coalesce button is covered at its centre");
@@ -209,7 +209,7 @@ void BM_PausedStepApartFromTheWait(benchmark::State &state)
     window.DoCreateHeap(256 * 1024);
     FillHeap(window, Fill::Click1K1);
     QApplication::processEvents();
-    auto &map = static_cast<MemoryMapView &>(Control(window, resources::kMemoryMap));
+    auto &map = static_cast<MemoryMapView &>(Control(window, controls::kMemoryMap));
     for (auto _ : state) {
         map.update(); // left invalid by the operation before the pause
         window.UpdateControls();
@@ -223,7 +223,7 @@ void BM_StartToFirstPaint(benchmark::State &state)
     for (auto _ : state) {
         MainWindow window;
         PaintCounter paints;
-        Control(window, resources::kMemoryMap).installEventFilter(&paints);
+        Control(window, controls::kMemoryMap).installEventFilter(&paints);
         window.show();
         while (paints.paints == 0)
             QApplication::processEvents();

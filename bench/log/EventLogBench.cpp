@@ -2,7 +2,7 @@
 // short and a very long list, the memory an event takes, and one huge entry added and shown.
 #include "events/TraceEvent.h"
 #include "log/EventLog.h"
-#include "platform/Gdi.h"
+#include "views/Gdi.h"
 
 #include <benchmark/benchmark.h>
 

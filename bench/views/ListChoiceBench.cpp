@@ -9,7 +9,7 @@
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
 #include "log/EventLog.h"
-#include "platform/Gdi.h"
+#include "views/Gdi.h"
 #include "views/AllocationList.h"
 
 #include <benchmark/benchmark.h>

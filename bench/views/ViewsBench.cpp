@@ -4,7 +4,7 @@
 // zoomed scrolling, and what the status bar adds to a click.
 #include "app/MainWindow.h"
 #include "heap/MyHeap.h"
-#include "resources/DialogTemplates.h"
+#include "app/MainWindowLayout.h"
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
 #include "views/HeapFigures.h"
@@ -91,7 +91,7 @@ struct FullWindow {
         window.Select(window.AllocationRecord(window.AllocationCount() / 2)->data);
         QApplication::processEvents();
     }
-    MemoryMapView &Map() const { return *window.Client()->findChild<MemoryMapView *>(QStringLiteral("control%1").arg(resources::kMemoryMap)); }
+    MemoryMapView &Map() const { return *window.Client()->findChild<MemoryMapView *>(QString::fromLatin1(controls::kMemoryMap)); }
 
     MainWindow window;
 };

@@ -4,8 +4,8 @@
 #include "tests/a11y/A11yFixture.h"
 
 #include "heap/MyHeap.h"
-#include "platform/Gdi.h"
-#include "platform/Text.h"
+#include "views/Gdi.h"
+#include "resources/Text.h"
 
 #include <QAccessibleActionInterface>
 #include <QGroupBox>
@@ -15,6 +15,7 @@
 #include <functional>
 
 using namespace resources;
+using namespace controls;
 
 namespace {
 
@@ -83,7 +84,7 @@ protected:
 TEST_F(AccessibleViewsTest, EveryControlHasItsName)
 {
     struct Case {
-        int id;
+        const char *id;
         QString name;
         QAccessible::Role role;
     };
@@ -118,13 +119,13 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     EXPECT_EQ(groups, QStringList({"Allocate", "Script"}));
 
     QAccessibleInterface *bar = Accessible(window->MenuBar());
-    EXPECT_EQ(ChildNames(bar), QStringList({"File", "Edit", "Script", "Help"}));
+    EXPECT_EQ(ChildNames(bar), QStringList({"File", "Edit", "View", "Script", "Help"}));
     QStringList commands;
     for (QAction *popup : window->MenuBar()->actions())
         commands += ChildNames(Accessible(popup->menu()));
-    EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Exit", "Undo", "Redo", "Save script", "Load script",
-                                     "Play script", "Stop script", "Clear script", "Edit script...", "Step next line",
-                                     "About..."}));
+    EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Exit", "Undo", "Redo", "Legend", "Status Bar",
+                                     "Save script", "Load script", "Play script", "Stop script", "Clear script",
+                                     "New script...", "Edit script...", "Step next line", "About..."}));
 }
 
 TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)

@@ -1,9 +1,8 @@
-// The main window without a mouse: Tab walks the controls in the template's order, Alt+H
+// The main window without a mouse: Tab walks the controls in the layout table's order, Alt+H
 // reaches the heap-size box, and the menus open and run their commands by their mnemonics.
 // Whatever a command opens modally is closed by a watcher, and files come through the seam.
 #include "tests/a11y/A11yFixture.h"
 
-#include "platform/MenuBuilder.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/DialogSeams.h"
 
@@ -13,10 +12,11 @@
 #include <QTimer>
 
 using namespace resources;
+using namespace controls;
 
 namespace {
 
-QString Name(int id) { return QStringLiteral("control%1").arg(id); }
+QString Name(const char *id) { return QString::fromLatin1(id); }
 
 QWidget *FocusWidget() { return QApplication::focusWidget(); }
 
@@ -25,7 +25,7 @@ QWidget *FocusWidget() { return QApplication::focusWidget(); }
 class KeyboardTest : public A11yFixture {
 protected:
     // The focus from `start` on, one Tab (or Shift+Tab) at a time, until it comes back.
-    QStringList TabCycle(int start, bool backwards) const
+    QStringList TabCycle(const char *start, bool backwards) const
     {
         Control(start)->setFocus(Qt::TabFocusReason);
         QStringList visited{FocusWidget() ? FocusWidget()->objectName() : QString()};
@@ -111,11 +111,14 @@ struct MnemonicCase {
     Qt::Key menuKey;
     const char *menuTitle;
     Qt::Key itemKey;
-    unsigned command;
+    MenuCommand command;
     int presses = 1; // Alt+H reaches the size box first, the Help menu next
 };
 
-void PrintTo(const MnemonicCase &c, std::ostream *out) { *out << c.menuTitle << " command " << c.command; }
+void PrintTo(const MnemonicCase &c, std::ostream *out)
+{
+    *out << c.menuTitle << " key " << static_cast<char>(c.itemKey);
+}
 
 class MenuMnemonicTest : public KeyboardTest, public ::testing::WithParamInterface<MnemonicCase> {
 protected:
@@ -148,11 +151,7 @@ TEST_P(MenuMnemonicTest, AltAndTheItemsLetterRunTheCommand)
     // Something in the script and the log, so that no command is grayed.
     window->ScriptBuffer() << QStringLiteral("create 1024");
     window->AddEvent(new TraceComment(-1, QStringLiteral("entry")));
-    QAction *command = nullptr;
-    for (QAction *popup : window->MenuBar()->actions()) {
-        if (!command)
-            command = platform::FindCommand(*popup->menu(), c.command);
-    }
+    QAction *command = window->Menu().*c.command;
     ASSERT_NE(command, nullptr);
     QSignalSpy triggered(command, &QAction::triggered);
 
@@ -164,23 +163,23 @@ TEST_P(MenuMnemonicTest, AltAndTheItemsLetterRunTheCommand)
     EXPECT_EQ(triggered.count(), 1);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     // Where the command's effect is this window's own, it is there too.
-    if (c.command == kCmdExit) {
+    if (c.command == &MainMenu::exit) {
         EXPECT_FALSE(window->isVisible());
-    } else if (c.command == kCmdClearScript) {
+    } else if (c.command == &MainMenu::clearScript) {
         EXPECT_TRUE(window->ScriptBuffer().isEmpty());
-    } else if (c.command == kCmdAbout) {
+    } else if (c.command == &MainMenu::about) {
         EXPECT_EQ(modalTitles, QStringList({"About Heapwright"}));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuMnemonicTest,
-                         ::testing::Values(MnemonicCase{Qt::Key_F, "&File", Qt::Key_X, kCmdExit},
-                                           MnemonicCase{Qt::Key_S, "&Script", Qt::Key_S, kCmdSaveScript},
-                                           MnemonicCase{Qt::Key_S, "&Script", Qt::Key_L, kCmdLoadScript},
-                                           MnemonicCase{Qt::Key_S, "&Script", Qt::Key_P, kCmdPlayScript},
-                                           MnemonicCase{Qt::Key_S, "&Script", Qt::Key_C, kCmdClearScript},
-                                           MnemonicCase{Qt::Key_S, "&Script", Qt::Key_E, kCmdEditScript},
-                                           MnemonicCase{Qt::Key_H, "&Help", Qt::Key_A, kCmdAbout, 2}),
+                         ::testing::Values(MnemonicCase{Qt::Key_F, "&File", Qt::Key_X, &MainMenu::exit},
+                                           MnemonicCase{Qt::Key_S, "&Script", Qt::Key_S, &MainMenu::saveScript},
+                                           MnemonicCase{Qt::Key_S, "&Script", Qt::Key_L, &MainMenu::loadScript},
+                                           MnemonicCase{Qt::Key_S, "&Script", Qt::Key_P, &MainMenu::playScript},
+                                           MnemonicCase{Qt::Key_S, "&Script", Qt::Key_C, &MainMenu::clearScript},
+                                           MnemonicCase{Qt::Key_S, "&Script", Qt::Key_E, &MainMenu::editScript},
+                                           MnemonicCase{Qt::Key_H, "&Help", Qt::Key_A, &MainMenu::about, 2}),
                          [](const ::testing::TestParamInfo<MnemonicCase> &param) {
                              const char item = static_cast<char>(param.param.itemKey);
                              return hwtest::Identifier(param.param.menuTitle) + "Key" + item;

@@ -1,7 +1,7 @@
 // What a person sees of the allocation list in the main window at its default size: every
 // column of every row in view whole. Judged from the window's own rendering against the same
 // rows drawn by a list three times as wide, which cuts nothing on the right.
-#include "platform/Gdi.h"
+#include "views/Gdi.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include <QDir>
@@ -10,6 +10,7 @@
 namespace {
 
 using namespace resources;
+using namespace controls;
 
 class AllocationColumns : public MainWindowFixture {};
 

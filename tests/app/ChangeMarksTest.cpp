@@ -3,7 +3,7 @@
 #include "ScriptWindowFixture.h"
 
 #include "tests/support/CaseName.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "views/ChangeMarks.h"
 #include "views/HeapStatusBar.h"
 
@@ -139,7 +139,7 @@ const QStringList kSteppedScript{"create 4096", "alloc 100", "", "alloc 200", "#
 TEST_F(ScriptWindowFixture, ThreeStepsThenPlayGiveWhatOnePlayGives)
 {
     window->ScriptBuffer() = kSteppedScript;
-    ASSERT_TRUE(Choose(kCmdPlayScript));
+    ASSERT_TRUE(Choose(&MainMenu::playScript));
     const QStringList playedLog = MaskedLog();
     const std::vector<Block> playedBlocks = Blocks();
     const std::vector<std::ptrdiff_t> playedOffsets = Offsets();
@@ -154,17 +154,17 @@ TEST_F(ScriptWindowFixture, ThreeStepsThenPlayGiveWhatOnePlayGives)
     // The empty line is skipped: the third step played "alloc 200", "# between" comes next.
     EXPECT_EQ(window->StepPosition().next, 4);
     OpenScriptMenu();
-    EXPECT_EQ(Command(kCmdStepScript)->text(), FormatResource(StringId::StepMenuItem, 4, QStringLiteral("# between")));
+    EXPECT_EQ(Command(&MainMenu::stepScript)->text(), FormatResource(StringId::StepMenuItem, 4, QStringLiteral("# between")));
     EXPECT_EQ(Blocks(), (std::vector<Block>{{100, 100}, {200, 200}, {4096 - 28 - 36 - 300, 0}}));
 
-    ASSERT_TRUE(Choose(kCmdPlayScript));
+    ASSERT_TRUE(Choose(&MainMenu::playScript));
     EXPECT_EQ(MaskedLog(), playedLog);
     EXPECT_EQ(Blocks(), playedBlocks);
     EXPECT_EQ(Offsets(), playedOffsets);
     EXPECT_EQ(Counting().entriesAtPause, playedPauses);
     EXPECT_EQ(window->StepPosition(), PlayPosition{});
     OpenScriptMenu();
-    EXPECT_EQ(Command(kCmdStepScript)->text(), FormatResource(StringId::StepMenuItem, 0, QStringLiteral("create 4096")));
+    EXPECT_EQ(Command(&MainMenu::stepScript)->text(), FormatResource(StringId::StepMenuItem, 0, QStringLiteral("create 4096")));
 }
 
 } // namespace

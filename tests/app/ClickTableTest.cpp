@@ -5,7 +5,6 @@
 
 #include "ShownDialog.h"
 
-#include "platform/MenuBuilder.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ClickAt.h"
 #include "tests/support/DialogSeams.h"
@@ -20,6 +19,7 @@
 #include <vector>
 
 using namespace resources;
+using namespace controls;
 
 namespace {
 
@@ -48,12 +48,12 @@ struct WindowState {
 void PrintTo(const WindowState &state, std::ostream *out) { *out << state.name; }
 
 struct ControlCase {
-    int id;
+    const char *id;
     const char *name;
     // Whether the enabling rules enable the control in this state.
     std::function<bool(const WindowState &)> enabled;
     // Whether the click had the control's effect; `before` and `after` are what the window showed.
-    std::function<bool(const Seen &before, const Seen &after, int id)> effect;
+    std::function<bool(const Seen &before, const Seen &after, const char *id)> effect;
 };
 
 bool Always(const WindowState &) { return true; }
@@ -65,9 +65,13 @@ bool LogGained(const Seen &before, const Seen &after, const QString &text)
 }
 
 // The allocate buttons: their block is added and its allocation logged.
-bool Allocated(const Seen &before, const Seen &after, int id)
+const char *const kAllocateButtons[] = {kAlloc1KButton,  kAlloc2KButton,  kAlloc4KButton, kAlloc8KButton,
+                                        kAlloc16KButton, kAlloc32KButton, kAlloc64KButton};
+
+bool Allocated(const Seen &before, const Seen &after, const char *id)
 {
-    const std::uint32_t size = 1024u << (id - kAlloc1KButton);
+    const auto button = std::find(std::begin(kAllocateButtons), std::end(kAllocateButtons), id);
+    const std::uint32_t size = 1024u << (button - std::begin(kAllocateButtons));
     return LogGained(before, after, QStringLiteral("Allocated %1 @").arg(size))
         && after.blocks.size() == before.blocks.size() + 1;
 }
@@ -77,52 +81,52 @@ const std::vector<ControlCase> &MainControls()
     static const std::vector<ControlCase> cases = [] {
         std::vector<ControlCase> c{
             {kHeapSizeBox, "heap-size box", [](const WindowState &s) { return !s.createHeap; },
-             [](const Seen &, const Seen &after, int) { return after.popupShown; }},
+             [](const Seen &, const Seen &after, const char *) { return after.popupShown; }},
             {kCreateHeapButton, "CreateMyHeap", [](const WindowState &s) { return s.pickSize && !s.createHeap; },
-             [](const Seen &before, const Seen &after, int) {
+             [](const Seen &before, const Seen &after, const char *) {
                  return !before.heap && after.heap && LogGained(before, after, "Created heap size 131072, @");
              }},
             {kFreeHeapButton, "FreeMyHeap", WithHeap,
-             [](const Seen &before, const Seen &after, int) {
+             [](const Seen &before, const Seen &after, const char *) {
                  return !after.heap && after.blocks.empty()
                      && LogGained(before, after, "Heap has been freed, storage returned to operating system");
              }},
             {kCoalesceButton, "CoalesceMyHeap", WithHeap,
-             [](const Seen &before, const Seen &after, int) { return LogGained(before, after, "Coalesced heap"); }},
+             [](const Seen &before, const Seen &after, const char *) { return LogGained(before, after, "Coalesced heap"); }},
             {kSmallAllocButton, "1K*1", WithHeap,
-             [](const Seen &before, const Seen &after, int) {
+             [](const Seen &before, const Seen &after, const char *) {
                  return after.blocks.size() > before.blocks.size() + 1000
                      && after.log.mid(before.log.size()).first().startsWith("Allocation of small quantity 1 worked");
              }},
             {kFreeBlockButton, "Free", [](const WindowState &s) { return s.allocate; },
-             [](const Seen &before, const Seen &after, int) {
+             [](const Seen &before, const Seen &after, const char *) {
                  return before.selected >= 0 && after.blocks.at(before.selected).second == 0
                      && LogGained(before, after, "Freed 1024 @");
              }},
             {kClearLogButton, "Clear Log", Always,
-             [](const Seen &before, const Seen &after, int) { return !before.log.isEmpty() && after.log.isEmpty(); }},
+             [](const Seen &before, const Seen &after, const char *) { return !before.log.isEmpty() && after.log.isEmpty(); }},
             {kSizeButton, "Size", [](const WindowState &s) { return s.record; },
-             [](const Seen &before, const Seen &after, int) {
+             [](const Seen &before, const Seen &after, const char *) {
                  return after.script.size() == before.script.size() + 1 && after.script.back().startsWith("size ");
              }},
             {kCaptureButton, "Capture", Always,
-             [](const Seen &before, const Seen &after, int) { return after.fileDialogs == before.fileDialogs + 1; }},
+             [](const Seen &before, const Seen &after, const char *) { return after.fileDialogs == before.fileDialogs + 1; }},
             {kRecordBox, "Record", Always,
-             [](const Seen &before, const Seen &after, int) { return after.record != before.record; }},
+             [](const Seen &before, const Seen &after, const char *) { return after.record != before.record; }},
             {kStatisticsText, "statistics text", Always,
-             [](const Seen &, const Seen &after, int id) {
-                 return after.focus && after.focus->objectName() == QStringLiteral("control%1").arg(id);
+             [](const Seen &, const Seen &after, const char *id) {
+                 return after.focus && after.focus->objectName() == QString::fromLatin1(id);
              }},
             {kLogList, "log", Always,
-             [](const Seen &, const Seen &after, int id) {
-                 return after.focus && after.focus->objectName() == QStringLiteral("control%1").arg(id);
+             [](const Seen &, const Seen &after, const char *id) {
+                 return after.focus && after.focus->objectName() == QString::fromLatin1(id);
              }},
             {kAllocationList, "allocation list", Always,
-             [](const Seen &, const Seen &after, int id) {
-                 return after.focus && after.focus->objectName() == QStringLiteral("control%1").arg(id);
+             [](const Seen &, const Seen &after, const char *id) {
+                 return after.focus && after.focus->objectName() == QString::fromLatin1(id);
              }},
         };
-        for (int id = kAlloc1KButton; id <= kAlloc64KButton; ++id)
+        for (const char *id : kAllocateButtons)
             c.push_back({id, "allocate", WithHeap, Allocated});
         return c;
     }();
@@ -232,7 +236,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         CreateHeapWithButton(16);
-        for (const int id : {kAlloc1KButton, kAlloc4KButton, kAlloc2KButton, kAlloc1KButton})
+        for (const char *id : {kAlloc1KButton, kAlloc4KButton, kAlloc2KButton, kAlloc1KButton})
             Click(id);
         ASSERT_EQ(window->AllocationCount(), 5);
         List()->SetCurSel(1);
@@ -282,16 +286,16 @@ TEST(DialogClicks, EveryControlOfTheAboutBoxAndTheEditorDoesItsWork)
     struct Case {
         const char *name;
         bool editor;
-        int id; // kNoControlId: every control without an id, none of which may act
+        const char *id; // null: every control without a name, none of which may act
         QDialog::DialogCode result; // for a button; Rejected and still open for the others
         bool closes;
     };
     const Case cases[] = {
-        {"About: OK", false, kOkButton, QDialog::Accepted, true},
-        {"About: its icons and text", false, kNoControlId, QDialog::Rejected, false},
-        {"editor: OK", true, kOkButton, QDialog::Accepted, true},
-        {"editor: Cancel", true, kCancelButton, QDialog::Rejected, true},
-        {"editor: edit box", true, kScriptEditBox, QDialog::Rejected, false},
+        {"About: OK", false, "okButton", QDialog::Accepted, true},
+        {"About: its icons and text", false, nullptr, QDialog::Rejected, false},
+        {"editor: OK", true, "okButton", QDialog::Accepted, true},
+        {"editor: Cancel", true, "cancelButton", QDialog::Rejected, true},
+        {"editor: edit box", true, "scriptEdit", QDialog::Rejected, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +303,7 @@ TEST(DialogClicks, EveryControlOfTheAboutBoxAndTheEditorDoesItsWork)
         ASSERT_TRUE(shown.active);
         QDialog *const dialog = shown.dialog.get();
         std::vector<QWidget *> targets;
-        if (c.id != kNoControlId) {
+        if (c.id) {
             targets.push_back(shown.Control(c.id));
         } else {
             for (QWidget *child : dialog->findChildren<QWidget *>())
@@ -316,7 +320,7 @@ TEST(DialogClicks, EveryControlOfTheAboutBoxAndTheEditorDoesItsWork)
         }
         EXPECT_EQ(dialog->isVisible(), !c.closes);
         EXPECT_EQ(dialog->result(), c.result);
-        if (c.id == kScriptEditBox) {
+        if (c.editor && c.id == std::string_view("scriptEdit")) {
             auto *edit = static_cast<QPlainTextEdit *>(targets.front());
             EXPECT_TRUE(edit->hasFocus());
             QTest::keyClicks(edit, QStringLiteral("x"));

@@ -8,7 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/TerminalText.h"
 #include "platform/FileName.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/KilledSave.h"

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 using namespace resources;
+using namespace controls;
 
 namespace {
 
@@ -77,15 +78,15 @@ TEST(EnterOnDialogs, PressesTheFocusedButtonOrTheDefaultOne)
     struct Case {
         const char *name;
         bool editor;
-        int focused;
+        const char *focused;
         QDialog::DialogCode result;
         bool closes;
     };
     const Case cases[] = {
-        {"About box, OK focused", false, kOkButton, QDialog::Accepted, true},
-        {"editor, OK focused", true, kOkButton, QDialog::Accepted, true},
-        {"editor, Cancel focused", true, kCancelButton, QDialog::Rejected, true},
-        {"editor, edit box focused: a line break", true, kScriptEditBox, QDialog::Rejected, false},
+        {"About box, OK focused", false, "okButton", QDialog::Accepted, true},
+        {"editor, OK focused", true, "okButton", QDialog::Accepted, true},
+        {"editor, Cancel focused", true, "cancelButton", QDialog::Rejected, true},
+        {"editor, edit box focused: a line break", true, "scriptEdit", QDialog::Rejected, false},
     };
     for (const EnterKey &key : kEnterKeys) {
         for (const Case &c : cases) {

@@ -3,7 +3,7 @@
 // heap as a person sees it.
 #include "tests/app/MainWindowFixture.h"
 
-#include "resources/Menus.h"
+#include "app/MainMenu.h"
 #include "tests/support/DialogSeams.h"
 #include "views/HeapStatusBar.h"
 #include "views/MapExport.h"
@@ -22,11 +22,11 @@
 #include <QTemporaryDir>
 #include <QToolTip>
 
-#include "platform/MenuBuilder.h"
 
 namespace {
 
 using namespace resources;
+using namespace controls;
 
 class InspectionTest : public MainWindowFixture {
 protected:
@@ -206,7 +206,7 @@ TEST_F(InspectionTest, PopupFreeWorksOnAZoomedMap)
     Map()->ZoomAt(16, InBlock(1));
     const QPoint point = InBlock(1);
     PopupSeam popup;
-    popup.choose = [](QMenu &menu) { return platform::FindCommand(menu, kCmdMapFree); };
+    popup.choose = [](QMenu &menu) { return hwtest::MapPopupFree(menu); };
     QWidget *target = At(Map(), point);
     ASSERT_EQ(target, Map());
     QTest::mouseClick(target, Qt::RightButton, {}, point);
@@ -222,7 +222,7 @@ TEST_F(InspectionTest, ExportMapWritesTheChosenTypeAndReportsWhatFails)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     DialogSeams seams;
-    QAction *exportMap = platform::FindCommand(*window->MenuBar(), kCmdExportMap);
+    QAction *exportMap = window->Menu().exportMap;
     ASSERT_NE(exportMap, nullptr);
 
     seams.answer = dir.filePath("map.png");

@@ -2,9 +2,8 @@
 #include "MainWindowFixture.h"
 
 #include "heap/MyHeap.h"
-#include "platform/MenuBuilder.h"
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PaintCounter.h"
 
@@ -21,6 +20,7 @@
 using resources::StringId;
 
 using namespace resources;
+using namespace controls;
 using platform::FormatResource;
 
 namespace {
@@ -173,7 +173,7 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
 
     Map()->repaint(); // lays the blocks out, so that they can be hit
     const platform::Rect piece = Map()->Locations(1).at(0);
-    mapPopup.choose = [](QMenu &menu) { return platform::FindCommand(menu, kCmdMapFree); };
+    mapPopup.choose = [](QMenu &menu) { return hwtest::MapPopupFree(menu); };
     QTest::mouseClick(Map(), Qt::RightButton, {}, QPoint(piece.left + 1, piece.top + piece.Height() / 2));
 
     EXPECT_EQ(mapPopup.shown, 1);

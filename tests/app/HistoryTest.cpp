@@ -9,7 +9,7 @@
 
 #include "heap/HeapValidator.h"
 #include "heap/MyHeapChain.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <QPlainTextEdit>
 
@@ -20,6 +20,7 @@
 #include <random>
 
 using namespace resources;
+using namespace controls;
 using platform::FormatResource;
 using platform::LoadText;
 
@@ -112,7 +113,7 @@ public:
     // Frees the block at this index through the map's popup; the press selects it first.
     void FreeFromMap(std::size_t index)
     {
-        mapPopup.choose = [](QMenu &menu) { return platform::FindCommand(menu, kCmdMapFree); };
+        mapPopup.choose = [](QMenu &menu) { return hwtest::MapPopupFree(menu); };
         QTest::mouseClick(Map(), Qt::RightButton, {}, BlockCentre(index));
         mapPopup.choose = {};
     }
@@ -147,7 +148,7 @@ QString StepName(StringId id, T value) { return FormatResource(id, value); }
 
 void Nothing(HistoryFixture &) {}
 
-Action Button(const char *what, int id, QString name)
+Action Button(const char *what, const char *id, QString name)
 {
     return {what, Nothing, [id](HistoryFixture &f) { f.Click(id); }, std::move(name)};
 }
@@ -179,7 +180,7 @@ Action Play(const char *line, QString name, int steps = 1)
 {
     const QString text = QString::fromLatin1(line);
     return {line, [text](HistoryFixture &f) { f.Script() = QStringList{text}; },
-            [](HistoryFixture &f) { ASSERT_TRUE(f.Choose(kCmdPlayScript)); },
+            [](HistoryFixture &f) { ASSERT_TRUE(f.Choose(&MainMenu::playScript)); },
             std::move(name), steps};
 }
 
@@ -305,7 +306,7 @@ TEST_F(HistoryFixture, TheRecordedScriptKeepsLinesThatAreNoHeapOperation)
     EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", "alloc 1024", sizeLine}));
 
     // A buffer replaced since is the user's: undo takes no line out of it.
-    platform::FindCommand(*window->MenuBar(), kCmdClearScript)->trigger();
+    window->Menu().clearScript->trigger();
     window->ScriptBuffer() = QStringList{"alloc 1024", "alloc 1024"};
     PressUndo();
     EXPECT_EQ(window->ScriptBuffer(), QStringList({"alloc 1024", "alloc 1024"}));
@@ -326,7 +327,7 @@ TEST_F(HistoryFixture, AStepThroughTheScriptKeepsItsNextLineWhenAnUndoTakesALine
     PressUndo();     // the recorded 1K block: its line, before the next one, goes
     EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", "alloc 2048"}));
     OpenScriptMenu();
-    EXPECT_EQ(Command(kCmdStepScript)->text(), FormatResource(StringId::StepMenuItem, 1, QStringLiteral("alloc 2048")));
+    EXPECT_EQ(Command(&MainMenu::stepScript)->text(), FormatResource(StringId::StepMenuItem, 1, QStringLiteral("alloc 2048")));
 }
 
 TEST_F(HistoryFixture, AHeapChangedBehindTheHistoryIsNeverOverwritten)

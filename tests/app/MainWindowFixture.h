@@ -2,10 +2,11 @@
 // the memory map's popup menu is answered by `mapPopup` (dismissed unless a test chooses).
 #pragma once
 
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "events/TraceEvent.h"
 #include "log/EventLog.h"
-#include "resources/DialogTemplates.h"
+#include "app/MainWindowLayout.h"
 #include "tests/support/ClickAt.h"
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
@@ -20,6 +21,9 @@
 
 #include <memory>
 #include <ostream>
+
+// A command of the main window's menu bar.
+using MenuCommand = QAction *MainMenu::*;
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
@@ -36,22 +40,22 @@ protected:
     void TearDown() override { window.reset(); }
 
     template <typename T = QWidget>
-    T *Control(int id) const
+    T *Control(const char *name) const
     {
-        return window->Client()->findChild<T *>(QStringLiteral("control%1").arg(id));
+        return window->Client()->findChild<T *>(QString::fromLatin1(name));
     }
-    QPushButton *Button(int id) const { return Control<QPushButton>(id); }
-    EventLog *Log() const { return Control<EventLog>(resources::kLogList); }
-    AllocationList *List() const { return Control<AllocationList>(resources::kAllocationList); }
-    MemoryMapView *Map() const { return Control<MemoryMapView>(resources::kMemoryMap); }
+    QPushButton *Button(const char *name) const { return Control<QPushButton>(name); }
+    EventLog *Log() const { return Control<EventLog>(controls::kLogList); }
+    AllocationList *List() const { return Control<AllocationList>(controls::kAllocationList); }
+    MemoryMapView *Map() const { return Control<MemoryMapView>(controls::kMemoryMap); }
 
     // A click at the button's centre, on whatever the window shows there.
-    void Click(int id) const { ClickAtCentre(*Button(id)); }
+    void Click(const char *name) const { ClickAtCentre(*Button(name)); }
 
     // Picks entry `index` of the heap-size box with the keyboard, as a user would.
     void ChooseHeapSize(int index) const
     {
-        auto *box = Control<QComboBox>(resources::kHeapSizeBox);
+        auto *box = Control<QComboBox>(controls::kHeapSizeBox);
         box->setFocus();
         while (box->currentIndex() < index)
             QTest::keyClick(box, Qt::Key_Down);
@@ -65,7 +69,7 @@ protected:
         while ((1 << index) < kilobytes)
             ++index;
         ChooseHeapSize(index);
-        Click(resources::kCreateHeapButton);
+        Click(controls::kCreateHeapButton);
         ASSERT_TRUE(window->HasHeap());
     }
 
@@ -88,11 +92,11 @@ protected:
         return dynamic_cast<const TraceError *>(static_cast<const TraceEvent *>(Log()->GetItemData(index))) != nullptr;
     }
 
-    void ClearLog() const { Click(resources::kClearLogButton); }
+    void ClearLog() const { Click(controls::kClearLogButton); }
 
     void SetRecord(bool ticked) const
     {
-        auto *box = Control<QCheckBox>(resources::kRecordBox);
+        auto *box = Control<QCheckBox>(controls::kRecordBox);
         if (box->isChecked() != ticked)
             ClickAt(*box, QPoint(5, box->height() / 2));
         ASSERT_EQ(box->isChecked(), ticked);

@@ -5,7 +5,7 @@
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/CaseName.h"
 #include "script/ScriptEditor.h"
 
@@ -22,6 +22,7 @@
 using resources::StringId;
 
 using namespace resources;
+using namespace controls;
 using platform::FormatResource;
 
 namespace {
@@ -51,13 +52,13 @@ TEST_F(ScriptCommands, SaveThenLoadGivesTheSameLinesAndUnticksRecord)
     answer = path;
     SetRecord(true);
 
-    ASSERT_TRUE(Choose(kCmdSaveScript));
+    ASSERT_TRUE(Choose(&MainMenu::saveScript));
     EXPECT_EQ(testsupport::ReadAll(path), QByteArray("create 4096\r\n  alloc 1024 \r\n\r\n# note\r\n"));
     EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked()) << "a save keeps Record as it was";
-    ASSERT_TRUE(Choose(kCmdClearScript));
+    ASSERT_TRUE(Choose(&MainMenu::clearScript));
     EXPECT_TRUE(window->ScriptBuffer().isEmpty());
 
-    ASSERT_TRUE(Choose(kCmdLoadScript));
+    ASSERT_TRUE(Choose(&MainMenu::loadScript));
 
     EXPECT_EQ(window->ScriptBuffer(), lines);
     EXPECT_FALSE(Control<QCheckBox>(kRecordBox)->isChecked());
@@ -78,7 +79,7 @@ TEST_F(ScriptCommands, AFailedLoadKeepsTheBufferAndRecordAndSaysWhy)
     SetRecord(true);
     answer = path;
 
-    ASSERT_TRUE(Choose(kCmdLoadScript));
+    ASSERT_TRUE(Choose(&MainMenu::loadScript));
 
     EXPECT_EQ(window->ScriptBuffer(), QStringList{"alloc 16"});
     EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked());
@@ -92,8 +93,8 @@ TEST_F(ScriptCommands, CancelledDialogsChangeNothing)
     window->ScriptBuffer() = QStringList{"alloc 16"};
     answer.reset();
 
-    ASSERT_TRUE(Choose(kCmdSaveScript));
-    ASSERT_TRUE(Choose(kCmdLoadScript));
+    ASSERT_TRUE(Choose(&MainMenu::saveScript));
+    ASSERT_TRUE(Choose(&MainMenu::loadScript));
     SetRecord(true);
     Click(kCaptureButton);
 
@@ -151,7 +152,7 @@ TEST_P(EditThroughMenu, TakesTheTextBackOnlyOnOk)
             editor->reject();
     });
 
-    ASSERT_TRUE(Choose(kCmdEditScript));
+    ASSERT_TRUE(Choose(&MainMenu::editScript));
 
     EXPECT_EQ(shown, ScriptEditor::JoinLines(c.before).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(window->ScriptBuffer(), c.after);
@@ -189,7 +190,7 @@ TEST_F(ScriptCommands, SizeAndCaptureButtonsRecordWhatPlaysBack)
     QFile::remove(path);
     window->resize(900, 700);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == QSize(900, 700); }));
-    ASSERT_TRUE(Choose(kCmdPlayScript));
+    ASSERT_TRUE(Choose(&MainMenu::playScript));
 
     EXPECT_EQ(window->frameGeometry().size(), outer);
     EXPECT_EQ(QImage(path).size(), image);

@@ -3,7 +3,7 @@
 #include "ScriptWindowFixture.h"
 
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/CaseName.h"
 
 #include <QCloseEvent>
@@ -17,6 +17,7 @@
 using resources::StringId;
 
 using namespace resources;
+using namespace controls;
 using platform::FormatResource;
 
 namespace {
@@ -55,7 +56,7 @@ TEST_P(ScriptPlay, LogsHeapBufferAndPauses)
     const PlayCase &c = GetParam();
     window->ScriptBuffer() = c.script;
 
-    ASSERT_TRUE(Choose(kCmdPlayScript));
+    ASSERT_TRUE(Choose(&MainMenu::playScript));
 
     EXPECT_EQ(MaskedLog(), c.log);
     EXPECT_EQ(Blocks(), c.blocks);
@@ -171,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScriptWindowFixture, AnEmptyBufferCannotBePlayed)
 {
-    EXPECT_FALSE(Choose(kCmdPlayScript));
+    EXPECT_FALSE(Choose(&MainMenu::playScript));
     window->ScriptBuffer() = QStringList{""};
-    EXPECT_TRUE(Choose(kCmdPlayScript));
+    EXPECT_TRUE(Choose(&MainMenu::playScript));
     EXPECT_TRUE(LogTexts().isEmpty());
 }
 
@@ -183,7 +184,7 @@ TEST_F(ScriptWindowFixture, PlayingWhileRecordingRecordsNothing)
     window->ScriptBuffer() = QStringList{"create 1024", "alloc 16", "coalesce", "free 0", "destroy", "size 900, 700"};
     const QStringList before = window->ScriptBuffer();
 
-    ASSERT_TRUE(Choose(kCmdPlayScript));
+    ASSERT_TRUE(Choose(&MainMenu::playScript));
 
     EXPECT_EQ(window->ScriptBuffer(), before);
     EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked());
@@ -219,7 +220,7 @@ TEST_F(ScriptWindowFixture, ACloseDuringPlayWaitsForTheEndOfThePlay)
     window->ScriptBuffer() = QStringList{"create 4096", "alloc 1024", "alloc 1024", "alloc 1024"};
     QTimer::singleShot(0, window.get(), [&closing] { QCoreApplication::postEvent(&closing, new QCloseEvent); });
 
-    ASSERT_TRUE(Choose(kCmdPlayScript));
+    ASSERT_TRUE(Choose(&MainMenu::playScript));
 
     EXPECT_EQ(closing.closeRequests, 1) << "the close arrived during the first pause";
     EXPECT_EQ(closing.visibleAfterPause, (std::vector<bool>{true, true}));
@@ -261,7 +262,7 @@ TEST_F(ScriptWindowFixture, ARecordedSessionPlaysBackToTheSameHeapAndLog)
 
     ShowWindow(std::make_unique<PauseCountingWindow>());
     window->ScriptBuffer() = recorded;
-    ASSERT_TRUE(Choose(kCmdPlayScript));
+    ASSERT_TRUE(Choose(&MainMenu::playScript));
 
     EXPECT_EQ(MaskedLog(), log);
     EXPECT_EQ(Blocks(), blocks);

@@ -2,7 +2,7 @@
 // and the log it shows are read from the document itself, so the two cannot drift apart.
 #include "ScriptWindowFixture.h"
 
-#include "resources/Menus.h"
+#include "app/MainMenu.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +44,7 @@ TEST_F(ScriptWindowFixture, TheReferencesWorkedExamplePlaysAsDocumented)
     };
 
     window->ScriptBuffer() = here(blocks[0]);
-    ASSERT_TRUE(Choose(resources::kCmdPlayScript));
+    ASSERT_TRUE(Choose(&MainMenu::playScript));
     EXPECT_EQ(MaskedLog(), here(blocks[1]));
     EXPECT_TRUE(QFile::exists(capture));
 }

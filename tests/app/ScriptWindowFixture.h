@@ -5,8 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "heap/MyHeap.h"
-#include "platform/MenuBuilder.h"
-#include "resources/Menus.h"
+#include "app/MainMenu.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -54,25 +53,21 @@ protected:
 
     PauseCountingWindow &Counting() const { return static_cast<PauseCountingWindow &>(*window); }
 
-    QAction *Command(unsigned id) const { return platform::FindCommand(*window->MenuBar(), id); }
+    QAction *Command(MenuCommand command) const { return window->Menu().*command; }
 
     // Opens and closes the Script menu, so that its commands are enabled as the user would see them.
     void OpenScriptMenu() const
     {
-        QMenu *menu = nullptr;
-        for (QAction *entry : window->MenuBar()->actions())
-            if (entry->menu() && platform::FindCommand(*entry->menu(), resources::kCmdPlayScript))
-                menu = entry->menu();
-        ASSERT_NE(menu, nullptr);
+        QMenu *menu = window->Menu().script;
         menu->popup(window->mapToGlobal(QPoint(10, 10)));
         menu->hide();
     }
 
     // Chooses the command from the freshly opened menu; returns whether it was available.
-    bool Choose(unsigned id) const
+    bool Choose(MenuCommand chosen) const
     {
         OpenScriptMenu();
-        QAction *command = Command(id);
+        QAction *command = Command(chosen);
         if (!command || !command->isEnabled())
             return false;
         command->trigger();

@@ -26,8 +26,8 @@ struct ShownDialog {
         active = QTest::qWaitForWindowActive(dialog.get());
     }
 
-    // A control by its template id.
-    QWidget *Control(int id) const { return dialog->findChild<QWidget *>(QStringLiteral("control%1").arg(id)); }
+    // A control by its object name.
+    QWidget *Control(const char *name) const { return dialog->findChild<QWidget *>(QString::fromLatin1(name)); }
 
     std::unique_ptr<QDialog> dialog;
     ScriptEditor *editor = nullptr;

@@ -3,10 +3,9 @@
 // in the build's artifacts folder.
 #include "MainWindowFixture.h"
 
-#include "platform/DialogBuilder.h"
-#include "platform/MenuBuilder.h"
+#include "widgets/WindowSizing.h"
 #include "platform/MessageBox.h"
-#include "resources/Menus.h"
+#include "app/MainMenu.h"
 #include "script/ScriptEditor.h"
 #include "script/ScriptFileFormat.h"
 
@@ -65,7 +64,7 @@ void ExpectUsable(QWidget &window, const std::string &name)
     const QRect outer = window.frameGeometry();
     EXPECT_TRUE(available.contains(outer)) << "the window " << Describe(outer).toStdString() << " on the screen's "
                                            << Describe(available).toStdString();
-    EXPECT_GE(outer.width(), platform::TitleBarWidth(window)) << "the title \"" << window.windowTitle().toStdString()
+    EXPECT_GE(outer.width(), TitleBarWidth(window)) << "the title \"" << window.windowTitle().toStdString()
                                                               << "\" needs more than " << outer.width() << " px";
     const QRect client(window.mapToGlobal(QPoint(0, 0)), window.size());
     for (QWidget *child : window.findChildren<QWidget *>()) {
@@ -117,13 +116,13 @@ TEST_F(UsableWindow, MainWindow)
 {
     ExpectUsable(*window, "window-main");
     CreateHeapWithButton(64);
-    Click(resources::kAlloc4KButton);
+    Click(controls::kAlloc4KButton);
     ExpectUsable(*window, "window-main-heap");
 }
 
 TEST_F(UsableWindow, AboutBox)
 {
-    CheckModal("window-about", [this] { platform::FindCommand(*window->MenuBar(), kCmdAbout)->trigger(); });
+    CheckModal("window-about", [this] { window->Menu().about->trigger(); });
 }
 
 TEST_F(UsableWindow, ScriptEditor)

@@ -3,8 +3,6 @@
 #include "MainWindowFixture.h"
 
 #include "app/PaneLayout.h"
-#include "platform/DialogBuilder.h"
-#include "platform/MenuBuilder.h"
 #include "tests/support/PaintCounter.h"
 
 #include <QApplication>
@@ -14,7 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 
-using namespace resources;
+using namespace controls;
 
 namespace {
 
@@ -27,14 +25,14 @@ QStringList Texts(const QComboBox &box)
 }
 
 // Which of the state-dependent controls are enabled, in a readable form.
-QString EnabledControls(const MainWindowFixture &, const std::function<QWidget *(int)> &control)
+QString EnabledControls(const MainWindowFixture &, const std::function<QWidget *(const char *)> &control)
 {
     QStringList on;
-    for (const int id : {kHeapSizeBox, kCreateHeapButton, kFreeHeapButton, kCoalesceButton, kAlloc1KButton,
+    for (const char *id : {kHeapSizeBox, kCreateHeapButton, kFreeHeapButton, kCoalesceButton, kAlloc1KButton,
                          kAlloc64KButton, kSmallAllocButton, kFreeBlockButton, kSizeButton, kCaptureButton,
                          kClearLogButton, kRecordBox}) {
         if (control(id)->isEnabled())
-            on << QString::number(id);
+            on << QString::fromLatin1(id);
     }
     return on.join(QLatin1Char(' '));
 }
@@ -45,12 +43,13 @@ class ShellTest : public MainWindowFixture {
 protected:
     QString Enabled() const
     {
-        return EnabledControls(*this, [this](int id) { return Control(id); });
+        return EnabledControls(*this, [this](const char *id) { return Control(id); });
     }
 
     // Opens the popup with this title from the menu bar by a click, returns its commands'
-    // enabled states and closes it again.
-    std::map<unsigned, bool> OpenPopup(const QString &title)
+    // texts and enabled states in menu order and closes it again.
+    using States = std::vector<std::pair<QString, bool>>;
+    States OpenPopup(const QString &title)
     {
         QMenuBar *bar = window->MenuBar();
         QAction *popupAction = nullptr;
@@ -62,11 +61,9 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(popupAction).center());
         QMenu *menu = popupAction->menu();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
-        std::map<unsigned, bool> states;
-        for (QAction *command : menu->actions()) {
-            if (const unsigned id = platform::CommandId(command))
-                states[id] = command->isEnabled();
-        }
+        States states;
+        for (QAction *command : menu->actions())
+            states.emplace_back(command->text(), command->isEnabled());
         menu->close();
         return states;
     }
@@ -138,26 +135,26 @@ TEST_F(ShellTest, KeyboardFocusMovesOnToAControlThatIsEnabledAfterTheChange)
 
 TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
 {
-    using States = std::map<unsigned, bool>;
-    EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, false}, {kCmdLoadScript, true}, {kCmdPlayScript, false},
-                                           {kCmdStopScript, false}, {kCmdClearScript, false}, {kCmdEditScript, false},
-                                           {kCmdStepScript, false}}));
-    EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, false}, {kCmdExportMap, false}, {kCmdExit, true}}));
-    EXPECT_EQ(OpenPopup("&Edit"), (States{{kCmdUndo, false}, {kCmdRedo, false}}));
-    EXPECT_EQ(OpenPopup("&Help"), (States{{kCmdAbout, true}}));
+    EXPECT_EQ(OpenPopup("&Script"), (States{{"&Save script", false}, {"&Load script", true}, {"&Play script", false},
+                                           {"S&top script", false}, {"&Clear script", false}, {"Ne&w script...", true},
+                                           {"&Edit script...", false}, {"Step &next line", false}}));
+    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", false}, {"Export &Map...", false}, {"E&xit", true}}));
+    EXPECT_EQ(OpenPopup("&Edit"), (States{{"&Undo", false}, {"&Redo", false}}));
+    EXPECT_EQ(OpenPopup("&View"), (States{{"&Legend", true}, {"&Status Bar", true}}));
+    EXPECT_EQ(OpenPopup("&Help"), (States{{"&About...", true}}));
 
     window->ScriptBuffer() << "coalesce";
     window->DoCoalesceHeap();
-    EXPECT_EQ(OpenPopup("&Script"), (States{{kCmdSaveScript, true}, {kCmdLoadScript, true}, {kCmdPlayScript, true},
-                                           {kCmdStopScript, false}, {kCmdClearScript, true}, {kCmdEditScript, true},
-                                           {kCmdStepScript, true}}));
-    EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, true}, {kCmdExportMap, false}, {kCmdExit, true}}));
-    EXPECT_EQ(OpenPopup("&Edit"), (States{{kCmdUndo, true}, {kCmdRedo, false}}));
+    EXPECT_EQ(OpenPopup("&Script"), (States{{"&Save script", true}, {"&Load script", true}, {"&Play script", true},
+                                           {"S&top script", false}, {"&Clear script", true}, {"Ne&w script...", true},
+                                           {"&Edit script...", true}, {"Step &next line [0] coalesce", true}}));
+    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", false}, {"E&xit", true}}));
+    EXPECT_EQ(OpenPopup("&Edit"), (States{{"&Undo", true}, {"&Redo", false}}));
     CreateHeapWithButton(1);
-    EXPECT_EQ(OpenPopup("&File"), (States{{kCmdSaveLog, true}, {kCmdExportMap, true}, {kCmdExit, true}}))
+    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", true}, {"E&xit", true}}))
         << "a heap to export";
 
-    platform::FindCommand(*window->MenuBar(), kCmdClearScript)->trigger();
+    window->Menu().clearScript->trigger();
     EXPECT_TRUE(window->ScriptBuffer().isEmpty());
     Click(kClearLogButton);
     EXPECT_EQ(Log()->GetCount(), 0);
@@ -185,7 +182,7 @@ TEST(PaneLayout, SplitsTheHeightWithTheOddPixelToTheLog)
 
 TEST_F(ShellTest, ResizingFitsThePanesToTheClientArea)
 {
-    ASSERT_EQ(platform::EdgeWidth(), 2);
+    ASSERT_EQ(kEdgeWidth, 2);
     // The menu bar above the client area, the legend and the status bar below it.
     const int extraHeight = window->height() - window->Client()->height();
     window->resize(900, 501 + extraHeight);
@@ -218,7 +215,7 @@ TEST_F(ShellTest, EnterAndEscapeDoNothingWhileCloseAndExitEnd)
     EXPECT_EQ(window->result(), QDialog::Accepted);
 
     window->show();
-    platform::FindCommand(*window->MenuBar(), kCmdExit)->trigger();
+    window->Menu().exit->trigger();
     EXPECT_EQ(finished, 2);
     EXPECT_FALSE(window->isVisible());
 }
@@ -229,7 +226,7 @@ TEST_F(ShellTest, CloseDuringPlayWaitsForThePlayToEnd)
     QObject::connect(window.get(), &QDialog::finished, [&finished](int) { ++finished; });
     window->BeginPlay();
     EXPECT_FALSE(window->close());
-    platform::FindCommand(*window->MenuBar(), kCmdExit)->trigger();
+    window->Menu().exit->trigger();
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(window->isVisible());
     window->EndPlay();
@@ -237,7 +234,7 @@ TEST_F(ShellTest, CloseDuringPlayWaitsForThePlayToEnd)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(ShellTest, AboutBoxShowsTemplate100AndClosesWithOk)
+TEST_F(ShellTest, AboutBoxShowsNameVersionAndIconsAndClosesWithOk)
 {
     QString caption, text;
     int icons = 0;
@@ -251,9 +248,9 @@ TEST_F(ShellTest, AboutBoxShowsTemplate100AndClosesWithOk)
             else
                 text = label->text();
         }
-        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("control1")), Qt::LeftButton);
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
     });
-    platform::FindCommand(*window->MenuBar(), kCmdAbout)->trigger();
+    window->Menu().about->trigger();
     EXPECT_EQ(caption, "About Heapwright");
     EXPECT_EQ(text, "Heapwright, Version 1.0");
     EXPECT_EQ(icons, 2);

@@ -4,14 +4,14 @@
 //
 // It builds the real main window on the same display and font as the program under test,
 // without showing it; the layout is activated so that the client sits below the menu bar as
-// it will on screen. One line per control: "control ID LEFT TOP WIDTH HEIGHT"; then
+// it will on screen. One line per named control: "control NAME LEFT TOP WIDTH HEIGHT"; then
 // "window WIDTH HEIGHT", "menubar HEIGHT", "below HEIGHT" (the rows under the client area),
 // "listrows LEFT TOP ROWHEIGHT" (the allocation
-// list's first row inside its frame) and "units CX CY" (the dialog font's base units).
+// list's first row inside its frame) and "units CX CY" (the window font's base units).
 #include "app/MainWindow.h"
-#include "platform/DialogBuilder.h"
-#include "resources/DialogTemplates.h"
+#include "app/MainWindowLayout.h"
 #include "views/AllocationList.h"
+#include "widgets/LayoutUnits.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -25,26 +25,22 @@ int main(int argc, char **argv)
     MainWindow window;
     window.layout()->activate();
 
-    for (const resources::DialogControl &control : resources::FindDialog(resources::kMainDialog)->controls) {
-        if (control.id == resources::kNoControlId)
+    for (const QWidget *widget : window.Client()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (widget->objectName().isEmpty())
             continue;
-        const auto *widget = window.findChild<QWidget *>(QStringLiteral("control%1").arg(control.id));
-        if (!widget) {
-            std::fprintf(stderr, "control %d was not built\n", control.id);
-            return 1;
-        }
         const QRect rect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
-        std::printf("control %d %d %d %d %d\n", control.id, rect.x(), rect.y(), rect.width(), rect.height());
+        std::printf("control %s %d %d %d %d\n", qPrintable(widget->objectName()), rect.x(), rect.y(), rect.width(),
+                    rect.height());
     }
     std::printf("window %d %d\n", window.width(), window.height());
     std::printf("menubar %d\n", window.MenuBar()->height());
     // The rows under the client area (legend and status bar) keep their height as the window is resized.
     std::printf("below %d\n", window.height() - window.Client()->geometry().bottom() - 1);
 
-    auto *list = window.findChild<AllocationList *>(QStringLiteral("control%1").arg(resources::kAllocationList));
+    auto *list = window.findChild<AllocationList *>(QString::fromLatin1(controls::kAllocationList));
     const QPoint rows = list->viewport()->mapTo(&window, QPoint(0, 0));
     std::printf("listrows %d %d %d\n", rows.x(), rows.y(), list->GetItemHeight());
-    const platform::DialogBaseUnits units = platform::BaseUnitsOf(window.Client()->font());
+    const LayoutUnits units = LayoutUnits::Of(window.Client()->font());
     std::printf("units %d %d\n", units.cx, units.cy);
     return 0;
 }

@@ -39,10 +39,11 @@ ALLOCATED = "#FFC0C0"
 FREE = "#C0C0FF"
 FREE_SELECTED = "#8080FF"
 
-# Control ids of the main dialog.
-CREATE, FREE_HEAP, COALESCE, FREE_BUTTON, RECORD, MAP = 1001, 1002, 1010, 1014, 1021, 1013
-CLEAR_LOG, SMALL_ALLOC, SIZE, CAPTURE = 1017, 1018, 1019, 1020
-ALLOC_BUTTONS = {1024: 1003, 2048: 1004, 4096: 1005, 8192: 1006, 16384: 1007, 32768: 1008, 65536: 1009}
+# Object names of the main window's controls.
+CREATE, FREE_HEAP, COALESCE = "createHeapButton", "freeHeapButton", "coalesceButton"
+FREE_BUTTON, RECORD, MAP = "freeBlockButton", "recordBox", "memoryMap"
+CLEAR_LOG, SMALL_ALLOC, SIZE, CAPTURE = "clearLogButton", "smallAllocButton", "sizeButton", "captureButton"
+ALLOC_BUTTONS = {1024 << i: f"alloc{1 << i}KButton" for i in range(7)}
 EDGE = 2  # the 3-D border kept between the panes
 
 
@@ -126,11 +127,10 @@ class Program:
         layout = {"controls": {}}
         for line in run(geometry_program).splitlines():
             fields = line.split()
-            values = [int(v) for v in fields[1:]]
             if fields[0] == "control":
-                layout["controls"][values[0]] = values[1:]
+                layout["controls"][fields[1]] = [int(v) for v in fields[2:]]
             else:
-                layout[fields[0]] = values
+                layout[fields[0]] = [int(v) for v in fields[1:]]
         return layout
 
     def alive(self):
@@ -222,7 +222,7 @@ class Program:
         return path
 
     def map_rect(self):
-        """The memory map pane in window pixels: its left edge is the template's, its height half
+        """The memory map pane in window pixels: its left edge is the layout table's, its height half
         the client height less the borders, and it reaches the right and bottom edges of the
         client area, above the legend and the status bar."""
         width, height = self.size()

@@ -4,7 +4,7 @@
 #include "app/PlayInputGuard.h"
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
-#include "resources/DialogTemplates.h"
+#include "app/MainWindowLayout.h"
 #include "script/ScriptFiles.h"
 #include "script/ScriptPlayer.h"
 #include "script/WindowCapture.h"
@@ -154,5 +154,5 @@ void FuzzWindowBytes(const std::uint8_t *data, std::size_t size)
     }
     // The next input starts from no heap and an empty log, as a fresh window would.
     window.DoDestroyHeap();
-    window.Client()->findChild<QPushButton *>(QStringLiteral("control%1").arg(resources::kClearLogButton))->click();
+    window.Client()->findChild<QPushButton *>(QString::fromLatin1(controls::kClearLogButton))->click();
 }

@@ -1,6 +1,6 @@
 #include "tests/support/EventClock.h"
 #include "tests/log/LogTestSupport.h"
-#include "platform/Gdi.h"
+#include "views/Gdi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <gtest/gtest.h>
 

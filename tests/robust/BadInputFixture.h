@@ -4,9 +4,8 @@
 
 #include "RobustFixture.h"
 
-#include "platform/MenuBuilder.h"
 #include "platform/SystemError.h"
-#include "resources/Menus.h"
+#include "app/MainMenu.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -16,20 +15,20 @@ inline QString SystemText(int code) { return platform::SystemErrorText(static_ca
 class BadInput : public RobustFixture {
 protected:
     // Runs a menu command as the menu would: enabled for the state, then triggered.
-    void Command(unsigned id)
+    void Command(MenuCommand command)
     {
-        QAction *action = platform::FindCommand(*window->MenuBar(), id);
+        QAction *action = window->Menu().*command;
         ASSERT_NE(action, nullptr);
         if (auto *menu = qobject_cast<QMenu *>(action->parent()))
             emit menu->aboutToShow();
-        ASSERT_TRUE(action->isEnabled()) << "command " << id;
+        ASSERT_TRUE(action->isEnabled()) << "command " << action->text().toStdString();
         action->trigger();
     }
 
     void Play(const QStringList &lines)
     {
         window->ScriptBuffer() = lines;
-        Command(resources::kCmdPlayScript);
+        Command(&MainMenu::playScript);
     }
 
     void AnswerFilesWith(const QString &path)

@@ -3,9 +3,8 @@
 // the message the user gets and that nothing already there is lost.
 #include "BadInputFixture.h"
 
-#include "platform/MenuBuilder.h"
 #include "platform/SystemError.h"
-#include "resources/Menus.h"
+#include "app/MainMenu.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FileContents.h"
 
@@ -19,6 +18,7 @@
 #include <cerrno>
 
 using namespace resources;
+using namespace controls;
 using platform::FormatResource;
 
 using testsupport::ReadAll;
@@ -57,7 +57,7 @@ TEST_P(HostileScriptFile, LoadsPlaysAndSavesBackTheSameBytes)
     ASSERT_TRUE(WriteAll(in, c.bytes));
 
     AnswerFilesWith(in);
-    Command(kCmdLoadScript);
+    Command(&MainMenu::loadScript);
     ASSERT_TRUE(seams.boxes.isEmpty()) << seams.boxes.join(u'|').toStdString();
     ASSERT_FALSE(window->ScriptBuffer().isEmpty());
 
@@ -66,7 +66,7 @@ TEST_P(HostileScriptFile, LoadsPlaysAndSavesBackTheSameBytes)
     ExpectConsistent();
 
     AnswerFilesWith(out);
-    Command(kCmdSaveScript);
+    Command(&MainMenu::saveScript);
     EXPECT_TRUE(seams.boxes.isEmpty()) << seams.boxes.join(u'|').toStdString();
     const QByteArray saved = ReadAll(out);
     EXPECT_TRUE(saved == c.bytes) << "saved " << saved.size() << " bytes of " << c.bytes.size() << ": "

@@ -6,7 +6,7 @@
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
 #include "views/MemoryMapLayout.h"
-#include "resources/DialogTemplates.h"
+#include "app/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +40,9 @@ std::unique_ptr<MainWindow> MakeWindow()
     return window;
 }
 
-template <typename T> T *Control(MainWindow &window, int id)
+template <typename T> T *Control(MainWindow &window, const char *id)
 {
-    return window.Client()->findChild<T *>(QStringLiteral("control%1").arg(id));
+    return window.Client()->findChild<T *>(QString::fromLatin1(id));
 }
 
 // Everything that must not change with the ratio, one line per fact, in logical pixels.
@@ -51,10 +51,12 @@ QStringList Layout(MainWindow &window)
     QStringList lines;
     lines << QStringLiteral("window %1x%2").arg(window.width()).arg(window.height());
     const auto rect = [](const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
-    for (QWidget *control : window.Client()->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^control\\d+$"))))
-        lines << control->objectName() + QLatin1Char(' ') + rect(control->geometry());
+    for (QWidget *control : window.Client()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!control->objectName().isEmpty())
+            lines << control->objectName() + QLatin1Char(' ') + rect(control->geometry());
+    }
 
-    auto *map = Control<MemoryMapView>(window, resources::kMemoryMap);
+    auto *map = Control<MemoryMapView>(window, controls::kMemoryMap);
     map->grab(); // lays the map out
     for (std::size_t i = 0; i < map->blocks.size(); ++i)
         for (const platform::Rect &r : map->Locations(i))
@@ -65,7 +67,7 @@ QStringList Layout(MainWindow &window)
             hits += QLatin1Char(' ') + QString::number(BlockFromPoint(*map, x, y));
     lines << hits;
 
-    auto *list = Control<AllocationList>(window, resources::kAllocationList);
+    auto *list = Control<AllocationList>(window, controls::kAllocationList);
     for (int i = 0; i < list->GetCount(); ++i) {
         const platform::Rect r = list->GetItemRect(i);
         lines << QStringLiteral("item %1 %2,%3,%4,%5").arg(i).arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
@@ -109,7 +111,7 @@ TEST_F(HighDpi, KeepsTheLogicalLayoutAndHitTests)
 
 TEST_F(HighDpi, MapOutlinesAreTwoCrispDevicePixels)
 {
-    auto *map = Control<MemoryMapView>(*window, resources::kMemoryMap);
+    auto *map = Control<MemoryMapView>(*window, controls::kMemoryMap);
     const QImage image = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), map->size() * 2);
 
@@ -149,7 +151,7 @@ TEST_F(HighDpi, MapOutlinesAreTwoCrispDevicePixels)
 // Upscaled text would repeat every pixel as a 2 x 2 square; text drawn for the device does not.
 TEST_F(HighDpi, ListTextIsDrawnAtTheDeviceResolution)
 {
-    auto *list = Control<AllocationList>(*window, resources::kAllocationList);
+    auto *list = Control<AllocationList>(*window, controls::kAllocationList);
     const QImage image = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), list->viewport()->size() * 2);
     int finer = 0;

@@ -27,6 +27,7 @@
 #include <cstring>
 
 using namespace resources;
+using namespace controls;
 using platform::FormatResource;
 
 using testsupport::ReadAll;
@@ -66,7 +67,7 @@ public:
     Outcome Load(const QString &path, int code)
     {
         AnswerFilesWith(path);
-        Command(kCmdLoadScript);
+        Command(&MainMenu::loadScript);
         return {{FormatResource(StringId::FileOpenFailedBox, path, SystemText(code))},
                 {FormatResource(StringId::FileOpenFailed, path)}};
     }
@@ -78,8 +79,8 @@ public:
         const QString script = folder + QStringLiteral("/hostile.script");
         EXPECT_TRUE(WriteAll(script, bytes));
         AnswerFilesWith(script);
-        Command(kCmdLoadScript);
-        Command(kCmdPlayScript);
+        Command(&MainMenu::loadScript);
+        Command(&MainMenu::playScript);
     }
 
     void PlayLines(const QStringList &lines) { Play(lines); }
@@ -90,7 +91,7 @@ public:
     void SaveLog(const QString &path)
     {
         AnswerFilesWith(path);
-        Command(kCmdSaveLog);
+        Command(&MainMenu::saveLog);
     }
 
     // The log after a script capture that the writer refused with `code`.
@@ -315,7 +316,7 @@ TEST_F(StopPlay, StopInTheScriptMenuEndsThePlayAndNothingElseRuns)
             scriptMenu = action;
     ASSERT_NE(scriptMenu, nullptr);
     QMenu *menu = scriptMenu->menu();
-    QAction *stop = platform::FindCommand(*bar, kCmdStopScript);
+    QAction *stop = window->Menu().stopScript;
     QStringList enabledDuringPlay;
     // A press on a button is dropped while the play runs; then the menu opens and Stop is clicked.
     QTimer::singleShot(200, window.get(), [this] { Click(kCoalesceButton); });
@@ -338,5 +339,8 @@ TEST_F(StopPlay, StopInTheScriptMenuEndsThePlayAndNothingElseRuns)
     // Once the play has ended, Stop is off again and the rest comes back.
     emit menu->aboutToShow();
     EXPECT_FALSE(stop->isEnabled());
-    EXPECT_TRUE(platform::FindCommand(*bar, kCmdPlayScript)->isEnabled());
+    EXPECT_TRUE(window->Menu().playScript->isEnabled());
+    EXPECT_TRUE(window->Menu().loadScript->isEnabled()) << "grayed only while the play ran";
+    emit window->Menu().help->aboutToShow();
+    EXPECT_TRUE(window->Menu().about->isEnabled());
 }

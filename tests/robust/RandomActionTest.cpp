@@ -4,8 +4,7 @@
 // three views must agree with a walk of it.
 #include "RobustFixture.h"
 
-#include "platform/MenuBuilder.h"
-#include "resources/Menus.h"
+#include "app/MainMenu.h"
 #include "script/ScriptEditor.h"
 #include "tests/support/CaseName.h"
 
@@ -21,6 +20,7 @@
 #include <sstream>
 
 using namespace resources;
+using namespace controls;
 
 namespace {
 
@@ -219,7 +219,7 @@ protected:
         window->ScriptBuffer() = lines;
         if (lines.isEmpty())
             return;
-        platform::FindCommand(*window->MenuBar(), kCmdPlayScript)->trigger();
+        window->Menu().playScript->trigger();
     }
 
     void PlayRandomScript()
@@ -234,7 +234,11 @@ protected:
 
     void ClickRandomControl()
     {
-        const auto controls = window->Client()->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^control\\d+$")));
+        QList<QWidget *> controls;
+        for (QWidget *child : window->Client()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->objectName().isEmpty())
+                controls << child;
+        }
         QWidget *control = controls[Below(controls.size())];
         if (!control->isVisible())
             return;
@@ -273,16 +277,17 @@ protected:
     // Every command of the menu bar but Exit, which ends the dialog the run goes on with.
     void MenuCommand()
     {
-        const unsigned id = Pick({kCmdSaveLog, kCmdClearScript, kCmdAbout, kCmdSaveScript, kCmdLoadScript,
-                                  kCmdPlayScript, kCmdEditScript});
-        note << "menu " << id;
-        QAction *action = platform::FindCommand(*window->MenuBar(), id);
-        ASSERT_NE(action, nullptr) << "command " << id;
+        const auto id = Pick<QAction *MainMenu::*>({&MainMenu::saveLog, &MainMenu::clearScript, &MainMenu::about, &MainMenu::saveScript,
+                                     &MainMenu::loadScript, &MainMenu::playScript, &MainMenu::newScript,
+                                     &MainMenu::editScript});
+        QAction *action = window->Menu().*id;
+        ASSERT_NE(action, nullptr);
+        note << "menu " << action->text().toStdString();
         if (auto *menu = qobject_cast<QMenu *>(action->parent()))
             emit menu->aboutToShow();
         if (!action->isEnabled())
             return;
-        if (id == kCmdPlayScript) {
+        if (id == &MainMenu::playScript) {
             // Played through the menu like any other command, once its waits fit the budget.
             QStringList &buffer = window->ScriptBuffer();
             while (PausesOf(buffer) > pausesLeft)
@@ -291,7 +296,7 @@ protected:
             if (buffer.isEmpty())
                 return;
         }
-        if (id == kCmdAbout || id == kCmdEditScript)
+        if (id == &MainMenu::about || id == &MainMenu::newScript || id == &MainMenu::editScript)
             CloseNextModal(random);
         action->trigger();
     }

@@ -9,7 +9,7 @@
 #include "heap/HeapStatistics.h"
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/DialogSeams.h"
 
 #include <QPlainTextEdit>
@@ -35,9 +35,9 @@ protected:
     {
         auto *map = Map();
         auto *list = List();
-        const QString statisticsText = Control<QPlainTextEdit>(resources::kStatisticsText)->toPlainText();
+        const QString statisticsText = Control<QPlainTextEdit>(controls::kStatisticsText)->toPlainText();
         // A second create would drop the heap that is there, with its region.
-        if (window->HasHeap() && Button(resources::kCreateHeapButton)->isEnabled())
+        if (window->HasHeap() && Button(controls::kCreateHeapButton)->isEnabled())
             return "a heap exists, but CreateMyHeap is enabled";
         if (!window->HasHeap()) {
             if (list->GetCount() != 0 || !map->blocks.empty() || map->base != nullptr || map->scaleBytes != 0)

@@ -33,12 +33,12 @@ protected:
     void Load(const QString &path)
     {
         seams.answer = path;
-        ASSERT_TRUE(Choose(kCmdLoadScript));
+        ASSERT_TRUE(Choose(&MainMenu::loadScript));
     }
     void Save(const QString &path)
     {
         seams.answer = path;
-        ASSERT_TRUE(Choose(kCmdSaveScript));
+        ASSERT_TRUE(Choose(&MainMenu::saveScript));
     }
     QString TooLarge(const QString &path) const { return QStringLiteral("File open failed\n%1\nFile too large").arg(path); }
 
@@ -96,7 +96,7 @@ TEST_F(SavedScriptTest, ACaptureNamedInBytesThatAreNotUtf8WritesThoseBytes)
     const QString path = Path("bytes.script");
     ASSERT_TRUE(testsupport::WriteAll(path, "create 4096\r\ncapture \"cap\xff.bmp\"\r\n"));
     Load(path);
-    ASSERT_TRUE(Choose(kCmdPlayScript));
+    ASSERT_TRUE(Choose(&MainMenu::playScript));
     QList<QByteArray> names;
     const QByteArray top = QFile::encodeName(folder.path());
     if (DIR *dir = ::opendir(top.constData())) {

@@ -24,6 +24,7 @@
 #include <thread>
 
 using namespace resources;
+using namespace controls;
 using platform::FormatResource;
 
 using testsupport::ReadAll;
@@ -221,12 +222,12 @@ TEST_P(WriteFault, ReportsTheSystemsReasonOrSavesAndLosesNothing)
             }
             break;
         case Writer::Log:
-            Command(kCmdSaveLog);
+            Command(&MainMenu::saveLog);
             EXPECT_EQ(LogTexts().size(), before);
             failure = seams.boxes;
             break;
         case Writer::Script:
-            Command(kCmdSaveScript);
+            Command(&MainMenu::saveScript);
             EXPECT_EQ(LogTexts().back(), code ? FormatResource(StringId::FileOpenFailed, path)
                                               : FormatResource(StringId::SavingScript, path));
             failure = seams.boxes;

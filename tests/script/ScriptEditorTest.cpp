@@ -1,6 +1,6 @@
 #include "StandInHost.h"
 
-#include "platform/DialogBuilder.h"
+#include "widgets/LayoutUnits.h"
 #include "script/ScriptEditor.h"
 #include "tests/support/ClickAt.h"
 
@@ -15,9 +15,9 @@
 
 namespace {
 
-QPushButton *Button(QWidget &dialog, int id)
+QPushButton *Button(QWidget &dialog, const char *name)
 {
-    return dialog.findChild<QPushButton *>(QStringLiteral("control%1").arg(id));
+    return dialog.findChild<QPushButton *>(QString::fromLatin1(name));
 }
 
 // Opens the editor as EditScript does, modally, and lets `act` work on it once it is up.
@@ -56,7 +56,7 @@ TEST(ScriptEditor, OkAndCancelThroughEditScript)
         std::function<void(ScriptEditor &)> act;
         QStringList after;
     };
-    const auto setText = [](const QString &text, int button) {
+    const auto setText = [](const QString &text, const char *button) {
         return [text, button](ScriptEditor &e) {
             e.edit->selectAll();
             QTest::keyClicks(e.edit, text);
@@ -66,10 +66,10 @@ TEST(ScriptEditor, OkAndCancelThroughEditScript)
         };
     };
     const Case cases[] = {
-        {"OK without changes", {"a", " b ", "\tc\r"}, [](ScriptEditor &e) { QTest::mouseClick(Button(e, 1), Qt::LeftButton); },
+        {"OK without changes", {"a", " b ", "\tc\r"}, [](ScriptEditor &e) { QTest::mouseClick(Button(e, "okButton"), Qt::LeftButton); },
          {"a", " b ", "\tc\r"}},
-        {"all text deleted", {"a", "b"}, setText(QString(), 1), {}},
-        {"Cancel after a change", {"a", "b"}, setText(QStringLiteral("zzz"), 2), {"a", "b"}},
+        {"all text deleted", {"a", "b"}, setText(QString(), "okButton"), {}},
+        {"Cancel after a change", {"a", "b"}, setText(QStringLiteral("zzz"), "cancelButton"), {"a", "b"}},
         {"Escape is Cancel", {"a"}, [](ScriptEditor &e) {
              QTest::keyClicks(e.edit, QStringLiteral("more"));
              QTest::keyClick(e.edit, Qt::Key_Escape);
@@ -82,7 +82,7 @@ TEST(ScriptEditor, OkAndCancelThroughEditScript)
              QTest::keyClicks(e.edit, QStringLiteral("y"));
              QTest::keyClick(e.edit, Qt::Key_Return);
              EXPECT_TRUE(e.isVisible()) << "Enter in the edit box does not close the editor";
-             QTest::mouseClick(Button(e, 1), Qt::LeftButton);
+             QTest::mouseClick(Button(e, "okButton"), Qt::LeftButton);
          }, {"  x  ", "", "y"}},
     };
     for (const Case &c : cases) {
@@ -116,9 +116,9 @@ TEST(ScriptEditor, OpensAsWideAsTheLongestLinePlusTwoSpacesAndAsHighAsItsTemplat
     editor.show();
     const QFontMetrics metrics{QFont()};
     const int expectedWidth = metrics.horizontalAdvance(lines[1]) + metrics.horizontalAdvance(QStringLiteral("  "));
-    const platform::DialogBaseUnits units = platform::BaseUnitsOf(platform::DialogFont(8));
+    const LayoutUnits units = LayoutUnits::Of(LayoutUnits::Font(8));
     EXPECT_EQ(editor.width(), expectedWidth);
-    EXPECT_EQ(editor.height(), platform::DialogSizeToPixels(units, 123, 313).height());
+    EXPECT_EQ(editor.height(), units.ToPixels(123, 313).height());
 }
 
 TEST(ScriptEditor, EditBoxFillsTheDialogBelowItsTop)
@@ -128,11 +128,11 @@ TEST(ScriptEditor, EditBoxFillsTheDialogBelowItsTop)
     editor.show();
     const int top = editor.edit->geometry().top();
     EXPECT_GT(top, 0);
-    const QRect okBefore = Button(editor, 1)->geometry();
+    const QRect okBefore = Button(editor, "okButton")->geometry();
     editor.resize(400, 300);
     QApplication::processEvents();
     EXPECT_EQ(editor.edit->geometry(), QRect(0, top, 400, 300 - top));
-    EXPECT_EQ(Button(editor, 1)->geometry(), okBefore);
+    EXPECT_EQ(Button(editor, "okButton")->geometry(), okBefore);
     editor.resize(400, top / 2); // shorter than the box's top: no negative height
     QApplication::processEvents();
     EXPECT_EQ(editor.edit->geometry().height(), 0);
@@ -194,7 +194,7 @@ TEST(ScriptEditor, AnEmptyScriptIsWrittenFromScratch)
         EXPECT_GT(ink[0], 0);
         EXPECT_GT(ink[1], 0);
         e.grab().save(QStringLiteral(HW_ARTIFACTS_DIR "/script-editor-new-script.png"));
-        ClickAtCentre(*Button(e, 1));
+        ClickAtCentre(*Button(e, "okButton"));
     });
     EXPECT_EQ(host.buffer, QStringList({"create 4096", "alloc 100"}));
 }

@@ -24,3 +24,17 @@ struct PopupSeam {
     std::function<QAction *(QMenu &menu)> choose;
     int shown = 0;
 };
+
+namespace hwtest {
+
+// The Free item of a map's popup, or null.
+inline QAction *MapPopupFree(QMenu &menu)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == QStringLiteral("&Free"))
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace hwtest

@@ -1,7 +1,7 @@
 #include "views/AllocationList.h"
 
 #include "heap/MyHeap.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
 #include "views/MemoryMapView.h"
 
 #include "heap/MyHeap.h"
-#include "platform/Gdi.h"
-#include "platform/MenuBuilder.h"
-#include "platform/Text.h"
-#include "resources/Menus.h"
+#include "views/Gdi.h"
+#include "resources/Text.h"
+#include "app/MainMenu.h"
 #include "tests/support/PopupSeam.h"
 #include "tests/views/MapTestHost.h"
 
@@ -145,7 +144,7 @@ TEST(MemoryMap, WithoutAHostNothingIsSelectedOrSent)
     host.map.SetHost(nullptr);
     EXPECT_EQ(host.Render().pixelColor(100, 5), kFreeBlue);
     PopupSeam popup;
-    popup.choose = [](QMenu &menu) { return platform::FindCommand(menu, resources::kCmdMapFree); };
+    popup.choose = [](QMenu &menu) { return hwtest::MapPopupFree(menu); };
     host.Press(Qt::LeftButton, {100, 5});
     host.Press(Qt::RightButton, {42, 5});
     EXPECT_TRUE(host.calls.empty());
@@ -202,7 +201,7 @@ struct PopupChoice {
     PopupChoice()
     {
         seam.choose = [this](QMenu &menu) -> QAction * {
-            QAction *free = platform::FindCommand(menu, resources::kCmdMapFree);
+            QAction *free = hwtest::MapPopupFree(menu);
             freeEnabled = free && free->isEnabled();
             freeText = free ? free->text() : QString();
             return choose ? free : nullptr;

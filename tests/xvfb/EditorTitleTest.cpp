@@ -4,7 +4,7 @@
 // title bar's text is compared with the same title on a frame wide enough for anything.
 #include "ManagedWindow.h"
 #include "app/MainWindow.h"
-#include "platform/DialogBuilder.h"
+#include "platform/WindowSystem.h"
 #include "script/ScriptEditor.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // picture in the artefacts folder.
 #include "ManagedWindow.h"
 #include "app/MainWindow.h"
-#include "platform/DialogBuilder.h"
+#include "widgets/WindowSizing.h"
 #include "script/ScriptEditor.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ void ExpectFramedOnScreen(QWidget &window, const QString &name)
     const QRect available = window.screen()->availableGeometry();
     EXPECT_TRUE(available.contains(outer))
         << "the frame " << Describe(outer).toStdString() << " on the screen's " << Describe(available).toStdString();
-    EXPECT_GE(outer.width(), platform::TitleBarWidth(window)) << "title \"" << window.windowTitle().toStdString() << "\"";
+    EXPECT_GE(outer.width(), TitleBarWidth(window)) << "title \"" << window.windowTitle().toStdString() << "\"";
     const QString artifacts = qEnvironmentVariable("HW_ARTIFACTS", QDir::tempPath());
     ASSERT_TRUE(QDir().mkpath(artifacts));
     window.screen()->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height())

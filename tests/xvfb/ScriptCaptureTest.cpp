@@ -2,8 +2,7 @@
 // the file holds the frame as the screen shows it. The capture stays in the artefacts folder.
 #include "ManagedWindow.h"
 #include "app/MainWindow.h"
-#include "platform/MenuBuilder.h"
-#include "resources/Menus.h"
+#include "app/MainMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +61,10 @@ TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
     window.ScriptBuffer() = QStringList{QStringLiteral("size 800, 600"), QStringLiteral("capture \"%1\"").arg(path)};
 
     // Through the menu as the user plays it: opening the menu enables its commands.
-    QMenu *scriptMenu = nullptr;
-    for (QAction *entry : window.MenuBar()->actions())
-        if (entry->menu() && platform::FindCommand(*entry->menu(), resources::kCmdPlayScript))
-            scriptMenu = entry->menu();
-    ASSERT_NE(scriptMenu, nullptr);
+    QMenu *scriptMenu = window.Menu().script;
     scriptMenu->popup(window.mapToGlobal(QPoint(10, 10)));
     scriptMenu->hide();
-    QAction *play = platform::FindCommand(*window.MenuBar(), resources::kCmdPlayScript);
+    QAction *play = window.Menu().playScript;
     ASSERT_TRUE(play->isEnabled());
     play->trigger();
 

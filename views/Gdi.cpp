@@ -1,4 +1,4 @@
-#include "platform/Gdi.h"
+#include "views/Gdi.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // pixel, text placed by its top edge, and the system colours by their classic indices.
 #pragma once
 
-#include "platform/Rect.h"
+#include "views/Rect.h"
 
 #include <QColor>
 #include <QPoint>

@@ -1,0 +1,55 @@
+#include "app/MainMenu.h"
+
+#include "resources/Text.h"
+#include "resources/InspectionTexts.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QAction *AddCheckable(QMenu &menu, const QString &text)
+{
+    QAction *action = menu.addAction(text);
+    action->setCheckable(true);
+    action->setChecked(true);
+    return action;
+}
+
+} // namespace
+
+MainMenu::MainMenu(QMenuBar &bar)
+{
+    file = bar.addMenu(tr("&File"));
+    saveLog = file->addAction(tr("Save Log"));
+    exportMap = file->addAction(platform::ToQString(resources::inspection::kExportMenuItem));
+    exit = file->addAction(tr("E&xit"));
+
+    edit = bar.addMenu(tr("&Edit"));
+    undo = edit->addAction(tr("&Undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redo = edit->addAction(tr("&Redo"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+
+    view = bar.addMenu(tr("&View"));
+    showLegend = AddCheckable(*view, tr("&Legend"));
+    showStatusBar = AddCheckable(*view, tr("&Status Bar"));
+
+    script = bar.addMenu(tr("&Script"));
+    saveScript = script->addAction(tr("&Save script"));
+    loadScript = script->addAction(tr("&Load script"));
+    playScript = script->addAction(tr("&Play script"));
+    stopScript = script->addAction(tr("S&top script"));
+    clearScript = script->addAction(tr("&Clear script"));
+    newScript = script->addAction(tr("Ne&w script..."));
+    editScript = script->addAction(tr("&Edit script..."));
+    stepScript = script->addAction(StepText());
+    stepScript->setShortcut(QKeySequence(Qt::Key_F10));
+
+    help = bar.addMenu(tr("&Help"));
+    about = help->addAction(tr("&About..."));
+}
+
+QString MainMenu::StepText() { return tr("Step &next line"); }

@@ -1,0 +1,47 @@
+// The main window's menu bar: every command is an action of its own, with its text, its
+// mnemonic and its keys. The window connects each to its slot and enables it from its state.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+class MainMenu {
+    Q_DECLARE_TR_FUNCTIONS(MainMenu)
+
+public:
+    // Fills the bar with the File, Edit, View, Script and Help menus.
+    explicit MainMenu(QMenuBar &bar);
+
+    // The Step item's text when it names no line.
+    static QString StepText();
+
+    QMenu *file = nullptr;
+    QAction *saveLog = nullptr;
+    QAction *exportMap = nullptr;
+    QAction *exit = nullptr;
+
+    QMenu *edit = nullptr;
+    QAction *undo = nullptr; // Ctrl+Z
+    QAction *redo = nullptr; // Ctrl+Shift+Z
+
+    QMenu *view = nullptr;
+    QAction *showLegend = nullptr;    // ticked while the map's legend is shown
+    QAction *showStatusBar = nullptr; // ticked while the status bar is shown
+
+    QMenu *script = nullptr;
+    QAction *saveScript = nullptr;
+    QAction *loadScript = nullptr;
+    QAction *playScript = nullptr;
+    QAction *stopScript = nullptr;
+    QAction *clearScript = nullptr;
+    QAction *newScript = nullptr;
+    QAction *editScript = nullptr;
+    QAction *stepScript = nullptr; // F10
+
+    QMenu *help = nullptr;
+    QAction *about = nullptr;
+};

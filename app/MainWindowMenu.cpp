@@ -1,0 +1,85 @@
+// The main window's menu bar: its commands connected to their slots and enabled from the
+// state of the heap, the log, the script buffer and a play.
+#include "app/MainWindow.h"
+
+#include "app/MainMenu.h"
+#include "log/EventLog.h"
+#include "script/ScriptEditor.h"
+#include "views/HeapStatusBar.h"
+#include "views/MapExport.h"
+#include "views/MapLegend.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+void MainWindow::BuildMenu()
+{
+    menu = std::make_unique<MainMenu>(*menuBar);
+    const MainMenu &m = *menu;
+    connect(m.saveLog, &QAction::triggered, this, &MainWindow::OnSaveLog);
+    connect(m.exportMap, &QAction::triggered, this, [this] { ExportMap(*memoryMap, this); });
+    connect(m.exit, &QAction::triggered, this, &MainWindow::OnExit);
+    connect(m.undo, &QAction::triggered, this, &MainWindow::Undo);
+    connect(m.redo, &QAction::triggered, this, &MainWindow::Redo);
+    connect(m.showLegend, &QAction::toggled, this, [this](bool shown) { ShowRow(legend, shown); });
+    connect(m.showStatusBar, &QAction::toggled, this, [this](bool shown) { ShowRow(statusBar, shown); });
+    connect(m.saveScript, &QAction::triggered, this, &MainWindow::OnSaveScript);
+    connect(m.loadScript, &QAction::triggered, this, &MainWindow::OnLoadScript);
+    connect(m.playScript, &QAction::triggered, this, &MainWindow::OnPlayScript);
+    connect(m.stopScript, &QAction::triggered, this, &MainWindow::OnStopScript);
+    connect(m.clearScript, &QAction::triggered, this, &MainWindow::OnClearScript);
+    connect(m.newScript, &QAction::triggered, this, &MainWindow::OnNewScript);
+    connect(m.editScript, &QAction::triggered, this, &MainWindow::OnEditScript);
+    connect(m.stepScript, &QAction::triggered, this, &MainWindow::OnStepScript);
+    connect(m.about, &QAction::triggered, this, &MainWindow::OnAbout);
+    for (QMenu *popup : {m.file, m.edit, m.view, m.script, m.help}) {
+        connect(popup, &QMenu::aboutToShow, this, &MainWindow::UpdateMenuCommands);
+        connect(popup, &QMenu::aboutToHide, this, &MainWindow::UpdateKeyCommands);
+    }
+}
+
+void MainWindow::UpdateMenuCommands()
+{
+    const MainMenu &m = *menu;
+    // A play runs inside its menu command: nothing else that touches the heap, the log or the
+    // script may start until it ends; Stop and Exit end it.
+    const bool idle = !playing;
+    const bool hasScript = !scriptBuffer.isEmpty();
+    m.saveLog->setEnabled(idle && log->GetCount() > 0);
+    m.exportMap->setEnabled(idle && heap != nullptr);
+    m.exit->setEnabled(true);
+    m.undo->setEnabled(CanUndo());
+    m.redo->setEnabled(CanRedo());
+    for (QAction *command : {m.saveScript, m.playScript, m.clearScript, m.editScript})
+        command->setEnabled(idle && hasScript);
+    m.loadScript->setEnabled(idle);
+    m.newScript->setEnabled(idle);
+    m.stopScript->setEnabled(playing);
+    m.stepScript->setEnabled(idle && hasScript);
+    if (idle)
+        m.stepScript->setText(StepMenuText());
+    m.about->setEnabled(idle);
+}
+
+// Their keys work while the menu is closed, so they follow the state at once.
+void MainWindow::UpdateKeyCommands()
+{
+    menu->undo->setEnabled(CanUndo());
+    menu->redo->setEnabled(CanRedo());
+    menu->stepScript->setEnabled(!playing); // grayed in the open menu when there is nothing to play
+}
+
+// A script written from scratch: the editor opens empty, and OK makes what it holds the
+// script, as Edit script does with the lines it shows.
+void MainWindow::OnNewScript()
+{
+    if (playing)
+        return;
+    ScriptEditor editor(this);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    scriptBuffer = editor.lines;
+    Origin() = {};
+    ScriptReplaced();
+}
