@@ -68,6 +68,17 @@ enum class StringId : unsigned {
     // Script lines naming a placement policy or coalescing mode that does not exist.
     UnknownPlacementPolicy = 222,
     UnknownCoalescingMode = 223,
+    // The timeline: its legend, each figure's scale, its tooltip and its exports.
+    TimelineName = 224,
+    TimelineUtilisation = 225,
+    TimelineFragmentation = 226,
+    TimelineLargestFree = 227,
+    TimelineFreeBlocks = 228,
+    TimelineStep = 229,
+    TimelineExportTitle = 230,
+    TimelineExportUnknownType = 231,
+    FiguresExportTitle = 232,
+    FiguresFileFilter = 233,
 };
 
 } // namespace resources
