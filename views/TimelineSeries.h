@@ -55,7 +55,7 @@ private:
         FigureValues low;
         FigureValues high;
     };
-    static constexpr std::size_t kRun = 16; // steps summarised by one bound of the first level
+    static constexpr std::size_t kRun = 4; // steps summarised by one bound of the first level
 
     static void Merge(Bounds &into, const Bounds &from);
     void MergeStep(Bounds &into, std::size_t step) const;

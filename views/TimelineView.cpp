@@ -212,11 +212,21 @@ void TimelineView::PaintFigures(QPainter &painter, const QRect &exposed) const
         lines.clear();
         for (auto column = first; column != columns.end(); ++column) {
             const int x = plot.left() + column->column;
+            double low = column->span.low[f];
+            double high = column->span.high[f];
             if (column != columns.begin()) {
+                // From the last figure of the column before: by a line across the columns
+                // between, or, from the column just left, by reaching up or down to it.
                 const ColumnSpan &before = *(column - 1);
-                lines.emplace_back(plot.left() + before.column, yOf(before.span.last[f], top), x, yOf(column->span.first[f], top));
+                const double last = before.span.last[f];
+                if (before.column + 1 == column->column) {
+                    low = std::min(low, last);
+                    high = std::max(high, last);
+                } else {
+                    lines.emplace_back(plot.left() + before.column, yOf(last, top), x, yOf(column->span.first[f], top));
+                }
             }
-            lines.emplace_back(x, yOf(column->span.low[f], top), x, yOf(column->span.high[f], top));
+            lines.emplace_back(x, yOf(low, top), x, yOf(high, top));
             if (column->column > to)
                 break;
         }
@@ -249,8 +259,11 @@ bool TimelineView::event(QEvent *event)
 
 void TimelineView::paintEvent(QPaintEvent *event)
 {
+    // Each rectangle of the region on its own: a jump of the cursor exposes two thin columns
+    // whose bounding rectangle may be the whole chart.
     QPainter painter(this);
-    PaintChart(painter, event->rect());
+    for (const QRect &exposed : event->region())
+        PaintChart(painter, exposed);
 }
 
 void TimelineView::resizeEvent(QResizeEvent *event)
