@@ -50,18 +50,22 @@ TimelineView::TimelineView(QWidget *parent) : QWidget(parent)
 void TimelineView::AppendStep(const HeapFigures &figures)
 {
     series_.Append(figures);
+    if (current_ == StepCount() - 1)
+        DescribeCurrentStep();
     Relayout();
 }
 
 void TimelineView::SetSteps(const std::vector<HeapFigures> &figures)
 {
     series_.Assign(figures);
+    DescribeCurrentStep();
     Relayout();
 }
 
 void TimelineView::DropStepsAfter(int step)
 {
     series_.Truncate(static_cast<std::size_t>(std::max(step + 1, 0)));
+    DescribeCurrentStep();
     Relayout();
 }
 
@@ -77,9 +81,17 @@ void TimelineView::SetCurrentStep(int step)
         return;
     const int old = current_;
     current_ = step;
+    DescribeCurrentStep();
     // Only the two cursor columns change: a jump repaints them, not the whole chart.
     UpdateCursorAt(old);
     UpdateCursorAt(current_);
+}
+
+void TimelineView::DescribeCurrentStep()
+{
+    // What a screen reader says of the view as the keys move its cursor: the tooltip's text.
+    const bool shown = current_ >= 0 && current_ < StepCount();
+    setAccessibleDescription(shown ? FiguresTip(current_, series_.At(static_cast<std::size_t>(current_))) : QString());
 }
 
 void TimelineView::UpdateCursorAt(int step)

@@ -74,6 +74,7 @@ private:
     void PaintLegend(QPainter &painter) const;
     void PaintFigures(QPainter &painter, const QRect &exposed) const;
     void UpdateCursorAt(int step);
+    void DescribeCurrentStep();
     void Choose(int step);
 
     TimelineSeries series_;

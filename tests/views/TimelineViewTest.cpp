@@ -124,7 +124,7 @@ TEST(Timeline, AOneStepSpikeShowsAmong14400StepsIn300Pixels)
     }
 }
 
-TEST(Timeline, KeysMoveTheCursorOnceAClickHasFocusedIt)
+TEST(Timeline, KeysMoveTheCursorWhenFocused)
 {
     TimelineHost host;
     host.follows = true;
@@ -146,6 +146,8 @@ TEST(Timeline, KeysMoveTheCursorOnceAClickHasFocusedIt)
     EXPECT_EQ(press(Qt::Key_Left), 0);
     EXPECT_EQ(host.chosen, (std::vector<int>{5, 6, 5, 4, 19, 0})) << "nothing is asked past either end";
     EXPECT_EQ(host.CursorColumns(host.Shown()), std::vector<int>{host.view.StepX(0)});
+    EXPECT_TRUE(host.view.accessibleDescription().startsWith("Step 0\nLargest free: 0 bytes\n"))
+        << "a screen reader hears where the cursor is: " << host.view.accessibleDescription().toStdString();
 }
 
 TEST(Timeline, TheTooltipReadsAsTheStatusBar)
