@@ -70,6 +70,17 @@ enum class StringId : unsigned {
     UnknownCoalescingMode = 223,
     // A save that a crash or a failure left unfinished, told at the next start.
     SaveNotFinished = 240,
+    // The timeline: its legend, each figure's scale, its tooltip and its exports.
+    TimelineName = 224,
+    TimelineUtilisation = 225,
+    TimelineFragmentation = 226,
+    TimelineLargestFree = 227,
+    TimelineFreeBlocks = 228,
+    TimelineStep = 229,
+    TimelineExportTitle = 230,
+    TimelineExportUnknownType = 231,
+    FiguresExportTitle = 232,
+    FiguresFileFilter = 233,
 };
 
 } // namespace resources

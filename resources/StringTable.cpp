@@ -7,7 +7,7 @@ namespace resources {
 namespace {
 
 // The spellings are the program's own.
-constexpr std::array<std::pair<StringId, std::u16string_view>, 60> kStrings{{
+constexpr std::array<std::pair<StringId, std::u16string_view>, 70> kStrings{{
     {StringId::AboutMenuItem, u"&About Heapwright..."},
     {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {StringId::SaveLogTitle, u"Save Log File As"},
@@ -73,6 +73,17 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 60> kStrings{{
     {StringId::UnknownPlacementPolicy, u"[%d] policy command: Unknown policy, use first, next, best or worst [%s]"},
     {StringId::UnknownCoalescingMode, u"[%d] coalescing command: Unknown mode, use manual, deferred or immediate [%s]"},
     {StringId::SaveNotFinished, u"A save of \"%s\" did not finish; what the file held before is kept in \"%s\""},
+    // The timeline: its legend, each figure's scale, its tooltip and its exports.
+    {StringId::TimelineName, u"Timeline"},
+    {StringId::TimelineUtilisation, u"Utilisation"},
+    {StringId::TimelineFragmentation, u"Fragmentation"},
+    {StringId::TimelineLargestFree, u"Largest free (of %I64d bytes)"},
+    {StringId::TimelineFreeBlocks, u"Free blocks (up to %I64d)"},
+    {StringId::TimelineStep, u"Step %Id"},
+    {StringId::TimelineExportTitle, u"Export Timeline"},
+    {StringId::TimelineExportUnknownType, u"%s\nThe timeline can be exported only as a .png or .svg file."},
+    {StringId::FiguresExportTitle, u"Export Figures"},
+    {StringId::FiguresFileFilter, u"CSV files (*.csv)|*.csv|All files (*.*)|*.*|"},
 }};
 
 } // namespace

@@ -85,10 +85,14 @@ void ExportMap(MemoryMapView &map, QWidget *dialogParent)
         platform::ShowErrorMessage(dialogParent, platform::ToQString(kExportUnknownType).arg(*path));
         return;
     }
-    const QByteArray bytes = format == MapExportFormat::png ? MapPng(map) : MapSvg(map);
-    if (const int error = platform::WriteFileBytes(*path, bytes); error != 0) {
+    WriteExportFile(*path, format == MapExportFormat::png ? MapPng(map) : MapSvg(map), dialogParent);
+}
+
+void WriteExportFile(const QString &path, const QByteArray &bytes, QWidget *dialogParent)
+{
+    if (const int error = platform::WriteFileBytes(path, bytes); error != 0) {
         platform::ShowErrorMessage(
-            dialogParent, platform::FormatResource(resources::StringId::FileOpenFailedBox, *path,
+            dialogParent, platform::FormatResource(resources::StringId::FileOpenFailedBox, path,
                                                    platform::SystemErrorText(static_cast<std::uint32_t>(error))));
     }
 }

@@ -19,6 +19,10 @@ QImage MapImage(MemoryMapView &map);
 QByteArray MapPng(MemoryMapView &map);
 QByteArray MapSvg(MemoryMapView &map);
 
+// Writes an exported file through the safe file writer and reports a failure in a message box
+// with the system's reason, as a failed save of the log does; what was there stays then.
+void WriteExportFile(const QString &path, const QByteArray &bytes, QWidget *dialogParent);
+
 // File > Export Map: asks for a file (through the file-dialog seam), writes the map in the
 // format its name asks for through the safe file writer, and reports a failure in a message
 // box with the system's reason, as a failed save of the log does; nothing is written then.
