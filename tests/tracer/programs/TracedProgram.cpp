@@ -1,0 +1,112 @@
+// A program for the recorder's tests to run, whose own allocations are known exactly: each mode
+// allocates blocks of marker sizes that nothing else in the process asks for, so a test can
+// count them in the trace.
+//   traced_program threads   4 threads, each 2000 mallocs, 1000 reallocs and 2000 frees at once
+//   traced_program fork      500 blocks in the parent; a forked child makes 300 of its own
+//   traced_program abrupt    100000 blocks, then _exit without a flush
+//   traced_program many      5000 blocks
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Marker sizes: kThreadBase + thread, kParentSize, kChildSize, kManySize.
+constexpr std::size_t kThreadBase = 70001;
+constexpr std::size_t kGrownBase = 80001;
+constexpr std::size_t kParentSize = 90001;
+constexpr std::size_t kChildSize = 90002;
+constexpr std::size_t kManySize = 90003;
+
+// The blocks are touched so that no optimiser can drop the calls.
+void *Allocate(std::size_t size)
+{
+    void *p = std::malloc(size);
+    if (!p)
+        std::abort();
+    static_cast<volatile char *>(p)[0] = 1;
+    return p;
+}
+
+void Threads()
+{
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            std::vector<void *> blocks;
+            for (int i = 0; i < 2000; ++i)
+                blocks.push_back(Allocate(kThreadBase + t));
+            for (std::size_t i = 0; i < blocks.size(); i += 2) {
+                blocks[i] = std::realloc(blocks[i], kGrownBase + t);
+                if (!blocks[i])
+                    std::abort();
+            }
+            for (void *p : blocks)
+                std::free(p);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
+int Fork()
+{
+    std::vector<void *> blocks;
+    for (int i = 0; i < 500; ++i)
+        blocks.push_back(Allocate(kParentSize));
+    const pid_t child = fork();
+    if (child < 0)
+        return 1;
+    if (child == 0) {
+        std::vector<void *> own;
+        own.reserve(300);
+        for (int i = 0; i < 300; ++i)
+            own.push_back(Allocate(kChildSize));
+        for (void *p : own)
+            std::free(p);
+        for (void *p : blocks) // inherited: not the child's own, so not in its trace
+            std::free(p);
+        std::exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 1;
+    std::printf("%d\n", static_cast<int>(child));
+    for (void *p : blocks)
+        std::free(p);
+    return 0;
+}
+
+void Many(std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        Allocate(kManySize);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const char *mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "threads") == 0) {
+        Threads();
+        return 0;
+    }
+    if (std::strcmp(mode, "fork") == 0)
+        return Fork();
+    if (std::strcmp(mode, "abrupt") == 0) {
+        Many(100000);
+        _exit(0);
+    }
+    if (std::strcmp(mode, "many") == 0) {
+        Many(5000);
+        return 0;
+    }
+    std::fprintf(stderr, "traced_program threads|fork|abrupt|many\n");
+    return 2;
+}
