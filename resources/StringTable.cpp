@@ -84,7 +84,7 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 78> kStrings{{
     {StringId::TraceIdHasNoBlock, u"Trace line %d: Id %Iu has no block"},
     {StringId::TraceCountMismatch, u"Trace line %d: The header announces %Iu operations; the trace holds %Iu"},
     {StringId::TraceHeapGiven, u"Heap of %Iu bytes, as given"},
-    {StringId::TraceHeapGivenTooSmall, u"Heap of %Iu bytes, as given: less than the %Iu bytes the trace holds at its peak, so some allocations will fail"},
+    {StringId::TraceHeapGivenTooSmall, u"Heap of %Iu bytes, as given: less than the %Iu bytes the trace needs at its peak, so some allocations will fail"},
     {StringId::TraceHeapChosen, u"Heap of %Iu bytes: the smallest power of two that is at least twice the trace's peak of %Iu bytes (requests and a 12-byte header per block) and at least 65536"},
     {StringId::TraceHeapTooLarge, u"No heap chosen: twice the trace's peak of %Iu bytes is more than the largest power of two a heap can be (2147483648); give a heap size"},
     // Blocks named in scripts.

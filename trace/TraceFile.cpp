@@ -106,6 +106,9 @@ private:
     std::vector<std::uint32_t> headerNumbers_;
     std::vector<std::uint32_t> headerLines_;
     bool inHeader_ = true;
+    // Every line after the header that is not blank, good or not: what the header's count of
+    // operations is held to.
+    std::uint64_t operationLines_ = 0;
     bool headerGood_ = false;
     // Each id that has a block, as if every allocation succeeded.
     QSet<std::uint32_t> live_;
@@ -126,10 +129,9 @@ TraceReading Parser::Parse(QByteArrayView bytes)
     if (inHeader_)
         EndHeader();
     const TraceHeader &header = reading_.trace.header;
-    if (headerGood_ && header.operations != reading_.trace.operations.size()) {
+    if (headerGood_ && header.operations != operationLines_) {
         lineNumber_ = headerLines_[header.suggestedHeapSize ? 2 : 1];
-        Error(StringId::TraceCountMismatch, std::uint64_t{header.operations},
-              static_cast<std::uint64_t>(reading_.trace.operations.size()));
+        Error(StringId::TraceCountMismatch, std::uint64_t{header.operations}, operationLines_);
     }
     if (!reading_.Accepted())
         reading_.trace = Trace{};
@@ -138,12 +140,16 @@ TraceReading Parser::Parse(QByteArrayView bytes)
 
 void Parser::ParseLine(QByteArrayView line)
 {
+    // A line that cannot be read at all still takes the place of an operation, unless the
+    // header has yet to end.
     if (line.size() > kMaxLineLength) {
+        operationLines_ += inHeader_ ? 0 : 1;
         Error(StringId::TraceLineTooLong, kMaxLineLength);
         return;
     }
     for (const char c : line) {
         if (!IsTextByte(c)) {
+            operationLines_ += inHeader_ ? 0 : 1;
             Error(StringId::TraceNotText);
             return;
         }
@@ -158,6 +164,7 @@ void Parser::ParseLine(QByteArrayView line)
     // The first operation ends the header; it is read whatever the header was.
     if (inHeader_)
         EndHeader();
+    ++operationLines_;
     ParseOperation(tokens, line);
 }
 

@@ -54,8 +54,9 @@ HeapSizeChoice ChooseHeapSize(const Trace &trace, std::optional<std::uint32_t> g
     const std::uint64_t peak = PeakLiveBytes(trace);
     if (given) {
         const std::uint64_t size = *given;
-        const StringId reason = size < peak + kRegionHeaderBytes ? StringId::TraceHeapGivenTooSmall : StringId::TraceHeapGiven;
-        return {*given, platform::FormatResource(reason, size, peak)};
+        const std::uint64_t needed = peak + kRegionHeaderBytes;
+        const StringId reason = size < needed ? StringId::TraceHeapGivenTooSmall : StringId::TraceHeapGiven;
+        return {*given, platform::FormatResource(reason, size, needed)};
     }
     const std::uint64_t wanted = std::max<std::uint64_t>(2 * peak, kSmallestTraceHeap);
     if (wanted > kLargestPowerOfTwo)
