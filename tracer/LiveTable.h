@@ -1,6 +1,8 @@
 // The recorder's map from each live block's address to its trace id. It runs inside the traced
 // program's allocator, so it takes its memory straight from the system (mmap) and never
-// allocates through malloc. Not locked: the recorder holds its lock around every call.
+// allocates through malloc. Not locked: the recorder holds its lock around every call. Every
+// member is zero at first, so that a table can live in static storage without a constructor
+// that would run after the program's first allocations.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +12,6 @@ namespace tracer {
 
 class LiveTable {
 public:
-    // Every member is zero at first, so that a table can live in static storage without a
-    // constructor that would run after the first allocations of the program.
     // The id of the block at `address`, removed from the table; false when it is unknown.
     bool Take(std::uintptr_t address, std::uint32_t &id);
     // Adds a block; false when the system refuses the memory for a larger table.
