@@ -121,6 +121,7 @@ ScanResult ScanParts(const std::string &work, const std::string &output, long ma
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ++result.stillRunning;
         } else {
+            outcome.executed = access(ExecNotePath(work.c_str(), name.pid, name.image).c_str(), F_OK) == 0;
             FinishPart(output, mainPid, name, fd, outcome);
             if (outcome.error != 0 || WantsTrace(mainPid, name.pid, name.image, outcome.operations))
                 result.traces.push_back(outcome);
@@ -163,7 +164,9 @@ std::string DescribeOutcome(const TraceOutcome &outcome, std::uint64_t maxOperat
         line += "; recording stopped when its trace could not be written";
     if (outcome.flags & kLargeLeftOut)
         line += "; blocks of more than 4294967295 bytes were left out";
-    if (outcome.finishedHere)
+    if (outcome.executed)
+        line += "; it then executed another program";
+    else if (outcome.finishedHere)
         line += "; it ended without a clean exit (exec, _exit or a signal), so up to the last " +
                 std::to_string(kBufferBytes / 1024) + " KiB of its operations may be missing";
     return line;

@@ -17,6 +17,7 @@ struct TraceOutcome {
     std::uint64_t ids = 0;
     unsigned flags = 0;        // DoneFlags
     bool finishedHere = false; // its image ended without a clean exit; finished from its part
+    bool executed = false;     // that end was an exec, with every operation written first
     int error = 0;             // the trace could not be written (errno)
 };
 

@@ -8,7 +8,10 @@
 // makes (dlsym may allocate) are served from a small static buffer. Threads share one lock; a
 // per-thread depth keeps the recorder's own calls (and the allocator's calls back into these
 // functions) out of the trace. A forked child starts a trace of its own, and so does each
-// program image after an exec (the preload is inherited).
+// program image after an exec (the preload is inherited); the exec functions write the ending
+// image's operations first (ExecFunctions.cpp).
+#include "tracer/Recorder.h"
+
 #include "tracer/LiveTable.h"
 #include "tracer/TraceParts.h"
 
@@ -400,6 +403,36 @@ __attribute__((constructor)) void Start()
 }
 
 } // namespace
+
+bool PrepareForExec()
+{
+    // A child of vfork shares its parent's memory and thread until the exec: it must leave the
+    // parent's lock, depth and buffer as they are.
+    if (!state.configured || getpid() != state.pid)
+        return false;
+    ++depth; // what the exec allocates on its way is not the program's
+    pthread_mutex_lock(&lock);
+    if (!state.open)
+        return true;
+    Flush();
+    const PathText note = ExecNotePath(state.work, state.pid, state.image);
+    const int fd = note.ok() ? open(note.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
+    if (fd >= 0)
+        close(fd);
+    return true;
+}
+
+void ExecFailed()
+{
+    if (state.open) {
+        const PathText note = ExecNotePath(state.work, state.pid, state.image);
+        if (note.ok())
+            unlink(note.c_str());
+    }
+    pthread_mutex_unlock(&lock);
+    --depth;
+}
+
 } // namespace tracer
 
 using namespace tracer;

@@ -60,6 +60,13 @@ PathText DonePath(const char *work, long pid, unsigned image)
     return path;
 }
 
+PathText ExecNotePath(const char *work, long pid, unsigned image)
+{
+    PathText path = PartPath(work, pid, image);
+    path.Add(".exec");
+    return path;
+}
+
 PathText TracePath(const char *output, long mainPid, long pid, unsigned image)
 {
     PathText path;

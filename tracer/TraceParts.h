@@ -49,6 +49,9 @@ private:
 // another): "WORK/PID.IMAGE", with its note "WORK/PID.IMAGE.done" once its trace is written.
 PathText PartPath(const char *work, long pid, unsigned image);
 PathText DonePath(const char *work, long pid, unsigned image);
+// "WORK/PID.IMAGE.exec": the image ended by executing another program, with every operation it
+// recorded written to its part.
+PathText ExecNotePath(const char *work, long pid, unsigned image);
 
 // The trace a part becomes: OUTPUT itself for the first image of the main process; for every
 // other one OUTPUT without its ".rep", then ".PID", ".IMAGE" after the first image, and ".rep".

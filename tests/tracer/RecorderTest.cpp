@@ -24,6 +24,7 @@ constexpr std::uint32_t kGrownBase = 80001;
 constexpr std::uint32_t kParentSize = 90001;
 constexpr std::uint32_t kChildSize = 90002;
 constexpr std::uint32_t kManySize = 90003;
+constexpr std::uint32_t kExecSize = 90004;
 
 struct Outcome {
     int exitCode = -1;
@@ -179,6 +180,21 @@ TEST_F(Recorder, AProgramThatEndsAbruptlyLosesAtMostItsLastBuffer)
     EXPECT_LE(recorded, 100000);
     EXPECT_GE(recorded, 100000 - 6554);
     EXPECT_TRUE(run.err.contains(QStringLiteral("without a clean exit"))) << run.err.toStdString();
+}
+
+TEST_F(Recorder, AnExecWritesTheTraceOfTheImageItEnds)
+{
+    const Outcome run = Trace({QStringLiteral("-o"), QStringLiteral("exec.rep"), QStringLiteral("--"),
+                               QStringLiteral(HW_TRACED_PROGRAM), QStringLiteral("exec")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // Everything before the exec, through the exec that failed, and nothing lost.
+    EXPECT_EQ(CountMarked(Read(QStringLiteral("exec.rep")), kExecSize).allocations, 300);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("it then executed another program"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("without a clean exit"))) << run.err.toStdString();
+    // The program the exec started writes the process's second trace.
+    const QStringList second = QDir(folder.path()).entryList({QStringLiteral("exec.*.2.rep")}, QDir::Files);
+    ASSERT_EQ(second.size(), 1) << run.err.toStdString();
+    EXPECT_EQ(CountMarked(Read(second[0]), kManySize).allocations, 5000);
 }
 
 TEST_F(Recorder, StopsAtTheLimitAndSaysSo)

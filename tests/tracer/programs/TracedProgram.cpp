@@ -5,6 +5,7 @@
 //   traced_program fork      500 blocks in the parent; a forked child makes 300 of its own
 //   traced_program abrupt    100000 blocks, then _exit without a flush
 //   traced_program many      5000 blocks
+//   traced_program exec      200 blocks, a failed exec, 100 more, then an exec of "many"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@ constexpr std::size_t kGrownBase = 80001;
 constexpr std::size_t kParentSize = 90001;
 constexpr std::size_t kChildSize = 90002;
 constexpr std::size_t kManySize = 90003;
+constexpr std::size_t kExecSize = 90004;
 
 // The blocks are touched so that no optimiser can drop the calls.
 void *Allocate(std::size_t size)
@@ -88,6 +90,18 @@ void Many(std::size_t count)
         Allocate(kManySize);
 }
 
+int Exec()
+{
+    for (int i = 0; i < 200; ++i)
+        Allocate(kExecSize);
+    if (execl("/nonexistent/program", "program", static_cast<char *>(nullptr)) == 0)
+        return 1;
+    for (int i = 0; i < 100; ++i)
+        Allocate(kExecSize);
+    execl("/proc/self/exe", "traced_program", "many", static_cast<char *>(nullptr));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -103,10 +117,12 @@ int main(int argc, char **argv)
         Many(100000);
         _exit(0);
     }
+    if (std::strcmp(mode, "exec") == 0)
+        return Exec();
     if (std::strcmp(mode, "many") == 0) {
         Many(5000);
         return 0;
     }
-    std::fprintf(stderr, "traced_program threads|fork|abrupt|many\n");
+    std::fprintf(stderr, "traced_program threads|fork|abrupt|many|exec\n");
     return 2;
 }
