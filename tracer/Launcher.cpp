@@ -92,14 +92,15 @@ Options ParseArguments(int argc, char **argv)
             options.output = argument.starts_with("--output=") ? argument.substr(9) : std::string(value("-o"));
             if (options.output.empty())
                 UsageError("-o needs a file name");
-        } else if (argument == "--max-ops")
+        } else if (argument == "--max-ops") {
             options.maxOperations = ParseMaxOperations(value("--max-ops"));
-        else if (argument.starts_with("--max-ops="))
+        } else if (argument.starts_with("--max-ops=")) {
             options.maxOperations = ParseMaxOperations(argv[i] + 10);
-        else if (argument.starts_with("-"))
+        } else if (argument.starts_with("-")) {
             UsageError("unknown option " + argument);
-        else
+        } else {
             break; // the program, named without "--"
+        }
     }
     if (i >= argc)
         UsageError("no program to run");
