@@ -116,7 +116,7 @@ TEST_P(RealPrograms, WriteATraceThatParses)
     input.close();
 
     const Outcome run = Trace(QStringList{QStringLiteral("-o"), QStringLiteral("program.rep"), QStringLiteral("--")} << c.program);
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+                               ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const trace::Trace recorded = Read(QStringLiteral("program.rep"));
     EXPECT_GE(recorded.operations.size(), c.fewest);
     EXPECT_LE(recorded.operations.size(), c.most);
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Recorder, RecordsEveryOperationOfEveryThread)
 {
     const Outcome run = Trace({QStringLiteral("-o"), QStringLiteral("threads.rep"), QStringLiteral("--"),
-                           QStringLiteral(HW_TRACED_PROGRAM), QStringLiteral("threads")});
+                               QStringLiteral(HW_TRACED_PROGRAM), QStringLiteral("threads")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const trace::Trace recorded = Read(QStringLiteral("threads.rep"));
     for (std::uint32_t t = 0; t < 4; ++t) {
@@ -151,7 +151,7 @@ TEST_F(Recorder, RecordsEveryOperationOfEveryThread)
 TEST_F(Recorder, AForkedChildWritesATraceOfItsOwn)
 {
     const Outcome run = Trace({QStringLiteral("-o"), QStringLiteral("fork.rep"), QStringLiteral("--"),
-                           QStringLiteral(HW_TRACED_PROGRAM), QStringLiteral("fork")});
+                               QStringLiteral(HW_TRACED_PROGRAM), QStringLiteral("fork")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString child = run.out.trimmed();
     ASSERT_FALSE(child.isEmpty());
@@ -170,17 +170,54 @@ TEST_F(Recorder, AForkedChildWritesATraceOfItsOwn)
     EXPECT_EQ(CountMarked(forked, kParentSize).allocations, 0);
 }
 
-TEST_F(Recorder, AProgramThatEndsAbruptlyLosesAtMostItsLastBuffer)
+TEST_F(Recorder, AForkWhileThreadsAllocateNeitherLosesNorDeadlocks)
 {
-    const Outcome run = Trace({QStringLiteral("-o"), QStringLiteral("abrupt.rep"), QStringLiteral("--"),
-                           QStringLiteral(HW_TRACED_PROGRAM), QStringLiteral("abrupt")});
+    const Outcome run = Trace({QStringLiteral("-o"), QStringLiteral("busy.rep"), QStringLiteral("--"),
+                               QStringLiteral(HW_TRACED_PROGRAM), QStringLiteral("busy-fork")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const trace::Trace parent = Read(QStringLiteral("busy.rep"));
+    for (std::uint32_t t = 0; t < 4; ++t) {
+        const Counts counts = CountMarked(parent, kThreadBase + t, kGrownBase + t);
+        EXPECT_EQ(counts.allocations, 2000) << "thread " << t;
+        EXPECT_EQ(counts.reallocations, 1000) << "thread " << t;
+        EXPECT_EQ(counts.frees, 2000) << "thread " << t;
+    }
+    const QStringList children = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(children.size(), 20);
+    for (const QString &child : children) {
+        const Counts counts = CountMarked(Read(QStringLiteral("busy.%1.rep").arg(child)), kChildSize);
+        EXPECT_EQ(counts.allocations, 50) << "child " << child.toStdString();
+        EXPECT_EQ(counts.frees, 50) << "child " << child.toStdString();
+    }
+}
+
+struct AbruptCase {
+    const char *name;
+    const char *mode;
+    int exitCode;
+    const char *said;
+};
+
+class AbruptEnds : public Recorder, public ::testing::WithParamInterface<AbruptCase> {};
+
+TEST_P(AbruptEnds, LoseAtMostTheLastBufferAndSaySo)
+{
+    const AbruptCase &c = GetParam();
+    const Outcome run = Trace({QStringLiteral("-o"), QStringLiteral("abrupt.rep"), QStringLiteral("--"),
+                               QStringLiteral(HW_TRACED_PROGRAM), QString::fromLatin1(c.mode)});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
     const int recorded = CountMarked(Read(QStringLiteral("abrupt.rep")), kManySize).allocations;
     // A line "a ID 90003" takes at least 10 bytes, so a 64 KiB buffer holds at most 6554.
     EXPECT_LE(recorded, 100000);
     EXPECT_GE(recorded, 100000 - 6554);
     EXPECT_TRUE(run.err.contains(QStringLiteral("without a clean exit"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.said))) << run.err.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, AbruptEnds,
+                         ::testing::Values(AbruptCase{"UnderscoreExit", "abrupt", 0, "abrupt.rep"},
+                                           AbruptCase{"Killed", "killed", 128 + 9, "was ended by signal 9"}),
+                         hwtest::CaseName());
 
 TEST_F(Recorder, AnExecWritesTheTraceOfTheImageItEnds)
 {
@@ -200,7 +237,7 @@ TEST_F(Recorder, AnExecWritesTheTraceOfTheImageItEnds)
 TEST_F(Recorder, StopsAtTheLimitAndSaysSo)
 {
     const Outcome run = Trace({QStringLiteral("--max-ops"), QStringLiteral("50"), QStringLiteral("-o"), QStringLiteral("limit.rep"),
-                           QStringLiteral("--"), QStringLiteral(HW_TRACED_PROGRAM), QStringLiteral("many")});
+                               QStringLiteral("--"), QStringLiteral(HW_TRACED_PROGRAM), QStringLiteral("many")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Read(QStringLiteral("limit.rep")).operations.size(), 50u);
     EXPECT_TRUE(run.err.contains(QStringLiteral("recording stopped after 50 operations"))) << run.err.toStdString();
@@ -209,7 +246,7 @@ TEST_F(Recorder, StopsAtTheLimitAndSaysSo)
 TEST_F(Recorder, NamesTheTraceAfterTheProgramAndItsProcess)
 {
     const Outcome run = Trace({QStringLiteral(HW_TRACED_PROGRAM), QStringLiteral("many")});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+                               ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList traces = QDir(folder.path()).entryList({QStringLiteral("traced_program.*.rep")}, QDir::Files);
     ASSERT_EQ(traces.size(), 1) << traces.join(u' ').toStdString();
     EXPECT_EQ(CountMarked(Read(traces[0]), kManySize).allocations, 5000);
@@ -220,7 +257,7 @@ TEST_F(Recorder, NamesTheTraceAfterTheProgramAndItsProcess)
 TEST_F(Recorder, RefusesWhatItCannotRun)
 {
     const Outcome missing = Trace({QStringLiteral("--"), QStringLiteral("no-such-program-here")});
-    EXPECT_EQ(missing.exitCode, 127);
+                                   EXPECT_EQ(missing.exitCode, 127);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("cannot run no-such-program-here"))) << missing.err.toStdString();
     EXPECT_EQ(Trace({QStringLiteral("--max-ops"), QStringLiteral("0"), QStringLiteral("--"), QStringLiteral("true")}).exitCode, 2);
     EXPECT_EQ(Trace({QStringLiteral("-o")}).exitCode, 2);

@@ -6,11 +6,16 @@
 //   traced_program abrupt    100000 blocks, then _exit without a flush
 //   traced_program many      5000 blocks
 //   traced_program exec      200 blocks, a failed exec, 100 more, then an exec of "many"
+//   traced_program busy-fork the threads of "threads" while 20 children are forked, each making
+//                            50 blocks of its own; prints the children's process ids
+//   traced_program killed    100000 blocks, then killed by SIGKILL
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include <csignal>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +40,15 @@ void *Allocate(std::size_t size)
     return p;
 }
 
+std::vector<std::thread> StartThreads();
+
 void Threads()
+{
+    for (std::thread &thread : StartThreads())
+        thread.join();
+}
+
+std::vector<std::thread> StartThreads()
 {
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < 4; ++t) {
@@ -52,8 +65,35 @@ void Threads()
                 std::free(p);
         });
     }
+    return threads;
+}
+
+// Forks while other threads allocate: the child must find the recorder's lock free and start a
+// trace of its own.
+int BusyFork()
+{
+    std::vector<std::thread> threads = StartThreads();
+    std::vector<pid_t> children;
+    for (int i = 0; i < 20; ++i) {
+        const pid_t child = fork();
+        if (child < 0)
+            return 1;
+        if (child == 0) {
+            for (int j = 0; j < 50; ++j)
+                std::free(Allocate(kChildSize));
+            std::exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return 1;
+        std::printf("%d\n", static_cast<int>(child));
+    }
     for (std::thread &thread : threads)
         thread.join();
+    return 0;
 }
 
 int Fork()
@@ -119,10 +159,16 @@ int main(int argc, char **argv)
     }
     if (std::strcmp(mode, "exec") == 0)
         return Exec();
+    if (std::strcmp(mode, "busy-fork") == 0)
+        return BusyFork();
+    if (std::strcmp(mode, "killed") == 0) {
+        Many(100000);
+        raise(SIGKILL);
+    }
     if (std::strcmp(mode, "many") == 0) {
         Many(5000);
         return 0;
     }
-    std::fprintf(stderr, "traced_program threads|fork|abrupt|many|exec\n");
+    std::fprintf(stderr, "traced_program threads|fork|abrupt|many|exec|busy-fork|killed\n");
     return 2;
 }
