@@ -160,8 +160,8 @@ std::string DescribeOutcome(const TraceOutcome &outcome, std::uint64_t maxOperat
             " ids, process " + std::to_string(outcome.pid);
     if (outcome.flags & kStoppedAtLimit)
         line += "; recording stopped at the limit of " + std::to_string(maxOperations) + " operations";
-    if (outcome.flags & kWriteFailed)
-        line += "; recording stopped when its trace could not be written";
+    if (outcome.flags & kStoppedByFailure)
+        line += "; recording stopped when its part could not be written or its table grown";
     if (outcome.flags & kLargeLeftOut)
         line += "; blocks of more than 4294967295 bytes were left out";
     if (outcome.executed)

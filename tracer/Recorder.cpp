@@ -161,9 +161,9 @@ void Flush() // with the lock held
         if (ftruncate(state.part, static_cast<off_t>(state.written)) != 0) {
             // Nothing more can be done: the launcher reads only whole lines.
         }
-        if (!(state.flags & kWriteFailed))
+        if (!(state.flags & kStoppedByFailure))
             Say("cannot write its trace (", ErrorName(error), "); recording stopped");
-        StopRecording(kWriteFailed);
+        StopRecording(kStoppedByFailure);
     } else {
         state.written += state.used;
     }
@@ -203,6 +203,17 @@ bool Line(char kind, std::uint32_t id, std::uint64_t size, bool withSize) // wit
 
 constexpr std::uint64_t kLargestSize = 4294967295u;
 
+// Puts a block in the table; false, and recording stopped, when the system refuses the memory
+// for a larger table.
+bool Track(std::uintptr_t address, std::uint32_t id) // with the lock held
+{
+    if (state.live.Put(address, id))
+        return true;
+    Say("cannot get memory for its table of blocks; recording stopped");
+    StopRecording(kStoppedByFailure);
+    return false;
+}
+
 // A new block at p. An address the table still holds was given back behind the recorder's
 // back (by a path of the allocator it does not see); its free is recorded first, so that every
 // "f" names a live id.
@@ -216,14 +227,8 @@ void NoteBlock(void *p, std::size_t size) // with the lock held
         state.flags |= kLargeLeftOut;
         return;
     }
-    if (!state.recording)
-        return;
-    if (!state.live.Put(address, state.nextId)) {
-        Say("cannot get memory for its table of blocks; recording stopped");
-        StopRecording(kWriteFailed);
-        return;
-    }
-    Line('a', state.nextId++, size, true);
+    if (state.recording && Track(address, state.nextId))
+        Line('a', state.nextId++, size, true);
 }
 
 void NoteAllocation(void *p, std::size_t size)
@@ -275,7 +280,7 @@ void NoteReallocation(void *old, void *p, std::size_t size) // with the lock hel
         Line('f', id, 0, false);
         return;
     }
-    if (state.live.Put(address, id))
+    if (Track(address, id))
         Line('r', id, size, true);
 }
 

@@ -26,7 +26,7 @@ inline constexpr std::size_t kBufferBytes = 64 * 1024;
 // The flags of a finished part, in its ".done" note.
 enum DoneFlags : unsigned {
     kStoppedAtLimit = 1u,   // the operations reached the limit; later ones were not recorded
-    kWriteFailed = 2u,      // a write of the part failed; recording stopped there
+    kStoppedByFailure = 2u, // a write of the part, or memory for the table, failed: stopped there
     kLargeLeftOut = 4u,     // blocks over 4 GiB were left out (a trace's sizes are 32-bit)
 };
 
