@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <random>
+#include <set>
+
 #include <sys/stat.h>
 
 using trace::Operation;
@@ -131,6 +135,51 @@ TEST(TraceFile, ReadsFilesWithoutBlockingOnAFifo)
     ASSERT_EQ(trace::ReadTraceFile(file, reading), 0);
     EXPECT_TRUE(reading.Accepted());
     EXPECT_EQ(reading.trace.operations.size(), 2u);
+
+    // A file beyond the limit is refused before it is read (a sparse one costs no disk).
+    const QString large = folder.filePath(QStringLiteral("large.rep"));
+    QFile big(large);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(trace::kMaxTraceFileBytes + 1));
+    big.close();
+    EXPECT_EQ(trace::ReadTraceFile(large, reading), EFBIG);
+    EXPECT_EQ(reading.trace.operations.size(), 2u) << "the reading is left as it was";
+}
+
+// Random bytes, and good traces with bytes changed at random: nothing crashes, and a trace
+// that is accepted keeps every rule.
+TEST(TraceFile, AnyBytesAreReadSafely)
+{
+    std::mt19937 random(7);
+    const QByteArray good = "20000\n4\n6\n1\na 0 10\na 1 20\nr 0 30\nf 1\na 2 5\nf 0\n";
+    const QByteArray alphabet = "af r0123456789\n\t-\r";
+    for (int round = 0; round < 5000; ++round) {
+        QByteArray bytes = good;
+        if (round % 2 == 0) {
+            bytes = QByteArray(static_cast<qsizetype>(random() % 64), '\0');
+            for (char &c : bytes)
+                c = alphabet[static_cast<qsizetype>(random() % alphabet.size())];
+        } else {
+            for (int change = 0; change < 3; ++change)
+                bytes[static_cast<qsizetype>(random() % bytes.size())] = static_cast<char>(random() % 256);
+        }
+        const trace::TraceReading reading = trace::ParseTrace(bytes);
+        if (!reading.Accepted()) {
+            EXPECT_FALSE(reading.errors.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(reading.trace.operations.size(), reading.trace.header.operations);
+        std::set<std::uint32_t> live;
+        for (const Operation &operation : reading.trace.operations) {
+            EXPECT_LT(operation.id, reading.trace.header.ids);
+            if (operation.kind == OperationKind::Allocate)
+                EXPECT_TRUE(live.insert(operation.id).second);
+            else if (operation.kind == OperationKind::Free)
+                EXPECT_EQ(live.erase(operation.id), 1u);
+            else
+                EXPECT_TRUE(live.contains(operation.id));
+        }
+    }
 }
 
 } // namespace
