@@ -4,3 +4,20 @@ if(HW_SANITIZE)
   add_compile_options(${_hw_san})
   add_link_options(${_hw_san})
 endif()
+
+# Code that runs inside programs it did not build (the trace recorder's preloaded library, and
+# the small programs its tests trace) cannot carry the sanitizers' run time, which must be the
+# first library of its process. Called in such a folder, this builds its targets without them,
+# and with the fortified C library functions that the sanitizers alone kept out.
+function(hw_build_without_sanitizers)
+  if(HW_SANITIZE)
+    foreach(property COMPILE_OPTIONS LINK_OPTIONS)
+      get_directory_property(options ${property})
+      list(REMOVE_ITEM options ${_hw_san})
+      set_directory_properties(PROPERTIES ${property} "${options}")
+    endforeach()
+    if(NOT CMAKE_BUILD_TYPE STREQUAL Debug)
+      add_compile_definitions(_FORTIFY_SOURCE=2)
+    endif()
+  endif()
+endfunction()

@@ -81,6 +81,30 @@ enum class StringId : unsigned {
     TimelineExportUnknownType = 231,
     FiguresExportTitle = 232,
     FiguresFileFilter = 233,
+
+    // Allocation traces: reading them, and the heap they are played on.
+    TraceRefused = 300,
+    TraceMoreErrors = 301,
+    TraceNotText = 302,
+    TraceLineTooLong = 303,
+    TraceNotAnOperation = 304,
+    TraceBadNumber = 305,
+    TraceMissingArgument = 306,
+    TraceExtraText = 307,
+    TraceBadHeader = 308,
+    TraceIdOutOfRange = 309,
+    TraceIdInUse = 310,
+    TraceIdHasNoBlock = 311,
+    TraceCountMismatch = 312,
+    TraceHeapGiven = 313,
+    TraceHeapGivenTooSmall = 314,
+    TraceHeapChosen = 315,
+    TraceHeapTooLarge = 316,
+    // Blocks named in scripts.
+    NamedBlockMissing = 330,
+    NamedBlockRenamed = 331,
+    DeallocMissingName = 332,
+    ReallocInvalidParameters = 333,
 };
 
 } // namespace resources

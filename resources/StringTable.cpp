@@ -7,7 +7,7 @@ namespace resources {
 namespace {
 
 // The spellings are the program's own.
-constexpr std::array<std::pair<StringId, std::u16string_view>, 70> kStrings{{
+constexpr std::array<std::pair<StringId, std::u16string_view>, 91> kStrings{{
     {StringId::AboutMenuItem, u"&About Heapwright..."},
     {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {StringId::SaveLogTitle, u"Save Log File As"},
@@ -84,6 +84,29 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 70> kStrings{{
     {StringId::TimelineExportUnknownType, u"%s\nThe timeline can be exported only as a .png or .svg file."},
     {StringId::FiguresExportTitle, u"Export Figures"},
     {StringId::FiguresFileFilter, u"CSV files (*.csv)|*.csv|All files (*.*)|*.*|"},
+    // Allocation traces: reading them, and the heap they are played on.
+    {StringId::TraceRefused, u"Trace \"%s\" refused: %d lines in error"},
+    {StringId::TraceMoreErrors, u"... and %d more lines in error"},
+    {StringId::TraceNotText, u"Trace line %d: Not text (a control or non-ASCII byte)"},
+    {StringId::TraceLineTooLong, u"Trace line %d: Line longer than %d characters"},
+    {StringId::TraceNotAnOperation, u"Trace line %d: Not an operation [%s]"},
+    {StringId::TraceBadNumber, u"Trace line %d: Not a whole number from 0 to 4294967295 [%s]"},
+    {StringId::TraceMissingArgument, u"Trace line %d: Missing id or size [%s]"},
+    {StringId::TraceExtraText, u"Trace line %d: Unexpected text after the operation [%s]"},
+    {StringId::TraceBadHeader, u"Trace line %d: The header needs two numbers (ids, operations) or four (heap size, ids, operations, weight); it has %d"},
+    {StringId::TraceIdOutOfRange, u"Trace line %d: Id %Iu is not below the header's number of ids, %Iu"},
+    {StringId::TraceIdInUse, u"Trace line %d: Id %Iu already has a block"},
+    {StringId::TraceIdHasNoBlock, u"Trace line %d: Id %Iu has no block"},
+    {StringId::TraceCountMismatch, u"Trace line %d: The header announces %Iu operations; the trace holds %Iu"},
+    {StringId::TraceHeapGiven, u"Heap of %Iu bytes, as given"},
+    {StringId::TraceHeapGivenTooSmall, u"Heap of %Iu bytes, as given: less than the %Iu bytes the trace needs at its peak, so some allocations will fail"},
+    {StringId::TraceHeapChosen, u"Heap of %Iu bytes: the smallest power of two that is at least twice the trace's peak of %Iu bytes (requests and a 12-byte header per block) and at least 65536"},
+    {StringId::TraceHeapTooLarge, u"No heap chosen: twice the trace's peak of %Iu bytes is more than the largest power of two a heap can be (2147483648); give a heap size"},
+    // Blocks named in scripts.
+    {StringId::NamedBlockMissing, u"[%d] No block is named #%Iu; nothing changed"},
+    {StringId::NamedBlockRenamed, u"[%d] #%Iu now names the new block; the block it named keeps no name"},
+    {StringId::DeallocMissingName, u"[%d] dealloc command: Missing or invalid block name [%s]"},
+    {StringId::ReallocInvalidParameters, u"[%d] realloc command: Invalid parameters [%s]"},
 }};
 
 } // namespace

@@ -106,6 +106,116 @@ std::int32_t ReadSigned(QStringView text)
                                                    : static_cast<std::int32_t>(d.value);
 }
 
+const QString kKeywordRealloc = QStringLiteral("realloc");
+const QString kKeywordDealloc = QStringLiteral("dealloc");
+
+namespace {
+
+// A reader over the strict forms of the block names: unlike the commands of old, every
+// character must be accounted for.
+class NameCursor {
+public:
+    explicit NameCursor(QStringView text) : text_(text) {}
+
+    bool AtEnd() const { return at_ == text_.size(); }
+    // Skips white space; true when there was some.
+    bool SkipSpace()
+    {
+        const qsizetype from = at_;
+        while (at_ < text_.size() && IsScriptSpace(text_[at_]))
+            ++at_;
+        return at_ > from;
+    }
+    bool Take(QChar c)
+    {
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    // "as" in any case.
+    bool TakeAs()
+    {
+        if (at_ + 2 > text_.size() || (text_[at_].unicode() | 0x20) != u'a' || (text_[at_ + 1].unicode() | 0x20) != u's')
+            return false;
+        at_ += 2;
+        return true;
+    }
+    // One or more decimal digits whose value fits 32 bits.
+    std::optional<std::uint32_t> TakeNumber()
+    {
+        std::uint64_t value = 0;
+        const qsizetype from = at_;
+        for (; at_ < text_.size() && text_[at_] >= u'0' && text_[at_] <= u'9'; ++at_) {
+            value = value * 10 + (text_[at_].unicode() - u'0');
+            if (value > std::numeric_limits<std::uint32_t>::max())
+                return std::nullopt;
+        }
+        if (at_ == from)
+            return std::nullopt;
+        return static_cast<std::uint32_t>(value);
+    }
+    std::optional<std::uint32_t> TakeName() { return Take(kBlockNameMarker) ? TakeNumber() : std::nullopt; }
+
+private:
+    QStringView text_;
+    qsizetype at_ = 0;
+};
+
+} // namespace
+
+std::optional<std::uint32_t> ReadAllocName(QStringView argument)
+{
+    NameCursor cursor(argument);
+    cursor.SkipSpace();
+    if (!cursor.TakeNumber() || !cursor.SkipSpace() || !cursor.TakeAs() || !cursor.SkipSpace())
+        return std::nullopt;
+    const std::optional<std::uint32_t> name = cursor.TakeName();
+    cursor.SkipSpace();
+    return cursor.AtEnd() ? name : std::nullopt;
+}
+
+NamedBlockArgument ParseDeallocArgument(QStringView argument)
+{
+    NameCursor cursor(argument);
+    cursor.SkipSpace();
+    const std::optional<std::uint32_t> name = cursor.TakeName();
+    cursor.SkipSpace();
+    if (!name || !cursor.AtEnd())
+        return {StringId::DeallocMissingName};
+    return {std::nullopt, *name};
+}
+
+NamedBlockArgument ParseReallocArgument(QStringView argument)
+{
+    NameCursor cursor(argument);
+    cursor.SkipSpace();
+    const std::optional<std::uint32_t> name = cursor.TakeName();
+    if (!name || !cursor.SkipSpace())
+        return {StringId::ReallocInvalidParameters};
+    const std::optional<std::uint32_t> size = cursor.TakeNumber();
+    cursor.SkipSpace();
+    if (!size || !cursor.AtEnd())
+        return {StringId::ReallocInvalidParameters};
+    return {std::nullopt, *name, *size};
+}
+
+QString NamedAllocLine(std::uint32_t size, std::uint32_t name)
+{
+    return QStringLiteral("%1 %2 as %3%4").arg(kKeywordAlloc).arg(size).arg(kBlockNameMarker).arg(name);
+}
+
+QString DeallocLine(std::uint32_t name)
+{
+    return QStringLiteral("%1 %2%3").arg(kKeywordDealloc).arg(kBlockNameMarker).arg(name);
+}
+
+QString ReallocLine(std::uint32_t name, std::uint32_t size)
+{
+    return QStringLiteral("%1 %2%3 %4").arg(kKeywordRealloc).arg(kBlockNameMarker).arg(name).arg(size);
+}
+
 CaptureArgument ParseCaptureArgument(QStringView argument)
 {
     QStringView text = Trimmed(argument);

@@ -58,6 +58,35 @@ std::uint32_t ReadUnsigned(QStringView text);
 // INT32_MIN, as the run-time library's reader saturates.
 std::int32_t ReadSigned(QStringView text);
 
+// Blocks named in a script, so that a trace saved as a script plays to the same heap. Names are
+// written "#ID" (ID a decimal number up to 4294967295) and are a form no line had before:
+// "alloc SIZE as #ID" allocates SIZE bytes as "alloc SIZE" always has and names the block,
+// "realloc #ID SIZE" and "dealloc #ID" are keywords of their own. ("free #ID" would not do:
+// the number reader makes it "free 0", as it always has.)
+extern const QString kKeywordRealloc;
+extern const QString kKeywordDealloc;
+inline constexpr QChar kBlockNameMarker = u'#';
+
+// The name an "alloc" argument gives its block: the argument is exactly decimal digits, white
+// space, "as" (in any case), white space and a name. Anything else names nothing, and the line
+// allocates as it always has (the number reader ignores the rest).
+std::optional<std::uint32_t> ReadAllocName(QStringView argument);
+
+// The argument of "dealloc" (a name) or "realloc" (a name, white space and decimal digits up to
+// 4294967295). messageId is empty when the argument is good, else the text of the error.
+struct NamedBlockArgument {
+    std::optional<resources::StringId> messageId;
+    std::uint32_t name = 0;
+    std::uint32_t size = 0; // realloc only
+};
+NamedBlockArgument ParseDeallocArgument(QStringView argument);
+NamedBlockArgument ParseReallocArgument(QStringView argument);
+
+// The lines as a saved trace writes them: "alloc SIZE as #ID", "dealloc #ID", "realloc #ID SIZE".
+QString NamedAllocLine(std::uint32_t size, std::uint32_t name);
+QString DeallocLine(std::uint32_t name);
+QString ReallocLine(std::uint32_t name, std::uint32_t size);
+
 // The argument of "capture": a path between double quotes. messageId is empty when the path
 // is good, else the text of the error (missing file name, open quote or close quote, a NUL in
 // the name).

@@ -28,11 +28,12 @@ report=$(lintian --pedantic --display-info --fail-on error "$deb" 2>&1) || statu
 [ "$status" -ne 1 ] || fail "lintian could not check the package"
 ! grep -q '^E:' <<<"$report" && [ "$status" -eq 0 ] || fail "lintian reports errors"
 ! grep -q ': hardening-' <<<"$report" || fail "the program lacks Debian's hardening (lintian's hardening tags above)"
-# The one override is for what lintian cannot see (hw_fortify_test shows fortify in force); the
+# The overrides are for what lintian cannot see (hw_fortify_test shows fortify in force); the
 # stack protector, which lintian does not check, shows in the program's imports.
 overrides=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/heapwright | grep -v '^#')
-[ "$overrides" = "heapwright: hardening-no-fortify-functions [usr/bin/heapwright]" ] \
-  || fail "lintian overrides other than the fortify one: $overrides"
+[ "$overrides" = "heapwright: hardening-no-fortify-functions [usr/bin/heapwright]
+heapwright: hardening-no-fortify-functions [usr/lib/*/heapwright/heapwright-recorder.so]" ] \
+  || fail "lintian overrides other than the fortify ones: $overrides"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/heapwright >"$work/heapwright"
 [[ $(readelf --dyn-syms --wide "$work/heapwright") == *" __stack_chk_fail@"* ]] \
   || fail "the program was built without the stack protector"
@@ -48,7 +49,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 listing=$(dpkg-deb -c "$deb")
 while read -r file; do
   mode=-rw-r--r--
-  [ "$file" = usr/bin/heapwright ] && mode=-rwxr-xr-x
+  [[ $file == usr/bin/* ]] && mode=-rwxr-xr-x
   grep -qE "^$mode root/root +[0-9]+ [0-9-]+ [0-9:]+ \./$file\$" <<<"$listing" \
     || fail "the package does not hold ./$file as $mode root/root"
 done < <(expected_files)
