@@ -2,6 +2,8 @@
 
 #include "views/SolidRectBatch.h"
 
+#include <algorithm>
+
 namespace {
 
 using platform::Rect;
@@ -45,7 +47,8 @@ void AddChangeMark(SolidRectBatch &batch, const MapPiece &piece, QRgb color)
     const Sides sides = SidesOf(piece.kind);
     const Rect inside{r.left + (sides.left ? 1 : 0), r.top + 1, r.right, r.bottom};
     if (inside.right <= inside.left || inside.bottom - inside.top < 3) {
-        batch.Fill(Rect{r.left, r.top + 1, r.right + 1, r.bottom}, color);
+        // Two columns at least, so that a block narrower than a pixel shows its mark.
+        batch.Fill(Rect{r.left, r.top + 1, std::max(r.right + 1, r.left + 2), r.bottom}, color);
         return;
     }
     // A line of the block's colour stays between the outline and the mark.

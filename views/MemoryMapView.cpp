@@ -120,12 +120,16 @@ void MemoryMapView::ZoomAt(int zoom, const QPoint &anchor)
     zoom = std::clamp(zoom, 1, kMaxZoom);
     if (zoom == zoom_)
         return;
-    // The byte under the anchor by the last layout, and where the new layout will put it.
-    const MapLayout &last = lastLayout;
+    // The byte under the anchor by the layout of the zoom being left (worked out here, as the
+    // next paint would: zoom steps may come faster than paints), and where the new layout will
+    // put it.
     double byte = -1;
-    if (last.scale > 0 && last.rowHeight > 0 && last.rows > 0) {
-        const std::int64_t row = std::clamp<std::int64_t>(anchor.y() / last.rowHeight, 0, last.rows - 1);
-        byte = static_cast<double>(row * last.layoutWidth + anchor.x() + last.scrollX) / last.scale;
+    const std::int64_t oldRows = rowHeight > 0 ? RowsHeight() / rowHeight : 0;
+    const std::int64_t oldWidth = std::int64_t{width()} * zoom_;
+    if (!blocks.empty() && scaleBytes > 0 && oldRows > 0 && oldWidth > 0) {
+        const double oldScale = static_cast<double>(oldWidth * oldRows) / scaleBytes;
+        const std::int64_t row = std::clamp<std::int64_t>(anchor.y() / rowHeight, 0, oldRows - 1);
+        byte = static_cast<double>(row * oldWidth + anchor.x() + ScrollX()) / oldScale;
     }
     zoom_ = zoom;
     UpdateScrollBar();

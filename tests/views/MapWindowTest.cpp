@@ -1,0 +1,291 @@
+// The memory map in the real main window, offscreen, as a person meets it: script captures
+// taken while the pointer rests on the map, the block numbers at the window's opening size,
+// the marks, the export and the overview strip.
+#include "tests/app/ScriptWindowFixture.h"
+
+#include "app/ScriptRender.h"
+#include "platform/Gdi.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/EventClock.h"
+#include "views/ChangeMarks.h"
+#include "views/MapLabels.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QWheelEvent>
+#include <QHelpEvent>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QToolTip>
+
+#include <set>
+
+#include <functional>
+
+namespace {
+
+// Calls `atPause` at every pause of a play, then does not wait.
+class PauseHookWindow : public MainWindow {
+public:
+    void Sleep(int) override
+    {
+        if (atPause)
+            atPause();
+    }
+    std::function<void()> atPause;
+};
+
+class MapWindowTest : public ScriptWindowFixture {
+protected:
+    void SetUp() override { ShowWindow(std::make_unique<PauseHookWindow>()); }
+    PauseHookWindow &Hooked() const { return static_cast<PauseHookWindow &>(*window); }
+    QByteArray CaptureOfScript(bool pointerOnMap);
+
+    // A point inside the block at this index, away from its outline and marks, in the map as
+    // it is painted now.
+    QPoint InsideBlock(std::size_t index) const
+    {
+        Map()->repaint();
+        const std::vector<platform::Rect> pieces = Map()->Locations(index);
+        EXPECT_FALSE(pieces.empty());
+        const platform::Rect &r = pieces.front();
+        const int left = std::max(r.left, 0);
+        const int right = std::min(r.right, Map()->width());
+        return QPoint(left + (right - left) / 2, r.top + r.Height() / 2);
+    }
+
+    QTemporaryDir folder;
+    std::vector<void *> heapAddresses;
+};
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The script's capture in a fresh window, with the pointer resting outside the window or, from
+// the pause before the capture on, on the block the last step made, with its tooltip shown.
+// The log's clock is fixed, so that two plays log the same texts.
+QByteArray MapWindowTest::CaptureOfScript(bool pointerOnMap)
+{
+    ShowWindow(std::make_unique<PauseHookWindow>());
+    QTest::mouseMove(window.get(), QPoint(-20, -20));
+    const QString path = folder.filePath(pointerOnMap ? QStringLiteral("resting.bmp") : QStringLiteral("away.bmp"));
+    Hooked().atPause = [&] {
+        if (!pointerOnMap || Map()->blocks.size() < 3 || Map()->MarkedBlock())
+            return;
+        const QPoint spot = InsideBlock(1);
+        QTest::mouseMove(Map(), spot);
+        ASSERT_NE(Map()->MarkedBlock(), nullptr) << "the pointer rests on a block";
+        ASSERT_EQ(List()->HoverAddress(), Map()->MarkedBlock()) << "and its row is tinted";
+        // What the application sends once the pointer has rested a moment.
+        QHelpEvent rest(QEvent::ToolTip, spot, Map()->mapToGlobal(spot));
+        QCoreApplication::sendEvent(Map(), &rest);
+        ASSERT_TRUE(QToolTip::isVisible());
+    };
+    window->ScriptBuffer() = {QStringLiteral("create 1024"), QStringLiteral("alloc 100"), QStringLiteral("alloc 200"),
+                              QStringLiteral("capture \"%1\"").arg(path)};
+    EXPECT_TRUE(Choose(resources::kCmdPlayScript));
+    heapAddresses.push_back(Map()->base);
+    return FileBytes(path);
+}
+
+TEST_F(MapWindowTest, ACaptureIsTheSameWhereverThePointerRests)
+{
+    const eventtest::ScopedClock clock(eventtest::FixedClock);
+    const QByteArray away = CaptureOfScript(false);
+    const QByteArray resting = CaptureOfScript(true);
+    ASSERT_FALSE(away.isEmpty());
+    ASSERT_EQ(heapAddresses[0], heapAddresses[1]) << "the list shows addresses: both heaps must lie at one";
+    EXPECT_TRUE(away == resting) << "the capture shows what only the pointer put there";
+    EXPECT_FALSE(Map()->ChangeMarks().empty()) << "the last step's marks stay in both";
+    EXPECT_FALSE(QToolTip::isVisible()) << "the tooltip went before the capture";
+    EXPECT_NE(Map()->MarkedBlock(), nullptr) << "the hover mark is back once the capture is taken";
+}
+
+// The rows of the map's rows (0 to 9 in a row of 10) in which a block number leaves ink: the
+// pixels of no colour the map paints, which only the digits' smoothed edges have.
+std::set<int> LabelInkRows(const QImage &map, int rowHeight)
+{
+    const QImage image = map.convertToFormat(QImage::Format_RGB32);
+    std::set<QRgb> painted{qRgb(0, 0, 0), ChangeMarkColor().rgb(), image.pixel(image.width() - 1, image.height() - 1)};
+    for (const MapColor color : {MapColor::heapArea, MapColor::freeBlock, MapColor::allocatedBlock, MapColor::freeSelected,
+                                 MapColor::allocatedSelected})
+        painted.insert(platform::FromColorRef(MapColorRef(color)).rgb());
+    std::set<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!painted.contains(image.pixel(x, y)))
+                rows.insert(y % rowHeight);
+    return rows;
+}
+
+// Labels 0 to 4 on pieces of several widths; blocks 3 and 4 are the last step's.
+const QStringList kLabelledHeap{QStringLiteral("create 1024"), QStringLiteral("alloc 100"), QStringLiteral("alloc 20"),
+                                QStringLiteral("alloc 4"), QStringLiteral("alloc 300")};
+
+// Seven rows of ink (the character height of a 10-pixel row), between the line of the block's
+// colour under the top outline and the one over the bottom outline.
+const std::set<int> kSevenRowsOfTen{2, 3, 4, 5, 6, 7, 8};
+
+TEST_F(MapWindowTest, BlockNumbersAreSevenPixelsTallInsideTheirRowsAtTheOpeningSize)
+{
+    for (const QString &line : kLabelledHeap)
+        window->ScriptBuffer() << line;
+    ASSERT_TRUE(Choose(resources::kCmdPlayScript));
+    const QImage map = Map()->grab().toImage();
+    EXPECT_EQ(LabelInkRows(map, Map()->rowHeight), kSevenRowsOfTen);
+}
+
+TEST(MapRender, BlockNumbersAreSevenPixelsTallInsideTheirRows)
+{
+    const QTemporaryDir folder;
+    const QString script = folder.filePath(QStringLiteral("labels.script"));
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kLabelledHeap.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    }
+    CommandLine line;
+    line.mode = CommandLine::Mode::render;
+    line.script = script;
+    line.outputFolder = folder.filePath(QStringLiteral("out"));
+    line.each = true;
+    QString printed;
+    QString errors;
+    QTextStream out(&printed);
+    QTextStream err(&errors);
+    ASSERT_EQ(RenderScript(line, out, err), 0) << errors.toStdString();
+    const QStringList images = printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(images.isEmpty());
+    const QImage last(images.last());
+    ASSERT_FALSE(last.isNull());
+    EXPECT_EQ(LabelInkRows(last, 10), kSevenRowsOfTen);
+}
+
+// The pixels of a block's label: as wide as the label, centred in the piece, over the rows
+// between the lines of the block's colour inside its outline.
+QImage LabelPixels(const QImage &map, const platform::Rect &piece, int labelWidth)
+{
+    return map.copy(piece.left + (piece.Width() - labelWidth) / 2, piece.top + 2, labelWidth, piece.Height() - 3)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Block 0's label as it shows unmarked, under the change mark and under the hover mark, at
+// the zoom reached with Ctrl+= from the opening zoom.
+class MarkedLabelTest : public MapWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MarkedLabelTest, ANumberIsWholeUnderEveryMark)
+{
+    // Block 0 is a little wider than its number at zoom 1.
+    window->ScriptBuffer() = {QStringLiteral("create 65536"), QStringLiteral("alloc 100")};
+    ASSERT_TRUE(Choose(resources::kCmdPlayScript));
+    // On the block's left edge, the zoom keeps all of it in view.
+    const QPoint onBlock(Map()->Locations(0).at(0).left, InsideBlock(0).y());
+    QTest::mouseMove(Map(), onBlock);
+    for (int zoom = 1; zoom < GetParam(); zoom *= 2) {
+        // Ctrl and one step of the wheel, with the pointer on the block.
+        QWheelEvent wheel(onBlock, Map()->mapToGlobal(onBlock), {}, QPoint(0, QWheelEvent::DefaultDeltasPerStep),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Map(), &wheel);
+    }
+    ASSERT_EQ(Map()->Zoom(), GetParam());
+    QTest::mouseMove(window.get(), QPoint(-20, -20));
+    ASSERT_EQ(Map()->ChangeMarks(), (std::vector<std::size_t>{0, 1}));
+    // Block 0 selected in every picture, by a click on it.
+    const auto select = [&] {
+        QTest::mouseClick(Map(), Qt::LeftButton, {}, InsideBlock(0));
+        QTest::mouseMove(window.get(), QPoint(-20, -20));
+        ASSERT_TRUE(Map()->IsBlockSelected(0));
+    };
+    select();
+    const auto label = [&] {
+        const QImage map = Map()->grab().toImage();
+        const platform::Rect piece = Map()->Locations(0).at(0);
+        EXPECT_TRUE(piece.left >= 0 && piece.right < Map()->width()) << "the piece and its number are in view";
+        const QFontMetrics metrics(MapLabelStyleFor(window->Client()->font(), Map()->rowHeight).font);
+        return LabelPixels(map, piece, metrics.horizontalAdvance(QStringLiteral("0")));
+    };
+    const QImage changed = label();
+    QTest::mouseMove(Map(), InsideBlock(0));
+    ASSERT_NE(Map()->MarkedBlock(), nullptr);
+    const QImage hovered = label();
+    QTest::mouseMove(window.get(), QPoint(-20, -20));
+    Click(resources::kSmallAllocButton); // marks other blocks
+    select();
+    ASSERT_EQ(std::count(Map()->ChangeMarks().begin(), Map()->ChangeMarks().end(), 0u), 0);
+    const QImage plain = label();
+    EXPECT_TRUE(changed == plain) << "the change mark cuts the number";
+    EXPECT_TRUE(hovered == plain) << "the hover mark cuts the number";
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, MarkedLabelTest, ::testing::Values(1, 16));
+
+// The widest run of pixels of the colour in each of the rows top..bottom-1 of the image.
+std::vector<int> WidestRuns(const QImage &image, QRgb color, int top, int bottom)
+{
+    std::vector<int> widest;
+    for (int y = top; y < bottom; ++y) {
+        int best = 0;
+        for (int x = 0, run = 0; x < image.width(); ++x) {
+            run = image.pixel(x, y) == color ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        widest.push_back(best);
+    }
+    return widest;
+}
+
+// Full heaps at the opening size and zoom 1, one block freed in the middle of the map.
+struct FullHeap {
+    const char *name;
+    std::uint32_t size;
+    int runs; // of alloc1k 1
+    int freed;
+    int pieceWidth;   // of each block
+    bool hoverable; // whether a block can be pointed at: pieces of no width hold no point
+};
+
+void PrintTo(const FullHeap &heap, std::ostream *out) { *out << heap.name; }
+
+class NarrowMarksTest : public MapWindowTest, public ::testing::WithParamInterface<FullHeap> {};
+
+TEST_P(NarrowMarksTest, MarksOfBlocksOfAPixelOrLessAreTwoPixelsWide)
+{
+    const FullHeap &heap = GetParam();
+    window->ScriptBuffer() = {QStringLiteral("create %1").arg(heap.size)};
+    for (int i = 0; i < heap.runs; ++i)
+        window->ScriptBuffer() << QStringLiteral("alloc1k 1");
+    window->ScriptBuffer() << QStringLiteral("free %1").arg(heap.freed);
+    ASSERT_TRUE(Choose(resources::kCmdPlayScript));
+    ASSERT_EQ(Map()->ChangeMarks().size(), 1u);
+    const std::size_t freed = Map()->ChangeMarks().front();
+    const QImage changed = Map()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const platform::Rect piece = Map()->Locations(freed).at(0);
+    ASSERT_EQ(piece.Width(), heap.pieceWidth);
+    for (const int run : WidestRuns(changed, ChangeMarkColor().rgb(), piece.top + 1, piece.bottom))
+        EXPECT_GE(run, 2) << "the change mark is two pixels wide in every row of the block";
+    if (!heap.hoverable)
+        return;
+
+    // A pixel of the row that a block's piece covers.
+    QPoint spot(Map()->width() / 2, 55);
+    while (spot.x() < Map()->width() && BlockFromPoint(*Map(), spot.x(), spot.y()) < 0)
+        spot.rx()++;
+    QTest::mouseMove(Map(), spot);
+    ASSERT_NE(Map()->MarkedBlock(), nullptr);
+    const std::ptrdiff_t hoveredIndex = BlockFromPoint(*Map(), spot.x(), spot.y());
+    const platform::Rect hoveredPiece = Map()->Locations(static_cast<std::size_t>(hoveredIndex)).at(0);
+    const QImage hovered = Map()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb highlight = Map()->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    for (const int run : WidestRuns(hovered, highlight, hoveredPiece.top, hoveredPiece.bottom + 1))
+        EXPECT_GE(run, 2) << "the hover frame is two pixels wide in every row of the block";
+}
+
+INSTANTIATE_TEST_SUITE_P(FullHeaps, NarrowMarksTest,
+                         ::testing::Values(FullHeap{"Full256K", 262144, 16, 8000, 0, false},
+                                           FullHeap{"Full16K", 16384, 1, 500, 1, true}),
+                         hwtest::CaseName());
+
+} // namespace
