@@ -260,7 +260,14 @@ void MainWindow::BuildMenu()
             switch (platform::CommandId(command)) {
             case kCmdSaveLog: connect(command, &QAction::triggered, this, &MainWindow::OnSaveLog); break;
             case kCmdExit: connect(command, &QAction::triggered, this, &MainWindow::OnExit); break;
-            case kCmdExportMap: connect(command, &QAction::triggered, this, [this] { ExportMap(*memoryMap, this); }); break;
+            case kCmdExportMap:
+                connect(command, &QAction::triggered, this, [this] {
+                    if (const std::optional<QString> path = ExportMap(*memoryMap, this)) {
+                        AddEvent(new TraceComment(-1, MapExportedText(*path)));
+                        ShowChangeText(MapExportedText(*path));
+                    }
+                });
+                break;
             case kCmdSaveScript: connect(command, &QAction::triggered, this, &MainWindow::OnSaveScript); break;
             case kCmdLoadScript: connect(command, &QAction::triggered, this, &MainWindow::OnLoadScript); break;
             case kCmdPlayScript: connect(command, &QAction::triggered, this, &MainWindow::OnPlayScript); break;

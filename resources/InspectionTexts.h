@@ -39,5 +39,10 @@ inline constexpr std::u16string_view kExportMenuItem = u"Export &Map...";
 inline constexpr std::u16string_view kExportTitle = u"Export Map";
 inline constexpr std::u16string_view kExportFilter = u"PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg|";
 inline constexpr std::u16string_view kExportUnknownType = u"%1\nThe map can be exported only as a .png or .svg file.";
+// The log line and status message of a written export; the SVG drawing's title (the heap's
+// size in bytes and its address), or its title without a heap.
+inline constexpr std::u16string_view kExportWritten = u"Exported the map to %1";
+inline constexpr std::u16string_view kExportSvgTitle = u"Heapwright memory map of a heap of %1 bytes at %2";
+inline constexpr std::u16string_view kExportSvgTitleNoHeap = u"Heapwright memory map, no heap";
 
 } // namespace resources::inspection

@@ -6,6 +6,8 @@
 #include "app/ScriptRender.h"
 #include "platform/Gdi.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/DialogSeams.h"
+#include "views/HeapStatusBar.h"
 #include "tests/support/EventClock.h"
 #include "views/ChangeMarks.h"
 #include "views/MapLabels.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QWheelEvent>
 #include <QHelpEvent>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolTip>
@@ -287,5 +290,33 @@ INSTANTIATE_TEST_SUITE_P(FullHeaps, NarrowMarksTest,
                          ::testing::Values(FullHeap{"Full256K", 262144, 16, 8000, 0, false},
                                            FullHeap{"Full16K", 16384, 1, 500, 1, true}),
                          hwtest::CaseName());
+
+// File > Export Map... as a drawing: the log and the status bar say where the map went, the
+// drawing renders at the map's size in pixels, and its title names the program and the heap.
+TEST_F(MapWindowTest, AnExportedDrawingIsTheMapsSizeAndSaysWhereItWent)
+{
+    window->ScriptBuffer() = {QStringLiteral("create 4096"), QStringLiteral("alloc 100")};
+    ASSERT_TRUE(Choose(resources::kCmdPlayScript));
+    window->resize(1400, window->height()); // a map 1,089 pixels wide
+    QCoreApplication::processEvents();
+    const QTemporaryDir dir;
+    DialogSeams seams;
+    seams.answer = dir.filePath(QStringLiteral("map.svg"));
+    platform::FindCommand(*window->MenuBar(), resources::kCmdExportMap)->trigger();
+
+    const QString said = QStringLiteral("Exported the map to %1").arg(*seams.answer);
+    EXPECT_EQ(LogTexts().last(), said);
+    EXPECT_EQ(window->StatusBar()->ChangeText(), said);
+    QSvgRenderer drawing(*seams.answer);
+    ASSERT_TRUE(drawing.isValid());
+    EXPECT_EQ(Map()->width(), 1089);
+    EXPECT_EQ(drawing.defaultSize(), QSize(Map()->width(), Map()->RowsHeight()));
+    const QByteArray svg = FileBytes(*seams.answer);
+    const QString heapAddress = QString::number(reinterpret_cast<quintptr>(Map()->base), 16).toUpper();
+    const QRegularExpressionMatch title = QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(QString::fromUtf8(svg));
+    ASSERT_TRUE(title.hasMatch());
+    EXPECT_EQ(title.captured(1), QStringLiteral("Heapwright memory map of a heap of 4096 bytes at %1")
+                                     .arg(heapAddress.rightJustified(2 * sizeof(void *), u'0')));
+}
 
 } // namespace
