@@ -21,6 +21,7 @@
 #include "views/HeapStatusBar.h"
 #include "views/MapExport.h"
 #include "views/MapLegend.h"
+#include "views/MapOverview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,9 +164,11 @@ void MainWindow::OnInitDialog()
     minimumSizeFrame->resize(minimumSizeFrame->width() + widened, minimumSizeFrame->height());
     memoryMap->SetHost(this);
     // Under the panes, in rows of their own: the client area keeps its size and layout.
+    overview = new MapOverview(*memoryMap, this);
     legend = new MapLegend(*memoryMap, this);
     statusBar = new HeapStatusBar(this);
-    for (QWidget *row : {static_cast<QWidget *>(legend), static_cast<QWidget *>(statusBar)}) {
+    statusBar->FollowZoom(*memoryMap);
+    for (QWidget *row : {static_cast<QWidget *>(overview), static_cast<QWidget *>(legend), static_cast<QWidget *>(statusBar)}) {
         row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         layout->addWidget(row);
     }
@@ -294,7 +297,8 @@ void MainWindow::UpdateMinimumSize()
 
 int MainWindow::ExtraHeight() const
 {
-    return menuBar->sizeHint().height() + legend->sizeHint().height() + statusBar->sizeHint().height();
+    return menuBar->sizeHint().height() + overview->sizeHint().height() + legend->sizeHint().height() +
+           statusBar->sizeHint().height();
 }
 
 void MainWindow::ShowChangeText(const QString &text) { statusBar->ShowChangeText(text); }

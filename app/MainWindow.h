@@ -25,6 +25,7 @@ class AllocationList;
 class MemoryMapView;
 class HeapStatusBar;
 class MapLegend;
+class MapOverview;
 class EventLog;
 class QCheckBox;
 class QComboBox;
@@ -220,6 +221,7 @@ private:
 
     QMenuBar *menuBar = nullptr;
     MapLegend *legend = nullptr;
+    MapOverview *overview = nullptr;
     HeapStatusBar *statusBar = nullptr;
     QWidget *client = nullptr;
     bool playing = false;

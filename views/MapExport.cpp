@@ -37,15 +37,12 @@ void Paint(MemoryMapView &map, QPainter &painter, bool vector)
     map.PaintMap(painter, vector);
 }
 
-// The drawing's title: the program and the heap the map shows.
+// The drawing's title: the program and the heap the map shows, by its size; the same script
+// gives the same drawing, wherever its heap happened to lie.
 QString SvgTitle(const MemoryMapView &map)
 {
     using namespace resources::inspection;
-    if (!map.base)
-        return platform::ToQString(kExportSvgTitleNoHeap);
-    const QString address =
-        QString::number(reinterpret_cast<quintptr>(map.base), 16).toUpper().rightJustified(2 * sizeof(void *), u'0');
-    return platform::ToQString(kExportSvgTitle).arg(map.scaleBytes).arg(address);
+    return map.base ? platform::ToQString(kExportSvgTitle).arg(map.scaleBytes) : platform::ToQString(kExportSvgTitleNoHeap);
 }
 
 // The generator states the size in millimetres at its resolution; renderers turn millimetres

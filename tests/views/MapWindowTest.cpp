@@ -312,11 +312,9 @@ TEST_F(MapWindowTest, AnExportedDrawingIsTheMapsSizeAndSaysWhereItWent)
     EXPECT_EQ(Map()->width(), 1089);
     EXPECT_EQ(drawing.defaultSize(), QSize(Map()->width(), Map()->RowsHeight()));
     const QByteArray svg = FileBytes(*seams.answer);
-    const QString heapAddress = QString::number(reinterpret_cast<quintptr>(Map()->base), 16).toUpper();
     const QRegularExpressionMatch title = QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(QString::fromUtf8(svg));
     ASSERT_TRUE(title.hasMatch());
-    EXPECT_EQ(title.captured(1), QStringLiteral("Heapwright memory map of a heap of 4096 bytes at %1")
-                                     .arg(heapAddress.rightJustified(2 * sizeof(void *), u'0')));
+    EXPECT_EQ(title.captured(1), QStringLiteral("Heapwright memory map of a heap of 4096 bytes"));
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+#include "views/MapOverview.h"
+
+#include "platform/Text.h"
+#include "resources/InspectionTexts.h"
+#include "views/MemoryMapView.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kStripHeight = 12; // pixels of columns
+constexpr int kMargin = 2;       // above and below them, room for the frames' lines
+constexpr int kFrameLine = 2;
+
+} // namespace
+
+MapOverview::MapOverview(MemoryMapView &map, QWidget *parent) : QWidget(parent), map_(map)
+{
+    using namespace resources::inspection;
+    setAccessibleName(platform::ToQString(kOverviewName));
+    setToolTip(platform::ToQString(kOverviewTip));
+    // Whatever changes what the map shows (blocks, zoom, scrolling, its size) makes it paint.
+    map_.installEventFilter(this);
+}
+
+QSize MapOverview::sizeHint() const { return QSize(0, kStripHeight + 2 * kMargin); }
+
+QRect MapOverview::StripRect() const
+{
+    const QPoint mapLeft = mapFromGlobal(map_.mapToGlobal(QPoint(0, 0)));
+    return QRect(mapLeft.x(), kMargin, map_.width(), kStripHeight);
+}
+
+std::vector<QRect> MapOverview::FrameRects() const
+{
+    const QRect strip = StripRect();
+    std::vector<QRect> rects;
+    for (const OverviewSpan &span : OverviewFrames(map_.lastLayout, map_.width(), strip.width())) {
+        // At least one column between the frame's sides, so that a frame shows at every zoom.
+        int left = static_cast<int>(std::floor(span.left));
+        int right = static_cast<int>(std::ceil(span.right));
+        if (right - left < 2 * kFrameLine + 1) {
+            const int middle = (left + right) / 2;
+            left = middle - kFrameLine;
+            right = middle + kFrameLine + 1;
+        }
+        rects.push_back(QRect(strip.left() + left, strip.top() - kMargin, right - left, strip.height() + 2 * kMargin));
+    }
+    return rects;
+}
+
+bool MapOverview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &map_ && (event->type() == QEvent::Paint || event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+const std::vector<OverviewColumn> &MapOverview::Columns(int width)
+{
+    if (columnsGeneration_ != map_.BlocksGeneration() || columnsWidth_ != width || columnsBytes_ != map_.scaleBytes ||
+        columnsBase_ != map_.base) {
+        columns_ = OverviewColumns(map_, width);
+        columnsGeneration_ = map_.BlocksGeneration();
+        columnsWidth_ = width;
+        columnsBytes_ = map_.scaleBytes;
+        columnsBase_ = map_.base;
+    }
+    return columns_;
+}
+
+void MapOverview::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect strip = StripRect();
+    const std::vector<OverviewColumn> &columns = Columns(strip.width());
+    if (columns.empty())
+        return;
+    const QPalette &colors = map_.palette();
+    const QRgb allocated = MapQColor(MapColor::allocatedBlock, colors).rgb();
+    const QRgb free = MapQColor(MapColor::freeBlock, colors).rgb();
+    const QRgb header = MapQColor(MapColor::heapArea, colors).rgb();
+    // Column by column into an image, drawn once.
+    QImage image(strip.size(), QImage::Format_RGB32);
+    for (int x = 0; x < image.width(); ++x) {
+        const OverviewColumn &c = columns[static_cast<std::size_t>(x)];
+        const double total = c.allocated + c.free + c.header;
+        const int allocatedEnd = total > 0 ? static_cast<int>(std::lround(kStripHeight * c.allocated / total)) : 0;
+        const int freeEnd = total > 0 ? static_cast<int>(std::lround(kStripHeight * (c.allocated + c.free) / total)) : 0;
+        for (int y = 0; y < image.height(); ++y)
+            image.setPixel(x, y, y < allocatedEnd ? allocated : y < freeEnd ? free : header);
+    }
+    painter.drawImage(strip.topLeft(), image);
+
+    const QColor frame = map_.palette().color(QPalette::Active, QPalette::Highlight);
+    for (const QRect &rect : FrameRects()) {
+        painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), kFrameLine), frame);
+        painter.fillRect(QRect(rect.left(), rect.bottom() - kFrameLine + 1, rect.width(), kFrameLine), frame);
+        painter.fillRect(QRect(rect.left(), rect.top(), kFrameLine, rect.height()), frame);
+        painter.fillRect(QRect(rect.right() - kFrameLine + 1, rect.top(), kFrameLine, rect.height()), frame);
+    }
+}
+
+void MapOverview::ScrollMapTo(int x)
+{
+    if (map_.Zoom() <= 1)
+        return;
+    const QRect strip = StripRect();
+    QScrollBar *bar = map_.HorizontalScrollBar();
+    bar->setValue(static_cast<int>(
+        ScrollToOverviewColumn(map_.lastLayout, map_.width(), strip.width(), x - strip.left() + 0.5, bar->maximum())));
+}
+
+void MapOverview::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    ScrollMapTo(event->position().toPoint().x());
+    event->accept();
+}
+
+void MapOverview::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return QWidget::mouseMoveEvent(event);
+    ScrollMapTo(event->position().toPoint().x());
+    event->accept();
+}
