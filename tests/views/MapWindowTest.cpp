@@ -8,11 +8,14 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/DialogSeams.h"
 #include "views/HeapStatusBar.h"
+#include "views/MapLegend.h"
+#include "views/MapOverview.h"
 #include "tests/support/EventClock.h"
 #include "views/ChangeMarks.h"
 #include "views/MapLabels.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QWheelEvent>
 #include <QHelpEvent>
@@ -23,6 +26,7 @@
 
 #include <set>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -65,6 +69,16 @@ QByteArray FileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Ctrl and wheel steps over the map at this point: each doubles the zoom.
+void WheelZoom(MemoryMapView &map, QPoint at, int steps)
+{
+    for (int i = 0; i < steps; ++i) {
+        QWheelEvent wheel(at, map.mapToGlobal(at), {}, QPoint(0, QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&map, &wheel);
+    }
 }
 
 // The script's capture in a fresh window, with the pointer resting outside the window or, from
@@ -187,12 +201,8 @@ TEST_P(MarkedLabelTest, ANumberIsWholeUnderEveryMark)
     // On the block's left edge, the zoom keeps all of it in view.
     const QPoint onBlock(Map()->Locations(0).at(0).left, InsideBlock(0).y());
     QTest::mouseMove(Map(), onBlock);
-    for (int zoom = 1; zoom < GetParam(); zoom *= 2) {
-        // Ctrl and one step of the wheel, with the pointer on the block.
-        QWheelEvent wheel(onBlock, Map()->mapToGlobal(onBlock), {}, QPoint(0, QWheelEvent::DefaultDeltasPerStep),
-                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(Map(), &wheel);
-    }
+    for (int zoom = 1; zoom < GetParam(); zoom *= 2)
+        WheelZoom(*Map(), onBlock, 1);
     ASSERT_EQ(Map()->Zoom(), GetParam());
     QTest::mouseMove(window.get(), QPoint(-20, -20));
     ASSERT_EQ(Map()->ChangeMarks(), (std::vector<std::size_t>{0, 1}));
@@ -315,6 +325,138 @@ TEST_F(MapWindowTest, AnExportedDrawingIsTheMapsSizeAndSaysWhereItWent)
     const QRegularExpressionMatch title = QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(QString::fromUtf8(svg));
     ASSERT_TRUE(title.hasMatch());
     EXPECT_EQ(title.captured(1), QStringLiteral("Heapwright memory map of a heap of 4096 bytes"));
+}
+
+MapOverview *Overview(const MainWindow &window) { return window.findChild<MapOverview *>(); }
+
+TEST_F(MapWindowTest, TheOverviewLiesUnderThePanesAcrossTheMapsColumns)
+{
+    MapOverview *overview = Overview(*window);
+    ASSERT_NE(overview, nullptr);
+    const auto *legend = window->findChild<MapLegend *>();
+    const QRect inWindow(overview->mapTo(window.get(), QPoint(0, 0)), overview->size());
+    EXPECT_GE(inWindow.top(), window->Client()->geometry().bottom() + 1) << "under the panes";
+    EXPECT_LE(inWindow.bottom(), legend->mapTo(window.get(), QPoint(0, 0)).y()) << "above the legend";
+    EXPECT_LE(overview->height(), 20) << "a thin row";
+    const QRect strip = overview->StripRect().translated(inWindow.topLeft());
+    const QPoint mapLeft = Map()->mapTo(window.get(), QPoint(0, 0));
+    EXPECT_EQ(strip.left(), mapLeft.x());
+    EXPECT_EQ(strip.width(), Map()->width()) << "one column per column of the map";
+
+    // Wider, the strip follows the map.
+    window->resize(window->width() + 200, window->height() + 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overview->StripRect().translated(overview->mapTo(window.get(), QPoint(0, 0))).left(),
+              Map()->mapTo(window.get(), QPoint(0, 0)).x());
+    EXPECT_EQ(overview->StripRect().width(), Map()->width());
+}
+
+TEST_F(MapWindowTest, TheOverviewShadesEachSliceByWhatItHolds)
+{
+    // Half the heap allocated in one block, then the free rest.
+    window->ScriptBuffer() = {QStringLiteral("create 4096"), QStringLiteral("alloc 2000")};
+    ASSERT_TRUE(Choose(resources::kCmdPlayScript));
+    MapOverview *overview = Overview(*window);
+    const QImage shown = overview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect strip = overview->StripRect();
+    const auto colour = [](MapColor c) { return platform::FromColorRef(MapColorRef(c)).rgb(); };
+    const auto at = [&](double share, int row) { return shown.pixel(strip.left() + static_cast<int>(share * strip.width()), strip.top() + row); };
+    EXPECT_EQ(shown.pixel(strip.left(), strip.top() + 1), colour(MapColor::heapArea)) << "the region's header";
+    EXPECT_EQ(at(0.25, 1), colour(MapColor::allocatedBlock));
+    EXPECT_EQ(at(0.25, strip.height() - 1), colour(MapColor::allocatedBlock)) << "all of the slice is allocated";
+    EXPECT_EQ(at(0.75, 1), colour(MapColor::freeBlock));
+    // The slice across the end of the allocated block holds both, allocated above free.
+    const std::uint32_t end = 40 + 2000;
+    const int boundary = static_cast<int>(end * static_cast<double>(strip.width()) / 4096);
+    const QRgb top = shown.pixel(strip.left() + boundary, strip.top());
+    const QRgb bottom = shown.pixel(strip.left() + boundary, strip.bottom());
+    EXPECT_TRUE(top == colour(MapColor::allocatedBlock) || top == colour(MapColor::heapArea));
+    EXPECT_TRUE(bottom == colour(MapColor::freeBlock) || bottom == colour(MapColor::heapArea));
+    EXPECT_TRUE(overview->FrameRects().empty()) << "no frame at zoom 1";
+}
+
+TEST_F(MapWindowTest, DraggingTheOverviewsFrameScrollsTheZoomedMap)
+{
+    window->ScriptBuffer() = {QStringLiteral("create 65536"), QStringLiteral("alloc 30000")};
+    ASSERT_TRUE(Choose(resources::kCmdPlayScript));
+    EXPECT_EQ(window->StatusBar()->ZoomText(), QStringLiteral("Zoom 1\u00D7"));
+    WheelZoom(*Map(), QPoint(5, 5), 2);
+    ASSERT_EQ(Map()->Zoom(), 4);
+    EXPECT_EQ(window->StatusBar()->ZoomText(), QStringLiteral("Zoom 4\u00D7"));
+    Map()->repaint();
+    MapOverview *overview = Overview(*window);
+    const QRect strip = overview->StripRect();
+    const int rows = Map()->lastLayout.rows;
+    std::vector<QRect> frames = overview->FrameRects();
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(rows)) << "the same part of every row";
+    EXPECT_NEAR(frames[0].width(), strip.width() / rows / 4.0, 2.0) << "a quarter of each row's share";
+    const QRgb highlight = Map()->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    EXPECT_EQ(overview->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(frames[3].left(), frames[3].center().y()),
+              highlight)
+        << "the frames are drawn";
+
+    // Pressed in a frame and dragged right by a third of a row's share.
+    const QPoint from(frames[2].center().x(), strip.center().y());
+    const QPoint to = from + QPoint(strip.width() / rows / 3, 0);
+    QTest::mousePress(overview, Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), overview->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(overview, &drag);
+    QTest::mouseRelease(overview, Qt::LeftButton, {}, to);
+    Map()->repaint();
+    frames = overview->FrameRects();
+    EXPECT_NEAR(frames[2].center().x(), to.x(), 3) << "the frame followed the pointer";
+    // The map shows the bytes under the pointer in the middle of its view.
+    const double rowShare = static_cast<double>(strip.width()) / rows;
+    const double inRow = std::fmod(to.x() - strip.left() + 0.5, rowShare) / rowShare;
+    EXPECT_NEAR(Map()->ScrollX() + Map()->width() / 2, inRow * Map()->lastLayout.layoutWidth, 4);
+}
+
+TEST_F(MapWindowTest, AZoomedMapShowsPaddingLighterAndZoomOneDoesNot)
+{
+    // Block 0 asks for one byte of its four.
+    window->ScriptBuffer() = {QStringLiteral("create 1024"), QStringLiteral("alloc 1"), QStringLiteral("alloc 200")};
+    ASSERT_TRUE(Choose(resources::kCmdPlayScript));
+    const QRgb padding = MapPaddingColor(platform::FromColorRef(MapColorRef(MapColor::allocatedBlock))).rgb();
+    // The columns of the map's picture that show the padding colour.
+    const auto paddingColumns = [&] {
+        const QImage image = Map()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        std::set<int> columns;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == padding)
+                    columns.insert(x);
+        return columns;
+    };
+    EXPECT_TRUE(paddingColumns().empty()) << "zoom 1 draws as it always did";
+    const platform::Rect block = Map()->Locations(0).at(0);
+    WheelZoom(*Map(), QPoint(block.left, block.top + 5), 3);
+    ASSERT_EQ(Map()->Zoom(), 8);
+    const std::set<int> columns = paddingColumns();
+    const platform::Rect zoomed = Map()->Locations(0).at(0);
+    ASSERT_FALSE(columns.empty()) << "the padding shows";
+    // The last three of the block's four bytes, give or take a column.
+    EXPECT_GE(*columns.begin(), zoomed.left + zoomed.Width() / 4 - 1);
+    EXPECT_LE(*columns.begin(), zoomed.left + zoomed.Width() / 4 + 1);
+    EXPECT_LT(*columns.rbegin(), std::min(zoomed.right, Map()->width()));
+}
+
+// A full 256K heap with the overview, zoomed in 16 times, with a block marked: kept for a
+// person to look at.
+TEST_F(MapWindowTest, ScreenshotOfAFull256KHeapWithTheOverview)
+{
+    window->ScriptBuffer() = {QStringLiteral("create 262144")};
+    for (int i = 0; i < 16; ++i)
+        window->ScriptBuffer() << QStringLiteral("alloc1k 1");
+    window->ScriptBuffer() << QStringLiteral("free 100") << QStringLiteral("free 101") << QStringLiteral("coalesce");
+    ASSERT_TRUE(Choose(resources::kCmdPlayScript));
+    ASSERT_GT(window->AllocationCount(), 16000);
+    WheelZoom(*Map(), QPoint(Map()->width() / 3, 25), 4);
+    ASSERT_EQ(Map()->Zoom(), 16);
+    QCoreApplication::processEvents();
+    const QString artifacts = qEnvironmentVariable("HW_ARTIFACTS", QStringLiteral(HW_ARTIFACTS_DIR));
+    ASSERT_TRUE(QDir().mkpath(artifacts));
+    EXPECT_TRUE(window->grab().save(QDir(artifacts).filePath(QStringLiteral("map-256k-overview.png"))));
 }
 
 } // namespace
