@@ -323,12 +323,16 @@ TEST(MemoryMap, DenseMapMatchesLineByLineDrawing)
         const char *name;
         std::uint32_t scaleBytes;
         std::uint32_t wideEvery; // every n-th block is 300 bytes instead of 4
+        QSize mapSize = QSize(300, 60);
     };
+    // The last: the map of a window at 1000 x 700 over a full 16K heap, labels of one to three
+    // digits, each measured here and by digit count in the map.
     for (const Case &c : {Case{"a pixel per block or less", 16 * 1024, 0}, Case{"side by side with gaps", 6000, 0},
-                          Case{"mixed widths", 4096, 7}, Case{"one to one", 1024, 3}}) {
+                          Case{"mixed widths", 4096, 7}, Case{"one to one", 1024, 3},
+                          Case{"a full 16K heap", 16 * 1024, 97, QSize(688, 501)}}) {
         SCOPED_TRACE(c.name);
         StandInHost host;
-        host.map.resize(300, 60);
+        host.map.resize(c.mapSize);
         host.map.base = At(0);
         host.map.scaleBytes = c.scaleBytes;
         std::uintptr_t offset = 40;
