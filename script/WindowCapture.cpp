@@ -144,13 +144,14 @@ bool CaptureWindow(ScriptHost &host, const QString &path)
     int error = 0;
     BmpBytes bmp;
     QWidget *window = host.Window();
-    if (window && !FitsCapture(*window))
+    if (!window) {
+        bmp = EncodeBmp(QImage());
+    } else if (!FitsCapture(*window)) {
         error = EFBIG;
-    else if (window) {
+    } else {
         const TransientMarksHidden hidden(*window);
         bmp = EncodeBmp(GrabWindowImage(*window));
-    } else
-        bmp = EncodeBmp(QImage());
+    }
     if (error == 0)
         error = bmp.error;
     if (error == 0) {

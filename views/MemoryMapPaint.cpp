@@ -187,7 +187,7 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
         }
     }
     AddChangeMarks(batch, layout, changeMarks);
-    AddHoverMark(batch, layout);
+    AddHoverFrame(batch, layout);
     batch.Flush();
 
     painter.setPen(Qt::black); // the labels' text colour
@@ -206,7 +206,7 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
 
 // The hovered block drawn with a frame in the highlight colour: the block stands out whatever
 // its width.
-void MemoryMapView::AddHoverMark(SolidRectBatch &batch, const MapLayout &layout) const
+void MemoryMapView::AddHoverFrame(SolidRectBatch &batch, const MapLayout &layout) const
 {
     if (!marked_)
         return;
@@ -215,7 +215,7 @@ void MemoryMapView::AddHoverMark(SolidRectBatch &batch, const MapLayout &layout)
         if (blocks[i].block != marked_)
             continue;
         for (const MapPiece &piece : layout.PiecesOf(i))
-            ::AddHoverMark(batch, piece, color);
+            AddHoverMark(batch, piece, color);
         break;
     }
 }

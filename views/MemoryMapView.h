@@ -110,7 +110,7 @@ public:
 
 private:
     void UpdateScrollBar();
-    void AddHoverMark(SolidRectBatch &batch, const MapLayout &layout) const;
+    void AddHoverFrame(SolidRectBatch &batch, const MapLayout &layout) const;
     void Hover(const QPoint &point);
     QPoint ZoomAnchor() const;
     std::ptrdiff_t HitTest(const QPoint &point);
