@@ -19,11 +19,13 @@
 #include <QFile>
 #include <QWheelEvent>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolTip>
 
+#include <map>
 #include <set>
 
 #include <cmath>
@@ -439,6 +441,30 @@ TEST_F(MapWindowTest, AZoomedMapShowsPaddingLighterAndZoomOneDoesNot)
     EXPECT_GE(*columns.begin(), zoomed.left + zoomed.Width() / 4 - 1);
     EXPECT_LE(*columns.begin(), zoomed.left + zoomed.Width() / 4 + 1);
     EXPECT_LT(*columns.rbegin(), std::min(zoomed.right, Map()->width()));
+}
+
+// The legend names the padding shade and both marks, each swatch drawn in the colours the map
+// draws them in.
+TEST_F(MapWindowTest, TheLegendNamesPaddingAndBothMarks)
+{
+    auto *legend = window->findChild<MapLegend *>();
+    const QImage shown = legend->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QString, std::set<QRgb>> swatches; // the colours of each swatch, by its name
+    for (QWidget *child : legend->findChildren<QWidget *>()) {
+        if (child->accessibleName().isEmpty() || qobject_cast<QLabel *>(child))
+            continue;
+        const QRect r = child->geometry();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                swatches[child->accessibleName()].insert(shown.pixel(x, y));
+        const bool newEntry =
+            QStringList{QStringLiteral("Padding"), QStringLiteral("Changed"), QStringLiteral("Pointer")}.contains(child->accessibleName());
+        EXPECT_TRUE(!newEntry || !child->toolTip().isEmpty()) << "says what it stands for";
+    }
+    const QColor allocated = platform::FromColorRef(MapColorRef(MapColor::allocatedBlock));
+    EXPECT_TRUE(swatches[QStringLiteral("Padding")].contains(MapPaddingColor(allocated).rgb()));
+    EXPECT_TRUE(swatches[QStringLiteral("Changed")].contains(ChangeMarkColor().rgb()));
+    EXPECT_TRUE(swatches[QStringLiteral("Pointer")].contains(Map()->palette().color(QPalette::Active, QPalette::Highlight).rgb()));
 }
 
 // A full 256K heap with the overview, zoomed in 16 times, with a block marked: kept for a
