@@ -62,41 +62,43 @@ bool MapOverview::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-const std::vector<OverviewColumn> &MapOverview::Columns(int width)
+const QImage *MapOverview::StripImage(int width)
 {
-    if (columnsGeneration_ != map_.BlocksGeneration() || columnsWidth_ != width || columnsBytes_ != map_.scaleBytes ||
-        columnsBase_ != map_.base) {
-        columns_ = OverviewColumns(map_, width);
-        columnsGeneration_ = map_.BlocksGeneration();
-        columnsWidth_ = width;
-        columnsBytes_ = map_.scaleBytes;
-        columnsBase_ = map_.base;
+    const QPalette &colors = map_.palette();
+    if (stripGeneration_ != map_.BlocksGeneration() || strip_.width() != width || stripBytes_ != map_.scaleBytes ||
+        stripBase_ != map_.base || stripPalette_ != colors.cacheKey()) {
+        stripGeneration_ = map_.BlocksGeneration();
+        stripBytes_ = map_.scaleBytes;
+        stripBase_ = map_.base;
+        stripPalette_ = colors.cacheKey();
+        const std::vector<OverviewColumn> columns = OverviewColumns(map_, width);
+        strip_ = QImage();
+        if (!columns.empty()) {
+            const QRgb allocated = MapQColor(MapColor::allocatedBlock, colors).rgb();
+            const QRgb free = MapQColor(MapColor::freeBlock, colors).rgb();
+            const QRgb header = MapQColor(MapColor::heapArea, colors).rgb();
+            strip_ = QImage(width, kStripHeight, QImage::Format_RGB32);
+            for (int x = 0; x < width; ++x) {
+                const OverviewColumn &c = columns[static_cast<std::size_t>(x)];
+                const double total = c.allocated + c.free + c.header;
+                const int allocatedEnd = total > 0 ? static_cast<int>(std::lround(kStripHeight * c.allocated / total)) : 0;
+                const int freeEnd = total > 0 ? static_cast<int>(std::lround(kStripHeight * (c.allocated + c.free) / total)) : 0;
+                for (int y = 0; y < kStripHeight; ++y)
+                    strip_.setPixel(x, y, y < allocatedEnd ? allocated : y < freeEnd ? free : header);
+            }
+        }
     }
-    return columns_;
+    return strip_.isNull() ? nullptr : &strip_;
 }
 
 void MapOverview::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect strip = StripRect();
-    const std::vector<OverviewColumn> &columns = Columns(strip.width());
-    if (columns.empty())
+    const QImage *image = StripImage(strip.width());
+    if (!image)
         return;
-    const QPalette &colors = map_.palette();
-    const QRgb allocated = MapQColor(MapColor::allocatedBlock, colors).rgb();
-    const QRgb free = MapQColor(MapColor::freeBlock, colors).rgb();
-    const QRgb header = MapQColor(MapColor::heapArea, colors).rgb();
-    // Column by column into an image, drawn once.
-    QImage image(strip.size(), QImage::Format_RGB32);
-    for (int x = 0; x < image.width(); ++x) {
-        const OverviewColumn &c = columns[static_cast<std::size_t>(x)];
-        const double total = c.allocated + c.free + c.header;
-        const int allocatedEnd = total > 0 ? static_cast<int>(std::lround(kStripHeight * c.allocated / total)) : 0;
-        const int freeEnd = total > 0 ? static_cast<int>(std::lround(kStripHeight * (c.allocated + c.free) / total)) : 0;
-        for (int y = 0; y < image.height(); ++y)
-            image.setPixel(x, y, y < allocatedEnd ? allocated : y < freeEnd ? free : header);
-    }
-    painter.drawImage(strip.topLeft(), image);
+    painter.drawImage(strip.topLeft(), *image);
 
     const QColor frame = map_.palette().color(QPalette::Active, QPalette::Highlight);
     for (const QRect &rect : FrameRects()) {

@@ -37,14 +37,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    const std::vector<OverviewColumn> &Columns(int width);
+    // The columns drawn for a strip this wide; null without a heap. Drawn again only when the
+    // blocks, the region, the width or the colours changed.
+    const QImage *StripImage(int width);
     void ScrollMapTo(int x);
 
     MemoryMapView &map_;
-    // The columns as last worked out, and what they were worked out from.
-    std::vector<OverviewColumn> columns_;
-    std::uint64_t columnsGeneration_ = ~std::uint64_t{0};
-    int columnsWidth_ = -1;
-    std::uint32_t columnsBytes_ = 0;
-    const void *columnsBase_ = nullptr;
+    // The strip as last drawn, and what it was drawn from.
+    QImage strip_;
+    std::uint64_t stripGeneration_ = ~std::uint64_t{0};
+    std::uint32_t stripBytes_ = 0;
+    const void *stripBase_ = nullptr;
+    qint64 stripPalette_ = 0;
 };
