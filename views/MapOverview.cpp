@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,13 +80,19 @@ const QImage *MapOverview::StripImage(int width)
             const QRgb free = MapQColor(MapColor::freeBlock, colors).rgb();
             const QRgb header = MapQColor(MapColor::heapArea, colors).rgb();
             strip_ = QImage(width, kStripHeight, QImage::Format_RGB32);
-            for (int x = 0; x < width; ++x) {
-                const OverviewColumn &c = columns[static_cast<std::size_t>(x)];
+            // Where each column's allocated and free parts end, counted from the top.
+            std::vector<std::pair<int, int>> ends(columns.size());
+            for (std::size_t x = 0; x < columns.size(); ++x) {
+                const OverviewColumn &c = columns[x];
                 const double total = c.allocated + c.free + c.header;
-                const int allocatedEnd = total > 0 ? static_cast<int>(std::lround(kStripHeight * c.allocated / total)) : 0;
-                const int freeEnd = total > 0 ? static_cast<int>(std::lround(kStripHeight * (c.allocated + c.free) / total)) : 0;
-                for (int y = 0; y < kStripHeight; ++y)
-                    strip_.setPixel(x, y, y < allocatedEnd ? allocated : y < freeEnd ? free : header);
+                if (total > 0)
+                    ends[x] = {static_cast<int>(std::lround(kStripHeight * c.allocated / total)),
+                               static_cast<int>(std::lround(kStripHeight * (c.allocated + c.free) / total))};
+            }
+            for (int y = 0; y < kStripHeight; ++y) {
+                auto *line = reinterpret_cast<QRgb *>(strip_.scanLine(y));
+                for (std::size_t x = 0; x < ends.size(); ++x)
+                    line[x] = y < ends[x].first ? allocated : y < ends[x].second ? free : header;
             }
         }
     }
