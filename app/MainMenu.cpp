@@ -34,6 +34,7 @@ MainMenu::MainMenu(QMenuBar &bar)
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
     view = bar.addMenu(tr("&View"));
+    showOverview = AddCheckable(*view, tr("&Overview"));
     showLegend = AddCheckable(*view, tr("&Legend"));
     showStatusBar = AddCheckable(*view, tr("&Status Bar"));
 

@@ -29,6 +29,7 @@ public:
     QAction *redo = nullptr; // Ctrl+Shift+Z
 
     QMenu *view = nullptr;
+    QAction *showOverview = nullptr;  // ticked while the overview strip of the whole heap is shown
     QAction *showLegend = nullptr;    // ticked while the map's legend is shown
     QAction *showStatusBar = nullptr; // ticked while the status bar is shown
 

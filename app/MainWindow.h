@@ -27,6 +27,7 @@ class MemoryMapView;
 class HeapStatusBar;
 class MainMenu;
 class MapLegend;
+class MapOverview;
 class EventLog;
 class QCheckBox;
 class QComboBox;
@@ -233,6 +234,7 @@ private:
     std::unique_ptr<MainMenu> menu;
     QAction *deleteBlock = nullptr; // Delete: frees the selected block, as Free does
     MapLegend *legend = nullptr;
+    MapOverview *overview = nullptr;
     HeapStatusBar *statusBar = nullptr;
     QWidget *client = nullptr;
     bool playing = false;

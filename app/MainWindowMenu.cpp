@@ -3,11 +3,13 @@
 #include "app/MainWindow.h"
 
 #include "app/MainMenu.h"
+#include "events/TraceEvent.h"
 #include "log/EventLog.h"
 #include "script/ScriptEditor.h"
 #include "views/HeapStatusBar.h"
 #include "views/MapExport.h"
 #include "views/MapLegend.h"
+#include "views/MapOverview.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,10 +20,16 @@ void MainWindow::BuildMenu()
     menu = std::make_unique<MainMenu>(*menuBar);
     const MainMenu &m = *menu;
     connect(m.saveLog, &QAction::triggered, this, &MainWindow::OnSaveLog);
-    connect(m.exportMap, &QAction::triggered, this, [this] { ExportMap(*memoryMap, this); });
+    connect(m.exportMap, &QAction::triggered, this, [this] {
+        if (const std::optional<QString> path = ExportMap(*memoryMap, this)) {
+            AddEvent(new TraceComment(-1, MapExportedText(*path)));
+            ShowChangeText(MapExportedText(*path));
+        }
+    });
     connect(m.exit, &QAction::triggered, this, &MainWindow::OnExit);
     connect(m.undo, &QAction::triggered, this, &MainWindow::Undo);
     connect(m.redo, &QAction::triggered, this, &MainWindow::Redo);
+    connect(m.showOverview, &QAction::toggled, this, [this](bool shown) { ShowRow(overview, shown); });
     connect(m.showLegend, &QAction::toggled, this, [this](bool shown) { ShowRow(legend, shown); });
     connect(m.showStatusBar, &QAction::toggled, this, [this](bool shown) { ShowRow(statusBar, shown); });
     connect(m.saveScript, &QAction::triggered, this, &MainWindow::OnSaveScript);

@@ -8,6 +8,7 @@
 #include "views/AllocationList.h"
 #include "views/HeapStatusBar.h"
 #include "views/MapLegend.h"
+#include "views/MapOverview.h"
 #include "views/MemoryMapView.h"
 
 #include <QAction>
@@ -79,9 +80,11 @@ void MainWindow::BuildWindow()
     controlsLayout.WidenListPane(allocationList->WidthForColumns());
     memoryMap->SetHost(this);
     // Under the panes, in rows of their own: the client area keeps its size and layout.
+    overview = new MapOverview(*memoryMap, this);
     legend = new MapLegend(*memoryMap, this);
     statusBar = new HeapStatusBar(this);
-    for (QWidget *row : {static_cast<QWidget *>(legend), static_cast<QWidget *>(statusBar)}) {
+    statusBar->FollowZoom(*memoryMap);
+    for (QWidget *row : {static_cast<QWidget *>(overview), static_cast<QWidget *>(legend), static_cast<QWidget *>(statusBar)}) {
         row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         rows->addWidget(row);
     }
@@ -180,7 +183,8 @@ void MainWindow::UpdateMinimumSize()
 int MainWindow::ExtraHeight() const
 {
     int height = menuBar->sizeHint().height();
-    for (const QWidget *row : {static_cast<const QWidget *>(legend), static_cast<const QWidget *>(statusBar)}) {
+    for (const QWidget *row :
+         {static_cast<const QWidget *>(overview), static_cast<const QWidget *>(legend), static_cast<const QWidget *>(statusBar)}) {
         if (!row->isHidden())
             height += row->sizeHint().height();
     }

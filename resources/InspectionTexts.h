@@ -21,7 +21,20 @@ inline constexpr std::u16string_view kLegendAllocated = u"Allocated";
 inline constexpr std::u16string_view kLegendFree = u"Free";
 inline constexpr std::u16string_view kLegendSelected = u"Selected";
 inline constexpr std::u16string_view kLegendHeader = u"Header and gap";
+inline constexpr std::u16string_view kLegendPadding = u"Padding";
+inline constexpr std::u16string_view kLegendChanged = u"Changed";
+inline constexpr std::u16string_view kLegendPointer = u"Pointer";
 inline constexpr std::u16string_view kLegendName = u"Map colours";
+// The legend entries' tooltips: what the padding shade and the two marks stand for.
+inline constexpr std::u16string_view kLegendPaddingTip = u"The padding of an allocated block (its size less the bytes asked for), shown when the map is zoomed";
+inline constexpr std::u16string_view kLegendChangedTip = u"Blocks that the last operation, undo or redo made or changed";
+inline constexpr std::u16string_view kLegendPointerTip = u"The block under the pointer, in the map or in the allocation list";
+
+// The overview strip above the legend, and the zoom level in the status bar.
+inline constexpr std::u16string_view kOverviewName = u"Map overview";
+inline constexpr std::u16string_view kOverviewTip = u"The whole heap: allocated, free and header bytes from the top of each column. When the map is zoomed, the frames show what it shows; press or drag to scroll it";
+inline constexpr std::u16string_view kZoomLevel = u"Zoom %1\u00D7";
+inline constexpr std::u16string_view kZoomLevelTip = u"Zoom: how many times the map is magnified; Ctrl+wheel, Ctrl+= and Ctrl+- change it, Ctrl+0 shows the whole heap again";
 
 // The status bar's figures, short enough that all four and a change text fit the window's
 // opening width; each figure's tooltip names it in full and says how it is counted.
@@ -39,5 +52,10 @@ inline constexpr std::u16string_view kExportMenuItem = u"Export &Map...";
 inline constexpr std::u16string_view kExportTitle = u"Export Map";
 inline constexpr std::u16string_view kExportFilter = u"PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg|";
 inline constexpr std::u16string_view kExportUnknownType = u"%1\nThe map can be exported only as a .png or .svg file.";
+// The log line and status message of a written export; the SVG drawing's title (the heap's
+// size in bytes), or its title without a heap.
+inline constexpr std::u16string_view kExportWritten = u"Exported the map to %1";
+inline constexpr std::u16string_view kExportSvgTitle = u"Heapwright memory map of a heap of %1 bytes";
+inline constexpr std::u16string_view kExportSvgTitleNoHeap = u"Heapwright memory map, no heap";
 
 } // namespace resources::inspection

@@ -9,7 +9,10 @@
 #include "script/BmpFormat.h"
 #include "script/ScriptLanguage.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -36,10 +39,55 @@ bool FitsCapture(const QWidget &window)
     return pixels <= static_cast<double>(script::kMaxCapturePixels);
 }
 
+// While it lives, the window shows nothing that only follows the pointer: no tooltip, and no
+// hover mark in any view (the map's outline, the allocation list's tint, an item view's hover
+// row). Each view clears its hover mark on a Leave event, which every widget of the window
+// gets; a Leave the pointer did not cause changes nothing else. Once the capture is taken, the
+// widget under the pointer is told where the pointer rests, and shows its hover mark again.
+class TransientMarksHidden {
+public:
+    explicit TransientMarksHidden(QWidget &window) : window_(window)
+    {
+        HideToolTip();
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&window_, &leave);
+        for (QWidget *child : window_.findChildren<QWidget *>())
+            QCoreApplication::sendEvent(child, &leave);
+    }
+    ~TransientMarksHidden()
+    {
+        const QPoint pointer = QCursor::pos();
+        QWidget *under = QApplication::widgetAt(pointer);
+        if (!under || (under != &window_ && !window_.isAncestorOf(under)))
+            return;
+        const QPointF local = under->mapFromGlobal(QPointF(pointer));
+        QMouseEvent move(QEvent::MouseMove, local, QPointF(pointer), Qt::NoButton, QGuiApplication::mouseButtons(),
+                         QGuiApplication::keyboardModifiers());
+        QCoreApplication::sendEvent(under, &move);
+    }
+    TransientMarksHidden(const TransientMarksHidden &) = delete;
+    TransientMarksHidden &operator=(const TransientMarksHidden &) = delete;
+
+private:
+    // QToolTip::hideText only starts a timer before the tip goes; the capture is taken now.
+    static void HideToolTip()
+    {
+        QToolTip::hideText();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel"))
+                top->hide();
+    }
+
+    QWidget &window_;
+};
+
 } // namespace
 
 QImage GrabWindowImage(QWidget &window)
 {
+    // Layouts still to be redone (a status bar whose texts just changed) are applied first:
+    // the image shows the window as it settles, whatever else the event loop did meanwhile.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window.repaint();
     // Only a window that is on the screen can be read back from it.
     const QWindow *handle = window.windowHandle();
@@ -96,10 +144,14 @@ bool CaptureWindow(ScriptHost &host, const QString &path)
     int error = 0;
     BmpBytes bmp;
     QWidget *window = host.Window();
-    if (window && !FitsCapture(*window))
+    if (!window) {
+        bmp = EncodeBmp(QImage());
+    } else if (!FitsCapture(*window)) {
         error = EFBIG;
-    else
-        bmp = EncodeBmp(window ? GrabWindowImage(*window) : QImage());
+    } else {
+        const TransientMarksHidden hidden(*window);
+        bmp = EncodeBmp(GrabWindowImage(*window));
+    }
     if (error == 0)
         error = bmp.error;
     if (error == 0) {

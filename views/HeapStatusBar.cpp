@@ -3,6 +3,7 @@
 #include "resources/Text.h"
 #include "resources/InspectionTexts.h"
 #include "views/HeapFigures.h"
+#include "views/MemoryMapView.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -75,3 +76,17 @@ void HeapStatusBar::ShowChangeText(const QString &text)
 QString HeapStatusBar::FigureText(Figure figure) const { return figures_[figure]->isHidden() ? QString() : figures_[figure]->text(); }
 
 QString HeapStatusBar::ChangeText() const { return change_->text(); }
+
+void HeapStatusBar::FollowZoom(const MemoryMapView &map)
+{
+    if (!zoom_) {
+        zoom_ = new QLabel(this);
+        zoom_->setToolTip(platform::ToQString(kZoomLevelTip));
+        addPermanentWidget(zoom_);
+    }
+    const auto show = [this](int zoom) { zoom_->setText(platform::ToQString(kZoomLevel).arg(zoom)); };
+    show(map.Zoom());
+    connect(&map, &MemoryMapView::zoomChanged, zoom_, show);
+}
+
+QString HeapStatusBar::ZoomText() const { return zoom_ ? zoom_->text() : QString(); }

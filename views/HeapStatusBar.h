@@ -1,5 +1,5 @@
 // The status bar under the panes: on the left a message field for what the last operation
-// changed, on the right the fragmentation figures of the last walk.
+// changed, on the right the fragmentation figures of the last walk and the map's zoom level.
 #pragma once
 
 #include <QStatusBar>
@@ -7,6 +7,7 @@
 #include <array>
 
 class QLabel;
+class MemoryMapView;
 struct HeapFigures;
 
 class HeapStatusBar : public QStatusBar {
@@ -25,7 +26,12 @@ public:
     QString FigureText(Figure figure) const;
     QString ChangeText() const;
 
+    // Shows the map's zoom level from now on, as it changes.
+    void FollowZoom(const MemoryMapView &map);
+    QString ZoomText() const;
+
 private:
     QLabel *change_ = nullptr;
     std::array<QLabel *, kFigureCount> figures_{};
+    QLabel *zoom_ = nullptr;
 };

@@ -11,9 +11,9 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
-#include <optional>
 
 MapExportFormat MapExportFormatOf(const QString &path)
 {
@@ -37,7 +37,33 @@ void Paint(MemoryMapView &map, QPainter &painter, bool vector)
     map.PaintMap(painter, vector);
 }
 
+// The drawing's title: the program and the heap the map shows, by its size; the same script
+// gives the same drawing, wherever its heap happened to lie.
+QString SvgTitle(const MemoryMapView &map)
+{
+    using namespace resources::inspection;
+    return map.base ? platform::ToQString(kExportSvgTitle).arg(map.scaleBytes) : platform::ToQString(kExportSvgTitleNoHeap);
+}
+
+// The generator states the size in millimetres at its resolution; renderers turn millimetres
+// into pixels at resolutions of their own (72, 90, 96 dpi), so the drawing would come out
+// larger or smaller than the map. The size is given in pixels instead.
+QByteArray WithSizeInPixels(QByteArray svg, QSize size)
+{
+    static const QRegularExpression millimetres(QStringLiteral("<svg([^>]*?)\\swidth=\"[^\"]*mm\"\\s+height=\"[^\"]*mm\""));
+    const QString text = QString::fromUtf8(svg);
+    const QRegularExpressionMatch match = millimetres.match(text);
+    if (!match.hasMatch())
+        return svg;
+    QString fixed = text;
+    fixed.replace(match.capturedStart(), match.capturedLength(),
+                  QStringLiteral("<svg%1 width=\"%2\" height=\"%3\"").arg(match.captured(1)).arg(size.width()).arg(size.height()));
+    return fixed.toUtf8();
+}
+
 } // namespace
+
+QString MapExportedText(const QString &path) { return platform::ToQString(resources::inspection::kExportWritten).arg(path); }
 
 QImage MapImage(MemoryMapView &map)
 {
@@ -65,34 +91,39 @@ QByteArray MapSvg(MemoryMapView &map)
     generator.setOutputDevice(&buffer);
     generator.setSize(DrawnSize(map));
     generator.setViewBox(QRect(QPoint(0, 0), DrawnSize(map)));
+    generator.setTitle(SvgTitle(map));
     {
         QPainter painter(&generator);
         Paint(map, painter, true);
     }
-    return bytes;
+    return WithSizeInPixels(bytes, DrawnSize(map));
 }
 
-void ExportMap(MemoryMapView &map, QWidget *dialogParent)
+std::optional<QString> ExportMap(MemoryMapView &map, QWidget *dialogParent)
 {
     using namespace resources::inspection;
     const std::optional<QString> path =
         platform::ChooseFile(dialogParent, {true, platform::ToQString(kExportTitle), platform::ToQString(kExportFilter),
                                             QStringLiteral("png")});
     if (!path)
-        return;
+        return std::nullopt;
     const MapExportFormat format = MapExportFormatOf(*path);
     if (format == MapExportFormat::unknown) {
         platform::ShowErrorMessage(dialogParent, platform::ToQString(kExportUnknownType).arg(*path));
-        return;
+        return std::nullopt;
     }
-    WriteExportFile(*path, format == MapExportFormat::png ? MapPng(map) : MapSvg(map), dialogParent);
+    if (!WriteExportFile(*path, format == MapExportFormat::png ? MapPng(map) : MapSvg(map), dialogParent))
+        return std::nullopt;
+    return path;
 }
 
-void WriteExportFile(const QString &path, const QByteArray &bytes, QWidget *dialogParent)
+bool WriteExportFile(const QString &path, const QByteArray &bytes, QWidget *dialogParent)
 {
     if (const int error = platform::WriteFileBytes(path, bytes); error != 0) {
         platform::ShowErrorMessage(
             dialogParent, platform::FormatResource(resources::StringId::FileOpenFailedBox, path,
                                                    platform::SystemErrorText(static_cast<std::uint32_t>(error))));
+        return false;
     }
+    return true;
 }

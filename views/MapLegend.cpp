@@ -2,6 +2,7 @@
 
 #include "resources/Text.h"
 #include "resources/InspectionTexts.h"
+#include "views/ChangeMarks.h"
 #include "views/MemoryMapView.h"
 
 #include <QHBoxLayout>
@@ -14,11 +15,16 @@ namespace {
 
 using namespace resources::inspection;
 
-// A square in one or two of the map's colours, outlined in black as the map outlines blocks.
+// What a swatch shows over its colours: nothing, or one of the map's marks.
+enum class SwatchMark { none, padding, changed, pointer };
+
+// A square in one or two of the map's colours, outlined in black as the map outlines blocks,
+// with a mark drawn as the map draws it: the lighter padding shade on its right half, the
+// change ring inside the outline, or the hover frame on it.
 class Swatch : public QWidget {
 public:
-    Swatch(const MemoryMapView &map, std::vector<MapColor> colors, QWidget *parent)
-        : QWidget(parent), map_(map), colors_(std::move(colors))
+    Swatch(const MemoryMapView &map, std::vector<MapColor> colors, SwatchMark mark, QWidget *parent)
+        : QWidget(parent), map_(map), colors_(std::move(colors)), mark_(mark)
     {
         const int side = fontMetrics().height() - 2;
         setFixedSize(side * static_cast<int>(colors_.size()), side);
@@ -31,13 +37,25 @@ protected:
         const int part = width() / static_cast<int>(colors_.size());
         for (std::size_t i = 0; i < colors_.size(); ++i)
             painter.fillRect(QRect(static_cast<int>(i) * part, 0, part, height()), MapQColor(colors_[i], map_.palette()));
+        if (mark_ == SwatchMark::padding)
+            painter.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()),
+                             MapPaddingColor(MapQColor(colors_.back(), map_.palette())));
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const auto ring = [&](const QRect &outer, const QColor &color) {
+            painter.fillRect(outer, color);
+            painter.fillRect(outer.adjusted(2, 2, -2, -2), MapQColor(colors_.back(), map_.palette()));
+        };
+        if (mark_ == SwatchMark::changed)
+            ring(rect().adjusted(2, 2, -2, -2), ChangeMarkColor());
+        else if (mark_ == SwatchMark::pointer)
+            ring(rect(), map_.palette().color(QPalette::Active, QPalette::Highlight));
     }
 
 private:
     const MemoryMapView &map_;
     std::vector<MapColor> colors_;
+    SwatchMark mark_;
 };
 
 } // namespace
@@ -51,17 +69,26 @@ MapLegend::MapLegend(const MemoryMapView &map, QWidget *parent) : QWidget(parent
     struct Entry {
         std::u16string_view text;
         std::vector<MapColor> colors;
+        SwatchMark mark = SwatchMark::none;
+        std::u16string_view tip = {};
     };
     const Entry entries[] = {
         {kLegendAllocated, {MapColor::allocatedBlock}},
         {kLegendFree, {MapColor::freeBlock}},
         {kLegendSelected, {MapColor::allocatedSelected, MapColor::freeSelected}},
         {kLegendHeader, {MapColor::heapArea}},
+        {kLegendPadding, {MapColor::allocatedBlock}, SwatchMark::padding, kLegendPaddingTip},
+        {kLegendChanged, {MapColor::allocatedBlock}, SwatchMark::changed, kLegendChangedTip},
+        {kLegendPointer, {MapColor::allocatedBlock}, SwatchMark::pointer, kLegendPointerTip},
     };
     for (const Entry &entry : entries) {
-        auto *swatch = new Swatch(map, entry.colors, this);
+        auto *swatch = new Swatch(map, entry.colors, entry.mark, this);
         auto *label = new QLabel(platform::ToQString(entry.text), this);
         swatch->setAccessibleName(label->text());
+        if (!entry.tip.empty()) {
+            swatch->setToolTip(platform::ToQString(entry.tip));
+            label->setToolTip(swatch->toolTip());
+        }
         layout->addWidget(swatch);
         layout->addWidget(label);
         layout->addSpacing(8);

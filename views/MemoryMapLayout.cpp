@@ -272,3 +272,23 @@ MapSpot SpotAt(const MemoryMapState &state, std::int32_t x, std::int32_t y)
         return byte >= 0 ? MapSpot{MapSpotKind::regionHeader, 0} : MapSpot{};
     return {MapSpotKind::blockHeader, index};
 }
+
+platform::Rect PaddingOf(const MemoryMapState &state, std::size_t block, const MapPiece &piece)
+{
+    const MapLayout &layout = state.lastLayout;
+    if (block >= state.blocks.size() || layout.scale <= 0 || layout.rowHeight <= 0 || layout.layoutWidth <= 0)
+        return {};
+    const MapBlock &b = state.blocks[block];
+    if (b.allocated == 0 || b.allocated >= b.size)
+        return {};
+    // Counted along the rows from the region start, as the layout places the block.
+    const std::int64_t start = TruncatePixels(static_cast<double>(AddressDifference(b.block, state.base)) * layout.scale);
+    const std::int64_t paddingStart = start + TruncatePixels(static_cast<double>(b.allocated) * layout.scale);
+    const std::int64_t end = start + TruncatePixels(static_cast<double>(b.size) * layout.scale);
+    const std::int64_t rowStart = std::int64_t{piece.rect.top / layout.rowHeight} * layout.layoutWidth + layout.scrollX;
+    const std::int64_t left = std::max<std::int64_t>(paddingStart - rowStart, piece.rect.left);
+    const std::int64_t right = std::min<std::int64_t>(end - rowStart, piece.rect.right);
+    if (right <= left)
+        return {};
+    return Rect{Saturate32(left), piece.rect.top, Saturate32(right), piece.rect.bottom};
+}

@@ -105,6 +105,11 @@ struct MapViewport {
 const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std::int32_t height,
                                  const void *selected, const MapViewport &view = {});
 
+// The part of a piece of the last layout that shows the block's padding (its size less the
+// bytes asked for), as wide as the piece and counted as the layout counts pixels; empty for a
+// free block, a block without padding or a piece that holds none of it.
+platform::Rect PaddingOf(const MemoryMapState &state, std::size_t block, const MapPiece &piece);
+
 // The index of the first block whose last-layout pieces contain the point, or -1.
 std::ptrdiff_t BlockFromPoint(const MemoryMapState &state, std::int32_t x, std::int32_t y);
 

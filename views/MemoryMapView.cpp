@@ -1,12 +1,11 @@
 #include "views/MemoryMapView.h"
 
 #include "heap/MyHeap.h"
-#include "views/Gdi.h"
 #include "resources/Text.h"
 #include "views/ChangeMarks.h"
+#include "views/Gdi.h"
 #include "views/MapToolTips.h"
 #include "views/MemoryMapAccessible.h"
-#include "views/SolidRectBatch.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -25,7 +24,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -36,100 +34,7 @@ MapPopupHandler &PopupHandler()
     return handler;
 }
 
-// The map's colours for one paint, looked up by MapColor.
-class MapPalette {
-public:
-    explicit MapPalette(const QPalette &palette)
-    {
-        for (int c = 0; c < kCount; ++c)
-            colors_[c] = MapQColor(static_cast<MapColor>(c), palette);
-    }
-    const QColor &operator[](MapColor color) const { return colors_[static_cast<int>(color)]; }
-
-private:
-    static constexpr int kCount = static_cast<int>(MapColor::allocatedSelected) + 1;
-    QColor colors_[kCount];
-};
-
-// A pen that draws each line as a one-pixel rectangle (black for the map's outlines) into the batch: each line
-// covers its start pixel and not its end pixel, as platform::LineCursor draws it; outlines
-// are made of horizontal and vertical lines only. The edges are worked out in 64 bits: a
-// piece that reaches the map from far off ends at the limit of 32-bit coordinates, one
-// pixel short of overflowing.
-class OutlinePen {
-public:
-    explicit OutlinePen(SolidRectBatch &batch, QRgb color = 0xFF000000u) : batch_(batch), color_(color) {}
-    void MoveTo(int x, int y) { at_ = QPoint(x, y); }
-    // The pixels top..bottom-1 of column x.
-    void Column(std::int64_t x, std::int64_t top, std::int64_t bottom) { Fill(x, top, x + 1, bottom); }
-    void LineTo(int x, int y)
-    {
-        const std::int64_t ax = at_.x();
-        const std::int64_t ay = at_.y();
-        if (x != ax)
-            x > ax ? Fill(ax, y, x, std::int64_t{y} + 1) : Fill(std::int64_t{x} + 1, y, ax + 1, std::int64_t{y} + 1);
-        else if (y != ay)
-            y > ay ? Column(x, ay, y) : Column(x, std::int64_t{y} + 1, ay + 1);
-        at_ = QPoint(x, y);
-    }
-
-private:
-    void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
-    {
-        const auto clamp = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
-        batch_.Fill(platform::Rect{clamp(left), clamp(top), clamp(right), clamp(bottom)}, color_);
-    }
-
-    SolidRectBatch &batch_;
-    QRgb color_;
-    QPoint at_;
-};
-
-// The outline of a piece: a block that spans rows reads as one shape cut at the row breaks.
-void AddOutline(OutlinePen &line, const MapPiece &piece)
-{
-    const auto [L, T, R, B] = piece.rect;
-    switch (piece.kind) {
-    case MapPieceKind::whole:
-        if (L == R) {
-            // A block of no width, as most are on a full map: its sides are one column.
-            line.Column(L, T, std::int64_t{B} + 1);
-            break;
-        }
-        line.MoveTo(L, T);
-        line.LineTo(R, T);
-        line.LineTo(R, B);
-        line.LineTo(L, B);
-        line.LineTo(L, T);
-        break;
-    case MapPieceKind::first:
-        line.MoveTo(R, T);
-        line.LineTo(L, T);
-        line.LineTo(L, B);
-        line.LineTo(R, B);
-        break;
-    case MapPieceKind::middle:
-        line.MoveTo(L, T);
-        line.LineTo(R, T);
-        line.MoveTo(L, B);
-        line.LineTo(R, B);
-        break;
-    case MapPieceKind::last:
-        line.MoveTo(L, T);
-        line.LineTo(R, T);
-        line.LineTo(R, B);
-        line.LineTo(L, B);
-        break;
-    }
-}
-
 } // namespace
-
-QColor MapQColor(MapColor color, const QPalette &palette)
-{
-    return color == MapColor::buttonFace ? platform::GetSysColor(platform::kColorBtnFace, palette)
-                                         : platform::FromColorRef(MapColorRef(color));
-}
 
 MemoryMapView::MemoryMapView(QWidget *parent) : QWidget(parent), blocksMoved_(this)
 {
@@ -152,6 +57,7 @@ MemoryMapView::~MemoryMapView() = default;
 void MemoryMapView::AddBlock(const BlockInfo &info)
 {
     MemoryMapState::AddBlock(info);
+    ++blocksGeneration_;
     if (blocksMoved_.From(static_cast<int>(std::min<std::size_t>(blocks.size() - 1, INT_MAX))))
         update();
 }
@@ -159,6 +65,7 @@ void MemoryMapView::AddBlock(const BlockInfo &info)
 void MemoryMapView::ResetBlocks()
 {
     MemoryMapState::ResetBlocks();
+    ++blocksGeneration_;
     if (blocksMoved_.From(0))
         update();
 }
@@ -188,93 +95,6 @@ void MemoryMapView::paintEvent(QPaintEvent *)
     PaintMap(painter, false);
 }
 
-void MemoryMapView::PaintMap(QPainter &painter, bool vector)
-{
-    painter.setRenderHint(QPainter::Antialiasing, false);
-
-    // Characters of rowHeight - 3 pixels, so a label fits inside a row with its outline.
-    QFont mapFont = parentWidget() ? parentWidget()->font() : font();
-    mapFont.setPixelSize(std::max(1, rowHeight - 3));
-    painter.setFont(mapFont);
-
-    const int areaHeight = RowsHeight();
-    const MapLayout &layout = LayoutMemoryMap(*this, width(), areaHeight, Selected(), {zoom_, ScrollX()});
-
-    const MapPalette colors(palette());
-    platform::FillSolidRect(painter, layout.heapArea.rect, colors[layout.heapArea.color]);
-    platform::FillSolidRect(painter, layout.belowArea.rect, colors[layout.belowArea.color]);
-
-    const QFontMetrics metrics = painter.fontMetrics();
-    // No label is narrower than the narrowest digit: a piece no wider than that can hold none,
-    // and its label is never made or measured. On a full map that is nearly every piece.
-    // Without blocks (the window before a heap is made) there is nothing to measure for.
-    int narrowestLabel = INT_MAX;
-    if (!layout.blocks.empty())
-        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
-            narrowestLabel = std::min(narrowestLabel, platform::TextExtent(metrics, QString(QChar(digit))));
-
-    painter.setPen(Qt::black); // the labels' text colour
-    // On screen a label clears the box behind it; a vector copy keeps the text alone, so that
-    // every shape in it is a piece, an outline line or a label.
-    painter.setBackgroundMode(vector ? Qt::TransparentMode : Qt::OpaqueMode);
-    SolidRectBatch batch(painter, QSize(width(), areaHeight),
-                         vector ? SolidRectBatch::Output::vector : SolidRectBatch::Output::pixels);
-    OutlinePen pen(batch);
-    for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
-        const QColor &color = colors[layout.blocks[i].color];
-        QString label;
-        std::optional<int> labelWidth; // made and measured once, and only for a piece that could hold it
-        for (const MapPiece &piece : layout.PiecesOf(i)) {
-            // A piece wholly outside the client area, outline included (it lies on right and
-            // bottom), would draw nothing.
-            const platform::Rect &r = piece.rect;
-            if (r.left >= width() || r.right < 0 || r.top >= areaHeight || r.bottom < 0)
-                continue;
-            const int pieceWidth = r.Width();
-            // A piece one pixel wide with a left side is all outline: its fill would only
-            // stand between outlines that merge. A vector copy keeps a shape for every piece.
-            const bool allOutline = pieceWidth == 1 && (piece.kind == MapPieceKind::whole || piece.kind == MapPieceKind::first);
-            if (vector || !allOutline)
-                batch.Fill(piece.rect, color.rgb());
-            AddOutline(pen, piece);
-            if (pieceWidth <= narrowestLabel)
-                continue;
-            if (!labelWidth) {
-                label = platform::ToQString(MapBlockLabel(i));
-                labelWidth = platform::TextExtent(metrics, label);
-            }
-            if (pieceWidth > *labelWidth) {
-                // The label's box may reach over outlines drawn before it: those go first.
-                batch.Flush();
-                painter.setBackground(color);
-                platform::DrawTextCentered(painter, piece.rect, label);
-            }
-        }
-    }
-    batch.Flush();
-    DrawChangeMarks(painter, layout, changeMarks);
-    PaintHoverMark(painter, layout, vector);
-}
-
-// The hovered block's outline drawn again in the highlight colour: the block stands out
-// whatever its width, and no pixel of its fill or label changes.
-void MemoryMapView::PaintHoverMark(QPainter &painter, const MapLayout &layout, bool vector) const
-{
-    if (!marked_)
-        return;
-    SolidRectBatch batch(painter, QSize(width(), RowsHeight()),
-                         vector ? SolidRectBatch::Output::vector : SolidRectBatch::Output::pixels);
-    OutlinePen pen(batch, palette().color(QPalette::Active, QPalette::Highlight).rgb());
-    for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
-        if (blocks[i].block != marked_)
-            continue;
-        for (const MapPiece &piece : layout.PiecesOf(i))
-            AddOutline(pen, piece);
-        break;
-    }
-    batch.Flush();
-}
-
 int MemoryMapView::RowsHeight() const
 {
     return zoom_ > 1 && scrollBar_ ? std::max(0, height() - scrollBar_->sizeHint().height()) : height();
@@ -299,15 +119,20 @@ void MemoryMapView::ZoomAt(int zoom, const QPoint &anchor)
     zoom = std::clamp(zoom, 1, kMaxZoom);
     if (zoom == zoom_)
         return;
-    // The byte under the anchor by the last layout, and where the new layout will put it.
-    const MapLayout &last = lastLayout;
+    // The byte under the anchor by the layout of the zoom being left (worked out here, as the
+    // next paint would: zoom steps may come faster than paints), and where the new layout will
+    // put it.
     double byte = -1;
-    if (last.scale > 0 && last.rowHeight > 0 && last.rows > 0) {
-        const std::int64_t row = std::clamp<std::int64_t>(anchor.y() / last.rowHeight, 0, last.rows - 1);
-        byte = static_cast<double>(row * last.layoutWidth + anchor.x() + last.scrollX) / last.scale;
+    const std::int64_t oldRows = rowHeight > 0 ? RowsHeight() / rowHeight : 0;
+    const std::int64_t oldWidth = std::int64_t{width()} * zoom_;
+    if (!blocks.empty() && scaleBytes > 0 && oldRows > 0 && oldWidth > 0) {
+        const double oldScale = static_cast<double>(oldWidth * oldRows) / scaleBytes;
+        const std::int64_t row = std::clamp<std::int64_t>(anchor.y() / rowHeight, 0, oldRows - 1);
+        byte = static_cast<double>(row * oldWidth + anchor.x() + ScrollX()) / oldScale;
     }
     zoom_ = zoom;
     UpdateScrollBar();
+    emit zoomChanged(zoom_);
     if (byte >= 0 && scaleBytes > 0 && rowHeight > 0) {
         const std::int64_t newWidth = std::int64_t{width()} * zoom_;
         const std::int64_t rows = RowsHeight() / rowHeight;

@@ -19,10 +19,13 @@ class QPainter;
 class QPalette;
 class QScrollBar;
 class QMenu;
+class SolidRectBatch;
 class QPoint;
 
 // The colour the map paints for this MapColor with this palette (button face comes from it).
 QColor MapQColor(MapColor color, const QPalette &palette);
+// The lighter shade of a block's colour in which a zoomed map draws the block's padding.
+QColor MapPaddingColor(const QColor &blockColor);
 
 // Shows the popup at the global point and returns the action chosen, or null when the menu
 // was dismissed. Tests install one to choose a command without a modal menu.
@@ -43,6 +46,8 @@ public:
     // pass of the event loop asks once for the repaint and tells assistive technology once.
     void AddBlock(const BlockInfo &info);
     void ResetBlocks();
+    // Grows with every change of the blocks, for views that keep what they worked out of them.
+    std::uint64_t BlocksGeneration() const { return blocksGeneration_; }
 
     // Whether the host holds the block at this index as the selected one.
     bool IsBlockSelected(std::size_t index) const;
@@ -87,6 +92,8 @@ public:
 signals:
     // The pointer came onto a block (its data address) or left every block (null).
     void blockHovered(const void *block);
+    // The zoom changed (ZoomAt and the steps and reset that go through it).
+    void zoomChanged(int zoom);
 
 protected:
     bool event(QEvent *event) override;
@@ -103,7 +110,7 @@ public:
 
 private:
     void UpdateScrollBar();
-    void PaintHoverMark(QPainter &painter, const MapLayout &layout, bool vector) const;
+    void AddHoverFrame(SolidRectBatch &batch, const MapLayout &layout) const;
     void Hover(const QPoint &point);
     QPoint ZoomAnchor() const;
     std::ptrdiff_t HitTest(const QPoint &point);
@@ -115,6 +122,7 @@ private:
     int zoom_ = 1;
     QScrollBar *scrollBar_ = nullptr;
     const void *marked_ = nullptr;
+    std::uint64_t blocksGeneration_ = 0;
     platform::ItemsMovedNotice blocksMoved_;
     std::vector<std::size_t> changeMarks; // the blocks the last operation changed
 };

@@ -117,7 +117,7 @@ void BM_MapLayoutAndPaint(benchmark::State &state)
     PaintMap(state, full.Map(), full.Map().blocks.size());
 }
 BENCHMARK(BM_MapLayoutAndPaint)
-    ->ArgsProduct({{64, 256}, {0, 1}})
+    ->ArgsProduct({{16, 64, 256}, {0, 1}})
     ->ArgNames({"KiB", "at1000x700"})
     ->Unit(benchmark::kMillisecond);
 

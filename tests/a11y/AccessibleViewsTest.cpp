@@ -123,7 +123,7 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     QStringList commands;
     for (QAction *popup : window->MenuBar()->actions())
         commands += ChildNames(Accessible(popup->menu()));
-    EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Exit", "Undo", "Redo", "Legend", "Status Bar",
+    EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Exit", "Undo", "Redo", "Overview", "Legend", "Status Bar",
                                      "Save script", "Load script", "Play script", "Stop script", "Clear script",
                                      "New script...", "Edit script...", "Step next line", "About..."}));
 }

@@ -124,10 +124,11 @@ TEST_F(FirstContact, DeleteFreesTheSelectedBlockAsFreeDoes)
     EXPECT_EQ(LogTexts().size(), entries);
 }
 
-TEST_F(FirstContact, LegendAndStatusBarHideFromTheViewMenuAndThePanesTakeTheirHeight)
+TEST_F(FirstContact, OverviewLegendAndStatusBarHideFromTheViewMenuAndThePanesTakeTheirHeight)
 {
     const QSize size = window->size();
     const MainMenu &menu = window->Menu();
+    ClickMenuItem(menu.view, menu.showOverview);
     ClickMenuItem(menu.view, menu.showLegend);
     ClickMenuItem(menu.view, menu.showStatusBar);
     QApplication::processEvents();

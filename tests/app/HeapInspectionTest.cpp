@@ -136,7 +136,7 @@ TEST_F(InspectionTest, LegendSwatchesShowTheColoursTheMapPaints)
         if (!child->accessibleName().isEmpty() && !qobject_cast<QLabel *>(child))
             swatches[child->accessibleName()] = shown.pixelColor(child->geometry().topLeft() + QPoint(2, child->height() / 2));
     }
-    ASSERT_EQ(swatches.size(), 4u);
+    ASSERT_EQ(swatches.size(), 7u); // with padding and the two marks
 
     const auto mapColourAt = [this](QPoint point) { return Map()->grab().toImage().pixelColor(point); };
     List()->SetCurSel(-1);

@@ -140,7 +140,7 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
                                            {"&Edit script...", false}, {"Step &next line", false}}));
     EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", false}, {"Export &Map...", false}, {"E&xit", true}}));
     EXPECT_EQ(OpenPopup("&Edit"), (States{{"&Undo", false}, {"&Redo", false}}));
-    EXPECT_EQ(OpenPopup("&View"), (States{{"&Legend", true}, {"&Status Bar", true}}));
+    EXPECT_EQ(OpenPopup("&View"), (States{{"&Overview", true}, {"&Legend", true}, {"&Status Bar", true}}));
     EXPECT_EQ(OpenPopup("&Help"), (States{{"&About...", true}}));
 
     window->ScriptBuffer() << "coalesce";

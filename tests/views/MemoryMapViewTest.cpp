@@ -6,6 +6,7 @@
 #include "app/MainMenu.h"
 #include "tests/support/PopupSeam.h"
 #include "tests/views/MapTestHost.h"
+#include "views/MapLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,7 @@ bool InteriorIsPlain(const QImage &image, const platform::Rect &piece, const QCo
 TEST(MemoryMap, LabelOnlyWherePieceIsStrictlyWider)
 {
     StandInHost host;
-    QFont mapFont = host.font();
-    mapFont.setPixelSize(7);
-    const QFontMetrics metrics(mapFont);
+    const QFontMetrics metrics(MapLabelStyleFor(host.font(), host.map.rowHeight).font);
     auto width = [&](const char *label) { return static_cast<std::uint32_t>(metrics.horizontalAdvance(label)); };
     ASSERT_GT(width("0"), 1u);
 
@@ -267,16 +266,22 @@ TEST(MemoryMap, ResizeReflowsOverTheNewWidth)
 }
 
 // The map drawn piece by piece in the order of its description, line by line with
-// LineCursor: the oracle for the map's own batched drawing.
+// LineCursor, every label measured on its own and written over its piece once all pieces are
+// down: the oracle for the map's own batched drawing.
 QImage ReferencePaint(StandInHost &host)
 {
     MemoryMapView &map = host.map;
     QImage image(map.size(), QImage::Format_RGB32);
     image.fill(kErased);
     QPainter painter(&image);
-    QFont font = host.font();
-    font.setPixelSize(7);
-    painter.setFont(font);
+    const MapLabelStyle style = MapLabelStyleFor(host.font(), map.rowHeight);
+    painter.setFont(style.font);
+    struct Label {
+        platform::Rect piece;
+        QString text;
+        QColor fill;
+    };
+    std::vector<Label> labels;
     const MapLayout layout = LayoutMemoryMap(map, map.width(), map.height(), host.selected);
     auto color = [](MapColor c) { return c == MapColor::buttonFace ? kButtonFace : platform::FromColorRef(MapColorRef(c)); };
     platform::FillSolidRect(painter, layout.heapArea.rect, color(layout.heapArea.color));
@@ -295,14 +300,18 @@ QImage ReferencePaint(StandInHost &host)
             case MapPieceKind::middle: line.MoveTo(L, T); line.LineTo(R, T); line.MoveTo(L, B); line.LineTo(R, B); break;
             case MapPieceKind::last: line.MoveTo(L, T); line.LineTo(R, T); line.LineTo(R, B); line.LineTo(L, B); break;
             }
-            if (piece.rect.Width() > platform::TextExtent(painter.fontMetrics(), label)) {
-                // Opaque only here: QPainter drops one-pixel lines in opaque mode.
-                painter.setBackgroundMode(Qt::OpaqueMode);
-                painter.setBackground(fill);
-                platform::DrawTextCentered(painter, piece.rect, label);
-                painter.setBackgroundMode(Qt::TransparentMode);
-            }
+            if (piece.rect.Width() > platform::TextExtent(painter.fontMetrics(), label))
+                labels.push_back({piece.rect, label, fill});
         }
+    }
+    // Opaque only here: QPainter drops one-pixel lines in opaque mode. A label's box stays
+    // inside its piece's outline.
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    for (const Label &label : labels) {
+        const platform::Rect &r = label.piece;
+        painter.setClipRect(QRect(r.left + 1, r.top + 1, r.Width() - 1, r.Height() - 1));
+        painter.setBackground(label.fill);
+        DrawMapLabel(painter, style, r, label.text, platform::TextExtent(painter.fontMetrics(), label.text));
     }
     return image;
 }
@@ -313,12 +322,16 @@ TEST(MemoryMap, DenseMapMatchesLineByLineDrawing)
         const char *name;
         std::uint32_t scaleBytes;
         std::uint32_t wideEvery; // every n-th block is 300 bytes instead of 4
+        QSize mapSize = QSize(300, 60);
     };
+    // The last: the map of a window at 1000 x 700 over a full 16K heap, labels of one to three
+    // digits, each measured here and by digit count in the map.
     for (const Case &c : {Case{"a pixel per block or less", 16 * 1024, 0}, Case{"side by side with gaps", 6000, 0},
-                          Case{"mixed widths", 4096, 7}, Case{"one to one", 1024, 3}}) {
+                          Case{"mixed widths", 4096, 7}, Case{"one to one", 1024, 3},
+                          Case{"a full 16K heap", 16 * 1024, 97, QSize(688, 501)}}) {
         SCOPED_TRACE(c.name);
         StandInHost host;
-        host.map.resize(300, 60);
+        host.map.resize(c.mapSize);
         host.map.base = At(0);
         host.map.scaleBytes = c.scaleBytes;
         std::uintptr_t offset = 40;

@@ -1,18 +1,26 @@
 // A played "size" then "capture" under a real window manager: the frame takes the size, and
 // the file holds the frame as the screen shows it. The capture stays in the artefacts folder.
+// A capture holds nothing that only the pointer put there, wherever it rests.
 #include "ManagedWindow.h"
 #include "app/MainWindow.h"
 #include "app/MainMenu.h"
+#include "tests/support/EventClock.h"
+#include "views/MemoryMapView.h"
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+
+#include <functional>
 
 namespace {
 
@@ -98,4 +106,84 @@ TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
     const QImage screen(screenPath);
     ASSERT_EQ(screen.size(), QSize(800, 600));
     EXPECT_GT(SameShare(captured, screen), 0.99);
+}
+
+namespace {
+
+// Calls `atPause` at each pause of a play instead of waiting.
+class PauseHookWindow : public MainWindow {
+public:
+    void Sleep(int) override
+    {
+        if (atPause)
+            atPause();
+    }
+    std::function<void()> atPause;
+};
+
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+MemoryMapView *MapOf(MainWindow &window) { return window.findChild<MemoryMapView *>(); }
+
+// The script played in a fresh window at the screen's corner; with `pointerOnMap`, the pointer
+// is moved through the X server onto the last block made before the capture line, and rests
+// there until its tooltip shows. Returns the capture's bytes.
+QByteArray CaptureWithPointer(const QString &path, bool pointerOnMap, void **heap)
+{
+    PauseHookWindow window;
+    window.move(0, 0);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window) || !WaitUntilManaged(window))
+        return {};
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "a tooltip shows only over the active window";
+    QCursor::setPos(window.frameGeometry().bottomRight() + QPoint(40, 40)); // away from the window
+    QTest::qWait(50);
+    bool rested = !pointerOnMap;
+    window.atPause = [&] {
+        MemoryMapView *map = MapOf(window);
+        if (rested || map->blocks.size() < 3)
+            return;
+        rested = true;
+        map->repaint();
+        const platform::Rect piece = map->Locations(1).at(0);
+        QCursor::setPos(map->mapToGlobal(QPoint(piece.left + piece.Width() / 2, piece.top + 5)));
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000)) << "the tooltip shows";
+        EXPECT_NE(map->MarkedBlock(), nullptr) << "the block under the pointer is marked";
+    };
+    window.ScriptBuffer() = QStringList{QStringLiteral("create 1024"), QStringLiteral("alloc 100"), QStringLiteral("alloc 200"),
+                                        QStringLiteral("capture \"%1\"").arg(path)};
+    QAction *play = window.Menu().playScript;
+    play->setEnabled(true);
+    play->trigger();
+    *heap = MapOf(window)->base;
+    EXPECT_TRUE(rested);
+    if (pointerOnMap) {
+        EXPECT_FALSE(QToolTip::isVisible()) << "the tooltip went before the capture";
+    }
+    return Bytes(path);
+}
+
+} // namespace
+
+TEST(ScriptCapture, TheSameScriptGivesTheSameCaptureWhereverThePointerRests)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs in an X server with a window manager";
+    const eventtest::ScopedClock clock(eventtest::FixedClock);
+    const QTemporaryDir folder;
+    void *firstHeap = nullptr;
+    void *secondHeap = nullptr;
+    const QByteArray away = CaptureWithPointer(folder.filePath(QStringLiteral("away.bmp")), false, &firstHeap);
+    const QByteArray resting = CaptureWithPointer(folder.filePath(QStringLiteral("resting.bmp")), true, &secondHeap);
+    ASSERT_FALSE(away.isEmpty());
+    ASSERT_EQ(firstHeap, secondHeap) << "the list shows addresses: both heaps must lie at one";
+    EXPECT_TRUE(away == resting) << "the capture shows what only the pointer put there";
+    if (away != resting) {
+        const QString artifacts = qEnvironmentVariable("HW_ARTIFACTS", QDir::tempPath());
+        QFile::copy(folder.filePath(QStringLiteral("resting.bmp")), QDir(artifacts).filePath(QStringLiteral("capture-pointer-resting.bmp")));
+    }
 }
