@@ -8,7 +8,7 @@
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     const resources::DialogTemplate &dialog = *resources::FindDialog(resources::kAboutDialog);
-    setWindowTitle(platform::ToQString(dialog.caption));
+    setWindowTitle(platform::LoadText(dialog.caption));
     setWindowIcon(platform::LoadIcon(resources::kMainIcon));
     const platform::DialogControls controls = platform::BuildDialog(dialog, *this);
     setFixedSize(size());

@@ -149,7 +149,8 @@ void MainWindow::RefreshHeapDisplays()
     statusBar->ShowFigures(figures);
     memoryMap->setUpdatesEnabled(true);
     // The text breaks its lines with CR LF; the edit box wants bare line feeds.
-    QString text = platform::ToQString(FormatHeapStatistics(statistics, MyHeapSize(heap)));
+    const QString format = platform::LoadText(resources::StringId::Statistics);
+    QString text = platform::ToQString(FormatHeapStatistics(statistics, MyHeapSize(heap), platform::ToView(format)));
     statisticsText->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 

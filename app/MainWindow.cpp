@@ -120,7 +120,7 @@ MainWindow::~MainWindow()
 void MainWindow::OnInitDialog()
 {
     const DialogTemplate &dialog = *FindDialog(kMainDialog);
-    setWindowTitle(platform::ToQString(dialog.caption));
+    setWindowTitle(platform::LoadText(dialog.caption));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
@@ -597,7 +597,7 @@ QString MainWindow::StepMenuText()
 {
     const qsizetype next = NextScriptLine(*this, stepPosition);
     if (next >= scriptBuffer.size())
-        return platform::ToQString(CommandText(kCmdStepScript));
+        return platform::LoadText(CommandText(kCmdStepScript));
     // A line can be megabytes long; the menu shows its start.
     constexpr qsizetype kShown = 40;
     const QString line = script::Trimmed(scriptBuffer[next]).toString();

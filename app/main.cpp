@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     const DisplayGuard guard;
     QApplication application(argc, argv);
     guard.Opened();
-    QApplication::setApplicationDisplayName(platform::ToQString(resources::kProgramName));
+    QApplication::setApplicationDisplayName(platform::LoadText(resources::StringId::ProgramName));
     // Qt has taken its own options (-platform, -style, ...) out of the arguments now.
     const CommandLine windowLine = ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (windowLine.mode != CommandLine::Mode::window) {

@@ -57,7 +57,7 @@ private:
 
 QWidget *StandardWidget(const DialogControl &control, QWidget *parent)
 {
-    const QString caption = ToQString(control.caption);
+    const QString caption = platform::LoadText(control.caption);
     switch (control.kind) {
     case ControlKind::Static:
         if (Has(control, resources::kStyleBlackFrame)) {
@@ -213,8 +213,8 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
             widget = StandardWidget(control, &client);
         Place(*widget, control, DialogToPixels(built.units, control.x, control.y, control.cx, control.cy));
         widget->setFocusPolicy(Has(control, resources::kStyleTabStop) ? Qt::StrongFocus : Qt::NoFocus);
-        if (!control.accessibleName.empty())
-            widget->setAccessibleName(ToQString(control.accessibleName));
+        if (control.accessibleName != resources::StringId::None)
+            widget->setAccessibleName(platform::LoadText(control.accessibleName));
         if (Has(control, resources::kStyleHidden))
             widget->hide();
         else

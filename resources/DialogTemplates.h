@@ -3,8 +3,9 @@
 // widgets placed in pixels.
 #pragma once
 
+#include "resources/StringId.h"
+
 #include <span>
-#include <string_view>
 
 namespace resources {
 
@@ -55,17 +56,17 @@ inline constexpr int kNoControlId = -1;
 struct DialogControl {
     int id;
     ControlKind kind;
-    std::u16string_view caption;
+    StringId caption;
     int x, y, cx, cy; // dialog units
     unsigned styles;
     unsigned icon = 0; // for ControlKind::Icon
     // What assistive technology calls a control that shows no caption of its own.
-    std::u16string_view accessibleName = {};
+    StringId accessibleName = StringId::None;
 };
 
 struct DialogTemplate {
     unsigned id;
-    std::u16string_view caption;
+    StringId caption;
     unsigned menu;      // 0 for none
     int pointSize;      // of the dialog font, the system's sans-serif UI font
     int cx, cy;         // client size in dialog units

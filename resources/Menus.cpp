@@ -1,27 +1,25 @@
 #include "resources/Menus.h"
 
-#include "resources/InspectionTexts.h"
-
 #include <array>
 
 namespace resources {
 namespace {
 
 constexpr std::array<MenuItem, 3> kFile{
-    {{kCmdSaveLog, u"Save Log"}, {kCmdExportMap, inspection::kExportMenuItem}, {kCmdExit, u"E&xit"}}};
+    {{kCmdSaveLog, StringId::SaveLogItem}, {kCmdExportMap, StringId::ExportMenuItem}, {kCmdExit, StringId::ExitItem}}};
 constexpr std::array<MenuItem, 7> kScript{{
-    {kCmdSaveScript, u"&Save script"},
-    {kCmdLoadScript, u"&Load script"},
-    {kCmdPlayScript, u"&Play script"},
-    {kCmdStopScript, u"S&top script"},
-    {kCmdClearScript, u"&Clear script"},
-    {kCmdEditScript, u"&Edit script..."},
-    {kCmdStepScript, u"Step &next line"},
+    {kCmdSaveScript, StringId::SaveScriptItem},
+    {kCmdLoadScript, StringId::LoadScriptItem},
+    {kCmdPlayScript, StringId::PlayScriptItem},
+    {kCmdStopScript, StringId::StopScriptItem},
+    {kCmdClearScript, StringId::ClearScriptItem},
+    {kCmdEditScript, StringId::EditScriptItem},
+    {kCmdStepScript, StringId::StepScriptItem},
 }};
-constexpr std::array<MenuItem, 2> kEdit{{{kCmdUndo, u"&Undo"}, {kCmdRedo, u"&Redo"}}};
-constexpr std::array<MenuItem, 1> kHelp{{{kCmdAbout, u"&About..."}}};
+constexpr std::array<MenuItem, 2> kEdit{{{kCmdUndo, StringId::UndoItem}, {kCmdRedo, StringId::RedoItem}}};
+constexpr std::array<MenuItem, 1> kHelp{{{kCmdAbout, StringId::AboutItem}}};
 constexpr std::array<Popup, 4> kMainPopups{
-    {{u"&File", kFile}, {u"&Edit", kEdit}, {u"&Script", kScript}, {u"&Help", kHelp}}};
+    {{StringId::FileMenu, kFile}, {StringId::EditMenu, kEdit}, {StringId::ScriptMenu, kScript}, {StringId::HelpMenu, kHelp}}};
 
 struct Shortcut {
     unsigned id;
@@ -30,14 +28,14 @@ struct Shortcut {
 constexpr std::array<Shortcut, 3> kShortcuts{
     {{kCmdUndo, u"Ctrl+Z"}, {kCmdRedo, u"Ctrl+Shift+Z"}, {kCmdStepScript, u"F10"}}};
 
-constexpr std::array<MenuItem, 1> kMapItems{{{kCmdMapFree, u"&Free"}}};
-constexpr std::array<Popup, 1> kMapPopups{{{u"Memory Map Popup", kMapItems}}};
+constexpr std::array<MenuItem, 1> kMapItems{{{kCmdMapFree, StringId::MapFreeItem}}};
+constexpr std::array<Popup, 1> kMapPopups{{{StringId::MapPopupName, kMapItems}}};
 
 constexpr std::array<MenuResource, 2> kMenus{{{kMainMenu, kMainPopups}, {kMemoryMapPopupMenu, kMapPopups}}};
 
 } // namespace
 
-std::u16string_view CommandText(unsigned id)
+StringId CommandText(unsigned id)
 {
     for (const Popup &popup : kMainPopups) {
         for (const MenuItem &item : popup.items) {
@@ -45,7 +43,7 @@ std::u16string_view CommandText(unsigned id)
                 return item.text;
         }
     }
-    return {};
+    return StringId::None;
 }
 
 std::u16string_view CommandShortcut(unsigned id)

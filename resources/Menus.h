@@ -1,6 +1,8 @@
 // Menu resources as data: the main window's menu bar (131) and the memory map's popup (129).
 #pragma once
 
+#include "resources/StringId.h"
+
 #include <span>
 #include <string_view>
 
@@ -8,11 +10,11 @@ namespace resources {
 
 struct MenuItem {
     unsigned id; // 0 for a separator
-    std::u16string_view text;
+    StringId text;
 };
 
 struct Popup {
-    std::u16string_view text;
+    StringId text;
     std::span<const MenuItem> items;
 };
 
@@ -39,8 +41,8 @@ enum MenuCommand : unsigned {
     kCmdStepScript = 32802,
 };
 
-// The text of the command's item in the main menu, empty for none.
-std::u16string_view CommandText(unsigned id);
+// The text of the command's item in the main menu, StringId::None for none.
+StringId CommandText(unsigned id);
 
 // The keys that run a command from anywhere in the window ("Ctrl+Z"), empty for none.
 std::u16string_view CommandShortcut(unsigned id);

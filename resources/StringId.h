@@ -1,10 +1,13 @@
-// The ids of the string table's texts. Every caller names a text by one of these; the numbers
-// are the resource numbers the texts have always had (102 and 104 are reserved and have none).
+// The ids of the text table: every text the program shows or writes is named by one of these.
+// 101 to 134 are the resource numbers the numbered texts have always had (102 and 104 are
+// reserved and have none); the window's own texts, in %1 style where they take arguments,
+// start at 300.
 #pragma once
 
 namespace resources {
 
 enum class StringId : unsigned {
+    None = 0, // a control without a caption; loads empty
     AboutMenuItem = 101,
     LogFileFilter = 103,
     SaveLogTitle = 105,
@@ -65,6 +68,79 @@ enum class StringId : unsigned {
     NothingChanged = 219,
     MoreChanges = 220,
     StepMenuItem = 221,
+
+    // The windows: captions, controls and the names assistive technology reads.
+    ProgramName = 300,
+    AboutTitle = 301,
+    VersionLine = 302,
+    EditScriptTitle = 303,
+    OkButton = 304,
+    CancelButton = 305,
+    HeapSizeLabel = 310,
+    CreateHeapButton = 311,
+    FreeHeapButton = 312,
+    CoalesceButton = 313,
+    AllocateGroup = 314,
+    Alloc1KButton = 315,
+    Alloc2KButton = 316,
+    Alloc4KButton = 317,
+    Alloc8KButton = 318,
+    Alloc16KButton = 319,
+    Alloc32KButton = 320,
+    Alloc64KButton = 321,
+    SmallAllocButton = 322,
+    FreeBlockButton = 323,
+    ClearLogButton = 324,
+    SizeButton = 325,
+    ScriptGroup = 326,
+    CaptureButton = 327,
+    RecordBox = 328,
+    EventLogName = 329,
+    MemoryMapName = 330,
+    AllocationListName = 331,
+    StatisticsName = 332,
+
+    // The menus.
+    FileMenu = 340,
+    EditMenu = 341,
+    ScriptMenu = 342,
+    HelpMenu = 343,
+    SaveLogItem = 344,
+    ExitItem = 345,
+    SaveScriptItem = 346,
+    LoadScriptItem = 347,
+    PlayScriptItem = 348,
+    StopScriptItem = 349,
+    ClearScriptItem = 350,
+    EditScriptItem = 351,
+    StepScriptItem = 352,
+    UndoItem = 353,
+    RedoItem = 354,
+    AboutItem = 355,
+    MapFreeItem = 356,
+    MapPopupName = 357,
+
+    // The heap inspection: the map's tooltips, the legend, the status bar's figures and the
+    // map's export.
+    TipBlock = 360,
+    TipRequested = 361,
+    TipHeaderGap = 362,
+    TipRegionHeader = 363,
+    LegendSelected = 364,
+    LegendHeader = 365,
+    LegendName = 366,
+    FigureLargestFree = 367,
+    FigureFreeBlocks = 368,
+    FigureFragmentation = 369,
+    FigureUtilisation = 370,
+    FigureLargestFreeTip = 371,
+    FigureFreeBlocksTip = 372,
+    FigureFragmentationTip = 373,
+    FigureUtilisationTip = 374,
+    ExportMenuItem = 375,
+    ExportTitle = 376,
+    ExportFilter = 377,
+    ExportUnknownType = 378,
 };
 
 } // namespace resources

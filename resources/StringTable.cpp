@@ -1,83 +1,166 @@
 #include "resources/StringTable.h"
 
+#include <QtGlobal>
+
 #include <array>
-#include <utility>
 
 namespace resources {
 namespace {
 
-// The spellings are the program's own.
-constexpr std::array<std::pair<StringId, std::u16string_view>, 57> kStrings{{
-    {StringId::AboutMenuItem, u"&About Heapwright..."},
-    {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
-    {StringId::SaveLogTitle, u"Save Log File As"},
-    {StringId::FileOpenFailedBox, u"File open failed\n%s\n%s"},
-    {StringId::UnknownError, u"Unknown error %d (0x%08x)"},
-    {StringId::HeapCreated, u"Created heap size %Id, @ %p"},
-    {StringId::HeapCreationFailed, u"Heap creation failed %IdK"},
-    {StringId::AllocationFailed, u"Failed to allocate block of size %Id"},
-    {StringId::BlockAllocated, u"Allocated %Id @ %p"},
-    {StringId::Allocated, u"Allocated"},
-    {StringId::Free, u"Free"},
-    {StringId::HeapFreed, u"Heap has been freed, storage returned to operating system"},
-    {StringId::BlockFreed, u"Freed %Id @ %p"},
-    {StringId::Statistics, u"Allocated\r\n  Blocks: %d\r\n  Bytes:  %Id\r\n  Size: %Id\r\nFree\r\n  Blocks: %d\r\n"
-          u"  Bytes:  %Id\r\nTotal\r\n  Blocks: %d\r\n  Bytes:  %Id\r\n  Size: %Id\r\n"
-          u"  Overhead %Id\r\n  Padding %Id"},
-    {StringId::SmallAllocationWorked, u"Allocation of small quantity %Id worked, %d allocations"},
-    {StringId::SmallAllocationFailed, u"Allocation of small quantity %Id failed, %d allocations remaining"},
-    {StringId::HeapCoalesced, u"Coalesced heap"},
-    {StringId::ScriptFileFilter, u"Script files (*.script)|*.script|All files (*.*)|*.*|"},
-    {StringId::FileOpenFailed, u"File open failed for file \"%s\""},
-    {StringId::SavingScript, u"Saving script file \"%s\""},
-    {StringId::LoadingScript, u"Loading script file"},
-    {StringId::ScriptComment, u"Script \"%s\""},
-    {StringId::UnknownScriptOperation, u"[%d] Unknown script operation \"%s\""},
-    {StringId::BadFreeIndex, u"[%d] Bad index on Free request; index %d"},
-    {StringId::CaptureMissingFileName, u"[%d] capture command: Missing file name [%s]"},
-    {StringId::CaptureMissingOpenQuote, u"[%d] capture command: Missing open quote [%s]"},
-    {StringId::CaptureMissingCloseQuote, u"[%d] capture command: Missing close quote [%s]"},
-    {StringId::SizeMissingParameter, u"[%d] suze cinnabdL Missing parameter"},
-    {StringId::SizeInvalidParameters, u"[%d] size command: Invalidate parameters [%s]"},
-    {StringId::Resizing, u"Resizing wiindow to [%d,%d]"},
-    {StringId::BitmapFileFilter, u"Bitmap files (*.bmp)|*.bmp|All files (*.*)|*.*|"},
-    {StringId::WroteCapture, u"Wrote capture file \"%s\""},
+// The English texts are the sources that translations look up; the spellings are the
+// program's own. lupdate reads the texts from the markers, so each must hold a literal.
+constexpr std::array<TableText, 123> kTexts{{
+    //: Conversions such as %d, %Id, %s and %p are filled in this order: keep each of them, in
+    //: the same order.
+    {StringId::AboutMenuItem, QT_TRANSLATE_NOOP("Heapwright", "&About Heapwright...")},
+    //: Pairs of a name and its pattern, each followed by a bar: translate the names only.
+    {StringId::LogFileFilter, QT_TRANSLATE_NOOP("Heapwright", "Log files (*.log)|*.log|All files (*.*)|*.*|")},
+    {StringId::SaveLogTitle, QT_TRANSLATE_NOOP("Heapwright", "Save Log File As")},
+    {StringId::FileOpenFailedBox, QT_TRANSLATE_NOOP("Heapwright", "File open failed\n%s\n%s")},
+    {StringId::UnknownError, QT_TRANSLATE_NOOP("Heapwright", "Unknown error %d (0x%08x)")},
+    {StringId::HeapCreated, QT_TRANSLATE_NOOP("Heapwright", "Created heap size %Id, @ %p")},
+    {StringId::HeapCreationFailed, QT_TRANSLATE_NOOP("Heapwright", "Heap creation failed %IdK")},
+    {StringId::AllocationFailed, QT_TRANSLATE_NOOP("Heapwright", "Failed to allocate block of size %Id")},
+    {StringId::BlockAllocated, QT_TRANSLATE_NOOP("Heapwright", "Allocated %Id @ %p")},
+    {StringId::Allocated, QT_TRANSLATE_NOOP("Heapwright", "Allocated")},
+    {StringId::Free, QT_TRANSLATE_NOOP3("Heapwright", "Free", "the state of a block")},
+    {StringId::HeapFreed, QT_TRANSLATE_NOOP("Heapwright", "Heap has been freed, storage returned to operating system")},
+    {StringId::BlockFreed, QT_TRANSLATE_NOOP("Heapwright", "Freed %Id @ %p")},
+    {StringId::Statistics, QT_TRANSLATE_NOOP("Heapwright", "Allocated\r\n  Blocks: %d\r\n  Bytes:  %Id\r\n  Size: %Id\r\nFree\r\n  Blocks: %d\r\n"
+          "  Bytes:  %Id\r\nTotal\r\n  Blocks: %d\r\n  Bytes:  %Id\r\n  Size: %Id\r\n"
+          "  Overhead %Id\r\n  Padding %Id")},
+    {StringId::SmallAllocationWorked, QT_TRANSLATE_NOOP("Heapwright", "Allocation of small quantity %Id worked, %d allocations")},
+    {StringId::SmallAllocationFailed, QT_TRANSLATE_NOOP("Heapwright", "Allocation of small quantity %Id failed, %d allocations remaining")},
+    {StringId::HeapCoalesced, QT_TRANSLATE_NOOP("Heapwright", "Coalesced heap")},
+    {StringId::ScriptFileFilter, QT_TRANSLATE_NOOP("Heapwright", "Script files (*.script)|*.script|All files (*.*)|*.*|")},
+    {StringId::FileOpenFailed, QT_TRANSLATE_NOOP("Heapwright", "File open failed for file \"%s\"")},
+    {StringId::SavingScript, QT_TRANSLATE_NOOP("Heapwright", "Saving script file \"%s\"")},
+    {StringId::LoadingScript, QT_TRANSLATE_NOOP("Heapwright", "Loading script file")},
+    {StringId::ScriptComment, QT_TRANSLATE_NOOP("Heapwright", "Script \"%s\"")},
+    {StringId::UnknownScriptOperation, QT_TRANSLATE_NOOP("Heapwright", "[%d] Unknown script operation \"%s\"")},
+    {StringId::BadFreeIndex, QT_TRANSLATE_NOOP("Heapwright", "[%d] Bad index on Free request; index %d")},
+    {StringId::CaptureMissingFileName, QT_TRANSLATE_NOOP("Heapwright", "[%d] capture command: Missing file name [%s]")},
+    {StringId::CaptureMissingOpenQuote, QT_TRANSLATE_NOOP("Heapwright", "[%d] capture command: Missing open quote [%s]")},
+    {StringId::CaptureMissingCloseQuote, QT_TRANSLATE_NOOP("Heapwright", "[%d] capture command: Missing close quote [%s]")},
+    {StringId::SizeMissingParameter, QT_TRANSLATE_NOOP("Heapwright", "[%d] suze cinnabdL Missing parameter")},
+    {StringId::SizeInvalidParameters, QT_TRANSLATE_NOOP("Heapwright", "[%d] size command: Invalidate parameters [%s]")},
+    {StringId::Resizing, QT_TRANSLATE_NOOP("Heapwright", "Resizing wiindow to [%d,%d]")},
+    {StringId::BitmapFileFilter, QT_TRANSLATE_NOOP("Heapwright", "Bitmap files (*.bmp)|*.bmp|All files (*.*)|*.*|")},
+    {StringId::WroteCapture, QT_TRANSLATE_NOOP("Heapwright", "Wrote capture file \"%s\"")},
     // The program's own texts beyond the table.
-    {StringId::CaptureNotBitmap, u"[%d] capture command: Not a bitmap file, not replaced [%s]"},
-    {StringId::CaptureNulInFileName, u"[%d] capture command: Null character in file name [%s]"},
-    {StringId::ScriptStopped, u"[%d] Script stopped, no further lines played"},
+    {StringId::CaptureNotBitmap, QT_TRANSLATE_NOOP("Heapwright", "[%d] capture command: Not a bitmap file, not replaced [%s]")},
+    {StringId::CaptureNulInFileName, QT_TRANSLATE_NOOP("Heapwright", "[%d] capture command: Null character in file name [%s]")},
+    {StringId::ScriptStopped, QT_TRANSLATE_NOOP("Heapwright", "[%d] Script stopped, no further lines played")},
     // The history of heap operations, its change marks and stepping through a play.
-    {StringId::Undid, u"Undid %s"},
-    {StringId::Redid, u"Redid %s"},
-    {StringId::StepCreate, u"create heap size %Id"},
-    {StringId::StepRelease, u"release heap"},
-    {StringId::StepCoalesce, u"coalesce heap"},
-    {StringId::StepAllocate, u"allocate %Id"},
-    {StringId::StepAllocateSmall, u"allocate small quantity %Id"},
-    {StringId::StepFree, u"free block %d"},
-    {StringId::RegionMoved, u"Heap region is now @ %p, was @ %p"},
-    {StringId::HistoryLost, u"The heap no longer matches its history; undo and redo steps dropped"},
-    {StringId::SplitBlock, u"split block %d"},
-    {StringId::SplitBlockInto, u"split block %d into %d blocks"},
-    {StringId::MergedBlocks, u"merged blocks %d\u2013%d"},
-    {StringId::FreedBlock, u"freed block %d"},
-    {StringId::AllocatedBlock, u"allocated block %d"},
-    {StringId::ChangedBlock, u"changed block %d"},
-    {StringId::ChangedBlocks, u"changed blocks %d\u2013%d"},
-    {StringId::CreatedHeap, u"created heap"},
-    {StringId::ReleasedHeap, u"released heap"},
-    {StringId::NothingChanged, u"nothing changed"},
-    {StringId::MoreChanges, u"%s and %d more"},
-    {StringId::StepMenuItem, u"Step &next line [%d] %s"},
+    {StringId::Undid, QT_TRANSLATE_NOOP("Heapwright", "Undid %s")},
+    {StringId::Redid, QT_TRANSLATE_NOOP("Heapwright", "Redid %s")},
+    {StringId::StepCreate, QT_TRANSLATE_NOOP("Heapwright", "create heap size %Id")},
+    {StringId::StepRelease, QT_TRANSLATE_NOOP("Heapwright", "release heap")},
+    {StringId::StepCoalesce, QT_TRANSLATE_NOOP("Heapwright", "coalesce heap")},
+    {StringId::StepAllocate, QT_TRANSLATE_NOOP("Heapwright", "allocate %Id")},
+    {StringId::StepAllocateSmall, QT_TRANSLATE_NOOP("Heapwright", "allocate small quantity %Id")},
+    {StringId::StepFree, QT_TRANSLATE_NOOP("Heapwright", "free block %d")},
+    {StringId::RegionMoved, QT_TRANSLATE_NOOP("Heapwright", "Heap region is now @ %p, was @ %p")},
+    {StringId::HistoryLost, QT_TRANSLATE_NOOP("Heapwright", "The heap no longer matches its history; undo and redo steps dropped")},
+    {StringId::SplitBlock, QT_TRANSLATE_NOOP("Heapwright", "split block %d")},
+    {StringId::SplitBlockInto, QT_TRANSLATE_NOOP("Heapwright", "split block %d into %d blocks")},
+    {StringId::MergedBlocks, QT_TRANSLATE_NOOP("Heapwright", "merged blocks %d\u2013%d")},
+    {StringId::FreedBlock, QT_TRANSLATE_NOOP("Heapwright", "freed block %d")},
+    {StringId::AllocatedBlock, QT_TRANSLATE_NOOP("Heapwright", "allocated block %d")},
+    {StringId::ChangedBlock, QT_TRANSLATE_NOOP("Heapwright", "changed block %d")},
+    {StringId::ChangedBlocks, QT_TRANSLATE_NOOP("Heapwright", "changed blocks %d\u2013%d")},
+    {StringId::CreatedHeap, QT_TRANSLATE_NOOP("Heapwright", "created heap")},
+    {StringId::ReleasedHeap, QT_TRANSLATE_NOOP("Heapwright", "released heap")},
+    {StringId::NothingChanged, QT_TRANSLATE_NOOP("Heapwright", "nothing changed")},
+    {StringId::MoreChanges, QT_TRANSLATE_NOOP("Heapwright", "%s and %d more")},
+    {StringId::StepMenuItem, QT_TRANSLATE_NOOP("Heapwright", "Step &next line [%d] %s")},
+    // The windows: captions, controls and the names assistive technology reads.
+    //: The program's name: the same in every language.
+    {StringId::ProgramName, QT_TRANSLATE_NOOP("Heapwright", "Heapwright")},
+    {StringId::AboutTitle, QT_TRANSLATE_NOOP("Heapwright", "About Heapwright")},
+    {StringId::VersionLine, QT_TRANSLATE_NOOP("Heapwright", "Heapwright, Version 1.0")},
+    {StringId::EditScriptTitle, QT_TRANSLATE_NOOP("Heapwright", "Edit Script")},
+    {StringId::OkButton, QT_TRANSLATE_NOOP("Heapwright", "OK")},
+    {StringId::CancelButton, QT_TRANSLATE_NOOP("Heapwright", "Cancel")},
+    {StringId::HeapSizeLabel, QT_TRANSLATE_NOOP("Heapwright", "&Heap size")},
+    {StringId::CreateHeapButton, QT_TRANSLATE_NOOP("Heapwright", "CreateMyHeap")},
+    {StringId::FreeHeapButton, QT_TRANSLATE_NOOP("Heapwright", "FreeMyHeap")},
+    {StringId::CoalesceButton, QT_TRANSLATE_NOOP("Heapwright", "CoalesceMyHeap")},
+    {StringId::AllocateGroup, QT_TRANSLATE_NOOP("Heapwright", "Allocate")},
+    //: A block size in kibibytes, on a button of the Allocate group.
+    {StringId::Alloc1KButton, QT_TRANSLATE_NOOP("Heapwright", "1K")},
+    {StringId::Alloc2KButton, QT_TRANSLATE_NOOP("Heapwright", "2K")},
+    {StringId::Alloc4KButton, QT_TRANSLATE_NOOP("Heapwright", "4K")},
+    {StringId::Alloc8KButton, QT_TRANSLATE_NOOP("Heapwright", "8K")},
+    {StringId::Alloc16KButton, QT_TRANSLATE_NOOP("Heapwright", "16K")},
+    {StringId::Alloc32KButton, QT_TRANSLATE_NOOP("Heapwright", "32K")},
+    {StringId::Alloc64KButton, QT_TRANSLATE_NOOP("Heapwright", "64K")},
+    //: Allocates one byte at a time, up to 1024 times.
+    {StringId::SmallAllocButton, QT_TRANSLATE_NOOP("Heapwright", "1K*1")},
+    {StringId::FreeBlockButton, QT_TRANSLATE_NOOP3("Heapwright", "Free", "the button that frees the selected block")},
+    //: A button of two lines: the space breaks the caption.
+    {StringId::ClearLogButton, QT_TRANSLATE_NOOP("Heapwright", "Clear Log")},
+    {StringId::SizeButton, QT_TRANSLATE_NOOP("Heapwright", "Size")},
+    {StringId::ScriptGroup, QT_TRANSLATE_NOOP("Heapwright", "Script")},
+    {StringId::CaptureButton, QT_TRANSLATE_NOOP("Heapwright", "Capture")},
+    {StringId::RecordBox, QT_TRANSLATE_NOOP("Heapwright", "Record")},
+    {StringId::EventLogName, QT_TRANSLATE_NOOP("Heapwright", "Event log")},
+    {StringId::MemoryMapName, QT_TRANSLATE_NOOP("Heapwright", "Memory map")},
+    {StringId::AllocationListName, QT_TRANSLATE_NOOP("Heapwright", "Allocation list")},
+    {StringId::StatisticsName, QT_TRANSLATE_NOOP("Heapwright", "Heap statistics")},
+    // The menus.
+    {StringId::FileMenu, QT_TRANSLATE_NOOP("Heapwright", "&File")},
+    {StringId::EditMenu, QT_TRANSLATE_NOOP("Heapwright", "&Edit")},
+    {StringId::ScriptMenu, QT_TRANSLATE_NOOP("Heapwright", "&Script")},
+    {StringId::HelpMenu, QT_TRANSLATE_NOOP("Heapwright", "&Help")},
+    {StringId::SaveLogItem, QT_TRANSLATE_NOOP("Heapwright", "Save Log")},
+    {StringId::ExitItem, QT_TRANSLATE_NOOP("Heapwright", "E&xit")},
+    {StringId::SaveScriptItem, QT_TRANSLATE_NOOP("Heapwright", "&Save script")},
+    {StringId::LoadScriptItem, QT_TRANSLATE_NOOP("Heapwright", "&Load script")},
+    {StringId::PlayScriptItem, QT_TRANSLATE_NOOP("Heapwright", "&Play script")},
+    {StringId::StopScriptItem, QT_TRANSLATE_NOOP("Heapwright", "S&top script")},
+    {StringId::ClearScriptItem, QT_TRANSLATE_NOOP("Heapwright", "&Clear script")},
+    {StringId::EditScriptItem, QT_TRANSLATE_NOOP("Heapwright", "&Edit script...")},
+    {StringId::StepScriptItem, QT_TRANSLATE_NOOP("Heapwright", "Step &next line")},
+    {StringId::UndoItem, QT_TRANSLATE_NOOP("Heapwright", "&Undo")},
+    {StringId::RedoItem, QT_TRANSLATE_NOOP("Heapwright", "&Redo")},
+    {StringId::AboutItem, QT_TRANSLATE_NOOP("Heapwright", "&About...")},
+    {StringId::MapFreeItem, QT_TRANSLATE_NOOP("Heapwright", "&Free")},
+    {StringId::MapPopupName, QT_TRANSLATE_NOOP("Heapwright", "Memory Map Popup")},
+    // The heap inspection; %1, %2... are filled by QString::arg and may move.
+    //: The tooltip of a block on the map: its index, data address, offset and size.
+    {StringId::TipBlock, QT_TRANSLATE_NOOP("Heapwright", "Block %1\nAddress %2, offset %3 from the region start\nSize %4 bytes")},
+    {StringId::TipRequested, QT_TRANSLATE_NOOP("Heapwright", "Requested %1 bytes, padding %2 bytes")},
+    {StringId::TipHeaderGap, QT_TRANSLATE_NOOP("Heapwright", "header of block %1, %2 bytes")},
+    {StringId::TipRegionHeader, QT_TRANSLATE_NOOP("Heapwright", "heap header, %1 bytes")},
+    {StringId::LegendSelected, QT_TRANSLATE_NOOP("Heapwright", "Selected")},
+    {StringId::LegendHeader, QT_TRANSLATE_NOOP("Heapwright", "Header and gap")},
+    {StringId::LegendName, QT_TRANSLATE_NOOP("Heapwright", "Map colours")},
+    //: The status bar's figures are short, so that all four and the change text fit the window.
+    {StringId::FigureLargestFree, QT_TRANSLATE_NOOP("Heapwright", "Largest free: %1 bytes")},
+    {StringId::FigureFreeBlocks, QT_TRANSLATE_NOOP("Heapwright", "Free blocks: %1")},
+    {StringId::FigureFragmentation, QT_TRANSLATE_NOOP("Heapwright", "Fragmentation: %1 %")},
+    {StringId::FigureUtilisation, QT_TRANSLATE_NOOP("Heapwright", "Utilisation: %1 %")},
+    {StringId::FigureLargestFreeTip, QT_TRANSLATE_NOOP("Heapwright", "Largest free block: the largest request that can succeed without a coalesce")},
+    {StringId::FigureFreeBlocksTip, QT_TRANSLATE_NOOP("Heapwright", "Free blocks: how many blocks are free")},
+    {StringId::FigureFragmentationTip, QT_TRANSLATE_NOOP("Heapwright", "External fragmentation: 1 - largest free block / free bytes, the share of the free space that no single request can use")},
+    {StringId::FigureUtilisationTip, QT_TRANSLATE_NOOP("Heapwright", "Utilisation: the bytes asked for by every allocated block, over the size of the heap region")},
+    {StringId::ExportMenuItem, QT_TRANSLATE_NOOP("Heapwright", "Export &Map...")},
+    {StringId::ExportTitle, QT_TRANSLATE_NOOP("Heapwright", "Export Map")},
+    //: Pairs of a name and its pattern, each followed by a bar: translate the names only.
+    {StringId::ExportFilter, QT_TRANSLATE_NOOP("Heapwright", "PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg|")},
+    {StringId::ExportUnknownType, QT_TRANSLATE_NOOP("Heapwright", "%1\nThe map can be exported only as a .png or .svg file.")},
 }};
 
 } // namespace
 
-std::u16string_view LoadStringResource(StringId id)
+std::span<const TableText> AllTexts() { return kTexts; }
+
+TextSource FindText(StringId id)
 {
-    for (const auto &[key, text] : kStrings) {
-        if (key == id)
-            return text;
+    for (const TableText &entry : kTexts) {
+        if (entry.id == id)
+            return entry.source;
     }
     return {};
 }

@@ -16,7 +16,7 @@ ScriptEditor::ScriptEditor(QWidget *parent) : QDialog(parent)
     const resources::DialogTemplate *dialog = resources::FindDialog(resources::kScriptEditorDialog);
     if (!dialog)
         return;
-    setWindowTitle(platform::ToQString(dialog->caption));
+    setWindowTitle(platform::LoadText(dialog->caption));
     const platform::DialogControls controls = platform::BuildDialog(*dialog, *this);
     edit = controls.As<QPlainTextEdit>(resources::kScriptEditBox);
     // A script line may be longer than the box; wrapping would look like a line break.

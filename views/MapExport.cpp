@@ -5,7 +5,6 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
-#include "resources/InspectionTexts.h"
 #include "views/MemoryMapView.h"
 
 #include <QBuffer>
@@ -74,15 +73,15 @@ QByteArray MapSvg(MemoryMapView &map)
 
 void ExportMap(MemoryMapView &map, QWidget *dialogParent)
 {
-    using namespace resources::inspection;
     const std::optional<QString> path =
-        platform::ChooseFile(dialogParent, {true, platform::ToQString(kExportTitle), platform::ToQString(kExportFilter),
+        platform::ChooseFile(dialogParent, {true, platform::LoadText(resources::StringId::ExportTitle),
+                                            platform::LoadText(resources::StringId::ExportFilter),
                                             QStringLiteral("png")});
     if (!path)
         return;
     const MapExportFormat format = MapExportFormatOf(*path);
     if (format == MapExportFormat::unknown) {
-        platform::ShowErrorMessage(dialogParent, platform::ToQString(kExportUnknownType).arg(*path));
+        platform::ShowErrorMessage(dialogParent, platform::LoadText(resources::StringId::ExportUnknownType).arg(*path));
         return;
     }
     const QByteArray bytes = format == MapExportFormat::png ? MapPng(map) : MapSvg(map);

@@ -1,7 +1,6 @@
 #include "views/MapLegend.h"
 
 #include "platform/Text.h"
-#include "resources/InspectionTexts.h"
 #include "views/MemoryMapView.h"
 
 #include <QHBoxLayout>
@@ -11,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-using namespace resources::inspection;
 
 // A square in one or two of the map's colours, outlined in black as the map outlines blocks.
 class Swatch : public QWidget {
@@ -44,23 +41,23 @@ private:
 
 MapLegend::MapLegend(const MemoryMapView &map, QWidget *parent) : QWidget(parent)
 {
-    setAccessibleName(platform::ToQString(kLegendName));
+    setAccessibleName(platform::LoadText(resources::StringId::LegendName));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 1, 4, 1);
     layout->setSpacing(4);
     struct Entry {
-        std::u16string_view text;
+        resources::StringId text;
         std::vector<MapColor> colors;
     };
     const Entry entries[] = {
-        {kLegendAllocated, {MapColor::allocatedBlock}},
-        {kLegendFree, {MapColor::freeBlock}},
-        {kLegendSelected, {MapColor::allocatedSelected, MapColor::freeSelected}},
-        {kLegendHeader, {MapColor::heapArea}},
+        {resources::StringId::Allocated, {MapColor::allocatedBlock}},
+        {resources::StringId::Free, {MapColor::freeBlock}},
+        {resources::StringId::LegendSelected, {MapColor::allocatedSelected, MapColor::freeSelected}},
+        {resources::StringId::LegendHeader, {MapColor::heapArea}},
     };
     for (const Entry &entry : entries) {
         auto *swatch = new Swatch(map, entry.colors, this);
-        auto *label = new QLabel(platform::ToQString(entry.text), this);
+        auto *label = new QLabel(platform::LoadText(entry.text), this);
         swatch->setAccessibleName(label->text());
         layout->addWidget(swatch);
         layout->addWidget(label);
