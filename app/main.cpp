@@ -4,6 +4,7 @@
 #include "app/ScriptRender.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
+#include "resources/Translation.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -36,6 +37,8 @@ int main(int argc, char **argv)
         // Never a window on a screen, and no display needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);
+        resources::Translation translation(QLocale::system());
+        translation.Install();
         return RenderScript(line, out, err);
     }
     case CommandLine::Mode::window:
@@ -45,6 +48,8 @@ int main(int argc, char **argv)
     const DisplayGuard guard;
     QApplication application(argc, argv);
     guard.Opened();
+    resources::Translation translation(QLocale::system());
+    translation.Install();
     QApplication::setApplicationDisplayName(platform::LoadText(resources::StringId::ProgramName));
     // Qt has taken its own options (-platform, -style, ...) out of the arguments now.
     const CommandLine windowLine = ParseCommandLine(QCoreApplication::arguments().mid(1));

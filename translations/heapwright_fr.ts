@@ -1,0 +1,544 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>Heapwright</name>
+    <message>
+        <source>&amp;About Heapwright...</source>
+        <extracomment>Conversions such as %d, %Id, %s and %p are filled in this order: keep each of them, in the same order.</extracomment>
+        <translation>À &amp;propos de Heapwright...</translation>
+    </message>
+    <message>
+        <source>Log files (*.log)|*.log|All files (*.*)|*.*|</source>
+        <extracomment>Pairs of a name and its pattern, each followed by a bar: translate the names only.</extracomment>
+        <translation>Fichiers journal (*.log)|*.log|Tous les fichiers (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Save Log File As</source>
+        <translation>Enregistrer le journal sous</translation>
+    </message>
+    <message>
+        <source>File open failed
+%s
+%s</source>
+        <translation>Impossible d’ouvrir le fichier
+%s
+%s</translation>
+    </message>
+    <message>
+        <source>Unknown error %d (0x%08x)</source>
+        <translation>Erreur inconnue %d (0x%08x)</translation>
+    </message>
+    <message>
+        <source>Created heap size %Id, @ %p</source>
+        <translation>Tas de taille %Id créé, @ %p</translation>
+    </message>
+    <message>
+        <source>Heap creation failed %IdK</source>
+        <translation>Échec de la création du tas de %IdK</translation>
+    </message>
+    <message>
+        <source>Failed to allocate block of size %Id</source>
+        <translation>Impossible d’allouer un bloc de taille %Id</translation>
+    </message>
+    <message>
+        <source>Allocated %Id @ %p</source>
+        <translation>%Id alloués @ %p</translation>
+    </message>
+    <message>
+        <source>Allocated</source>
+        <translation>Alloué</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <comment>the state of a block</comment>
+        <translation>Libre</translation>
+    </message>
+    <message>
+        <source>Heap has been freed, storage returned to operating system</source>
+        <translation>Tas libéré, mémoire rendue au système d’exploitation</translation>
+    </message>
+    <message>
+        <source>Freed %Id @ %p</source>
+        <translation>%Id libérés @ %p</translation>
+    </message>
+    <message>
+        <source>Allocated<byte value="xd"/>
+  Blocks: %d<byte value="xd"/>
+  Bytes:  %Id<byte value="xd"/>
+  Size: %Id<byte value="xd"/>
+Free<byte value="xd"/>
+  Blocks: %d<byte value="xd"/>
+  Bytes:  %Id<byte value="xd"/>
+Total<byte value="xd"/>
+  Blocks: %d<byte value="xd"/>
+  Bytes:  %Id<byte value="xd"/>
+  Size: %Id<byte value="xd"/>
+  Overhead %Id<byte value="xd"/>
+  Padding %Id</source>
+        <translation>Alloué<byte value="xd"/>
+  Blocs : %d<byte value="xd"/>
+  Octets : %Id<byte value="xd"/>
+  Taille : %Id<byte value="xd"/>
+Libre<byte value="xd"/>
+  Blocs : %d<byte value="xd"/>
+  Octets : %Id<byte value="xd"/>
+Total<byte value="xd"/>
+  Blocs : %d<byte value="xd"/>
+  Octets : %Id<byte value="xd"/>
+  Taille : %Id<byte value="xd"/>
+  Surcoût %Id<byte value="xd"/>
+  Remplissage %Id</translation>
+    </message>
+    <message>
+        <source>Allocation of small quantity %Id worked, %d allocations</source>
+        <translation>Allocation de la petite quantité %Id réussie, %d allocations</translation>
+    </message>
+    <message>
+        <source>Allocation of small quantity %Id failed, %d allocations remaining</source>
+        <translation>Échec de l’allocation de la petite quantité %Id, %d allocations restantes</translation>
+    </message>
+    <message>
+        <source>Coalesced heap</source>
+        <translation>Tas fusionné</translation>
+    </message>
+    <message>
+        <source>Script files (*.script)|*.script|All files (*.*)|*.*|</source>
+        <translation>Fichiers de script (*.script)|*.script|Tous les fichiers (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>File open failed for file &quot;%s&quot;</source>
+        <translation>Impossible d’ouvrir le fichier « %s »</translation>
+    </message>
+    <message>
+        <source>Saving script file &quot;%s&quot;</source>
+        <translation>Enregistrement du fichier de script « %s »</translation>
+    </message>
+    <message>
+        <source>Loading script file</source>
+        <translation>Chargement du fichier de script</translation>
+    </message>
+    <message>
+        <source>Script &quot;%s&quot;</source>
+        <translation>Script « %s »</translation>
+    </message>
+    <message>
+        <source>[%d] Unknown script operation &quot;%s&quot;</source>
+        <translation>[%d] Commande de script inconnue « %s »</translation>
+    </message>
+    <message>
+        <source>[%d] Bad index on Free request; index %d</source>
+        <translation>[%d] Index invalide pour la libération ; index %d</translation>
+    </message>
+    <message>
+        <source>[%d] capture command: Missing file name [%s]</source>
+        <translation>[%d] commande capture : nom de fichier manquant [%s]</translation>
+    </message>
+    <message>
+        <source>[%d] capture command: Missing open quote [%s]</source>
+        <translation>[%d] commande capture : guillemet ouvrant manquant [%s]</translation>
+    </message>
+    <message>
+        <source>[%d] capture command: Missing close quote [%s]</source>
+        <translation>[%d] commande capture : guillemet fermant manquant [%s]</translation>
+    </message>
+    <message>
+        <source>[%d] suze cinnabdL Missing parameter</source>
+        <translation>[%d] commande size : paramètre manquant</translation>
+    </message>
+    <message>
+        <source>[%d] size command: Invalidate parameters [%s]</source>
+        <translation>[%d] commande size : paramètres invalides [%s]</translation>
+    </message>
+    <message>
+        <source>Resizing wiindow to [%d,%d]</source>
+        <translation>Redimensionnement de la fenêtre à [%d,%d]</translation>
+    </message>
+    <message>
+        <source>Bitmap files (*.bmp)|*.bmp|All files (*.*)|*.*|</source>
+        <translation>Fichiers bitmap (*.bmp)|*.bmp|Tous les fichiers (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>Wrote capture file &quot;%s&quot;</source>
+        <translation>Capture « %s » écrite</translation>
+    </message>
+    <message>
+        <source>[%d] capture command: Not a bitmap file, not replaced [%s]</source>
+        <translation>[%d] commande capture : pas un fichier bitmap, non remplacé [%s]</translation>
+    </message>
+    <message>
+        <source>[%d] capture command: Null character in file name [%s]</source>
+        <translation>[%d] commande capture : caractère nul dans le nom de fichier [%s]</translation>
+    </message>
+    <message>
+        <source>[%d] Script stopped, no further lines played</source>
+        <translation>[%d] Script arrêté, aucune autre ligne jouée</translation>
+    </message>
+    <message>
+        <source>Undid %s</source>
+        <translation>Annulé : %s</translation>
+    </message>
+    <message>
+        <source>Redid %s</source>
+        <translation>Rétabli : %s</translation>
+    </message>
+    <message>
+        <source>create heap size %Id</source>
+        <translation>créer un tas de taille %Id</translation>
+    </message>
+    <message>
+        <source>release heap</source>
+        <translation>libérer le tas</translation>
+    </message>
+    <message>
+        <source>coalesce heap</source>
+        <translation>fusionner le tas</translation>
+    </message>
+    <message>
+        <source>allocate %Id</source>
+        <translation>allouer %Id</translation>
+    </message>
+    <message>
+        <source>allocate small quantity %Id</source>
+        <translation>allouer la petite quantité %Id</translation>
+    </message>
+    <message>
+        <source>free block %d</source>
+        <translation>libérer le bloc %d</translation>
+    </message>
+    <message>
+        <source>Heap region is now @ %p, was @ %p</source>
+        <translation>La zone du tas est maintenant @ %p, avant @ %p</translation>
+    </message>
+    <message>
+        <source>The heap no longer matches its history; undo and redo steps dropped</source>
+        <translation>Le tas ne correspond plus à son historique ; étapes d’annulation et de rétablissement abandonnées</translation>
+    </message>
+    <message>
+        <source>split block %d</source>
+        <translation>bloc %d scindé</translation>
+    </message>
+    <message>
+        <source>split block %d into %d blocks</source>
+        <translation>bloc %d scindé en %d blocs</translation>
+    </message>
+    <message>
+        <source>merged blocks %d–%d</source>
+        <translation>blocs %d–%d fusionnés</translation>
+    </message>
+    <message>
+        <source>freed block %d</source>
+        <translation>bloc %d libéré</translation>
+    </message>
+    <message>
+        <source>allocated block %d</source>
+        <translation>bloc %d alloué</translation>
+    </message>
+    <message>
+        <source>changed block %d</source>
+        <translation>bloc %d modifié</translation>
+    </message>
+    <message>
+        <source>changed blocks %d–%d</source>
+        <translation>blocs %d–%d modifiés</translation>
+    </message>
+    <message>
+        <source>created heap</source>
+        <translation>tas créé</translation>
+    </message>
+    <message>
+        <source>released heap</source>
+        <translation>tas libéré</translation>
+    </message>
+    <message>
+        <source>nothing changed</source>
+        <translation>rien de modifié</translation>
+    </message>
+    <message>
+        <source>%s and %d more</source>
+        <translation>%s et %d de plus</translation>
+    </message>
+    <message>
+        <source>Step &amp;next line [%d] %s</source>
+        <translation>Ligne &amp;suivante [%d] %s</translation>
+    </message>
+    <message>
+        <source>Heapwright</source>
+        <extracomment>The program&apos;s name: the same in every language.</extracomment>
+        <translation>Heapwright</translation>
+    </message>
+    <message>
+        <source>About Heapwright</source>
+        <translation>À propos de Heapwright</translation>
+    </message>
+    <message>
+        <source>Heapwright, Version 1.0</source>
+        <translation>Heapwright, version 1.0</translation>
+    </message>
+    <message>
+        <source>Edit Script</source>
+        <translation>Modifier le script</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Heap size</source>
+        <translation>&amp;Taille du tas</translation>
+    </message>
+    <message>
+        <source>CreateMyHeap</source>
+        <translation>Créer le tas</translation>
+    </message>
+    <message>
+        <source>FreeMyHeap</source>
+        <translation>Libérer le tas</translation>
+    </message>
+    <message>
+        <source>CoalesceMyHeap</source>
+        <translation>Fusionner le tas</translation>
+    </message>
+    <message>
+        <source>Allocate</source>
+        <translation>Allouer</translation>
+    </message>
+    <message>
+        <source>1K</source>
+        <extracomment>A block size in kibibytes, on a button of the Allocate group.</extracomment>
+        <translation>1K</translation>
+    </message>
+    <message>
+        <source>2K</source>
+        <translation>2K</translation>
+    </message>
+    <message>
+        <source>4K</source>
+        <translation>4K</translation>
+    </message>
+    <message>
+        <source>8K</source>
+        <translation>8K</translation>
+    </message>
+    <message>
+        <source>16K</source>
+        <translation>16K</translation>
+    </message>
+    <message>
+        <source>32K</source>
+        <translation>32K</translation>
+    </message>
+    <message>
+        <source>64K</source>
+        <translation>64K</translation>
+    </message>
+    <message>
+        <source>1K*1</source>
+        <extracomment>Allocates one byte at a time, up to 1024 times.</extracomment>
+        <translation>1K*1</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <comment>the button that frees the selected block</comment>
+        <translation>Libérer</translation>
+    </message>
+    <message>
+        <source>Clear Log</source>
+        <extracomment>A button of two lines: the space breaks the caption.</extracomment>
+        <translation>Vider journal</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>Script</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Event log</source>
+        <translation>Journal des événements</translation>
+    </message>
+    <message>
+        <source>Memory map</source>
+        <translation>Plan de la mémoire</translation>
+    </message>
+    <message>
+        <source>Allocation list</source>
+        <translation>Liste des blocs</translation>
+    </message>
+    <message>
+        <source>Heap statistics</source>
+        <translation>Statistiques du tas</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Script</source>
+        <translation>&amp;Script</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>Save Log</source>
+        <translation>Enregistrer le journal</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Save script</source>
+        <translation>&amp;Enregistrer le script</translation>
+    </message>
+    <message>
+        <source>&amp;Load script</source>
+        <translation>&amp;Charger un script</translation>
+    </message>
+    <message>
+        <source>&amp;Play script</source>
+        <translation>&amp;Jouer le script</translation>
+    </message>
+    <message>
+        <source>S&amp;top script</source>
+        <translation>&amp;Arrêter le script</translation>
+    </message>
+    <message>
+        <source>&amp;Clear script</source>
+        <translation>&amp;Vider le script</translation>
+    </message>
+    <message>
+        <source>&amp;Edit script...</source>
+        <translation>&amp;Modifier le script...</translation>
+    </message>
+    <message>
+        <source>Step &amp;next line</source>
+        <translation>Ligne &amp;suivante</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>À &amp;propos...</translation>
+    </message>
+    <message>
+        <source>&amp;Free</source>
+        <translation>&amp;Libérer</translation>
+    </message>
+    <message>
+        <source>Memory Map Popup</source>
+        <translation>Menu contextuel du plan de la mémoire</translation>
+    </message>
+    <message>
+        <source>Block %1
+Address %2, offset %3 from the region start
+Size %4 bytes</source>
+        <extracomment>The tooltip of a block on the map: its index, data address, offset and size.</extracomment>
+        <translation>Bloc %1
+Adresse %2, à %3 octets du début de la zone
+Taille %4 octets</translation>
+    </message>
+    <message>
+        <source>Requested %1 bytes, padding %2 bytes</source>
+        <translation>Demandé %1 octets, remplissage %2 octets</translation>
+    </message>
+    <message>
+        <source>header of block %1, %2 bytes</source>
+        <translation>en-tête du bloc %1, %2 octets</translation>
+    </message>
+    <message>
+        <source>heap header, %1 bytes</source>
+        <translation>en-tête du tas, %1 octets</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Sélectionné</translation>
+    </message>
+    <message>
+        <source>Header and gap</source>
+        <translation>En-tête et espace</translation>
+    </message>
+    <message>
+        <source>Map colours</source>
+        <translation>Couleurs du plan</translation>
+    </message>
+    <message>
+        <source>Largest free: %1 bytes</source>
+        <extracomment>The status bar&apos;s figures are short, so that all four and the change text fit the window.</extracomment>
+        <translation>Plus grand libre : %1 octets</translation>
+    </message>
+    <message>
+        <source>Free blocks: %1</source>
+        <translation>Blocs libres : %1</translation>
+    </message>
+    <message>
+        <source>Fragmentation: %1 %</source>
+        <translation>Fragmentation : %1 %</translation>
+    </message>
+    <message>
+        <source>Utilisation: %1 %</source>
+        <translation>Utilisation : %1 %</translation>
+    </message>
+    <message>
+        <source>Largest free block: the largest request that can succeed without a coalesce</source>
+        <translation>Plus grand bloc libre : la plus grande demande qui peut réussir sans fusion</translation>
+    </message>
+    <message>
+        <source>Free blocks: how many blocks are free</source>
+        <translation>Blocs libres : combien de blocs sont libres</translation>
+    </message>
+    <message>
+        <source>External fragmentation: 1 - largest free block / free bytes, the share of the free space that no single request can use</source>
+        <translation>Fragmentation externe : 1 - plus grand bloc libre / octets libres, la part de l’espace libre qu’aucune demande seule ne peut utiliser</translation>
+    </message>
+    <message>
+        <source>Utilisation: the bytes asked for by every allocated block, over the size of the heap region</source>
+        <translation>Utilisation : les octets demandés par tous les blocs alloués, rapportés à la taille de la zone du tas</translation>
+    </message>
+    <message>
+        <source>Export &amp;Map...</source>
+        <translation>E&amp;xporter le plan...</translation>
+    </message>
+    <message>
+        <source>Export Map</source>
+        <translation>Exporter le plan</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg|</source>
+        <extracomment>Pairs of a name and its pattern, each followed by a bar: translate the names only.</extracomment>
+        <translation>Image PNG (*.png)|*.png|Dessin SVG (*.svg)|*.svg|</translation>
+    </message>
+    <message>
+        <source>%1
+The map can be exported only as a .png or .svg file.</source>
+        <translation>%1
+Le plan ne peut être exporté qu’en fichier .png ou .svg.</translation>
+    </message>
+</context>
+</TS>
