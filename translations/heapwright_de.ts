@@ -11,11 +11,11 @@
     <message>
         <source>Log files (*.log)|*.log|All files (*.*)|*.*|</source>
         <extracomment>Pairs of a name and its pattern, each followed by a bar: translate the names only.</extracomment>
-        <translation>Protokolldateien (*.log)|*.log|Alle Dateien (*.*)|*.*|</translation>
+        <translation>Logdateien (*.log)|*.log|Alle Dateien (*.*)|*.*|</translation>
     </message>
     <message>
         <source>Save Log File As</source>
-        <translation>Protokolldatei speichern unter</translation>
+        <translation>Logdatei speichern unter</translation>
     </message>
     <message>
         <source>File open failed
@@ -344,7 +344,7 @@ Gesamt<byte value="xd"/>
     <message>
         <source>Free</source>
         <comment>the button that frees the selected block</comment>
-        <translation>Freigeben</translation>
+        <translation>Freig.</translation>
     </message>
     <message>
         <source>Clear Log</source>
@@ -365,11 +365,11 @@ Gesamt<byte value="xd"/>
     </message>
     <message>
         <source>Record</source>
-        <translation>Aufzeichnen</translation>
+        <translation>Erfassen</translation>
     </message>
     <message>
         <source>Event log</source>
-        <translation>Ereignisprotokoll</translation>
+        <translation>Ereignis-Log</translation>
     </message>
     <message>
         <source>Memory map</source>
@@ -401,7 +401,7 @@ Gesamt<byte value="xd"/>
     </message>
     <message>
         <source>Save Log</source>
-        <translation>Protokoll speichern</translation>
+        <translation>Log speichern</translation>
     </message>
     <message>
         <source>E&amp;xit</source>

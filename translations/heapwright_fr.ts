@@ -349,7 +349,7 @@ Total<byte value="xd"/>
     <message>
         <source>Clear Log</source>
         <extracomment>A button of two lines: the space breaks the caption.</extracomment>
-        <translation>Vider journal</translation>
+        <translation>Vider</translation>
     </message>
     <message>
         <source>Size</source>
@@ -365,7 +365,7 @@ Total<byte value="xd"/>
     </message>
     <message>
         <source>Record</source>
-        <translation>Enregistrer</translation>
+        <translation>Enreg.</translation>
     </message>
     <message>
         <source>Event log</source>

@@ -46,8 +46,8 @@ TEST_P(LocaleChoosesCatalogue, AndEveryTextFollows)
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, LocaleChoosesCatalogue,
-    testing::Values(LocaleCase{"German", "de_DE", "de", "Protokolldatei speichern unter"},
-                    LocaleCase{"Austrian German", "de_AT", "de", "Protokolldatei speichern unter"},
+    testing::Values(LocaleCase{"German", "de_DE", "de", "Logdatei speichern unter"},
+                    LocaleCase{"Austrian German", "de_AT", "de", "Logdatei speichern unter"},
                     LocaleCase{"French", "fr_FR", "fr", "Enregistrer le journal sous"},
                     LocaleCase{"Canadian French", "fr_CA", "fr", "Enregistrer le journal sous"},
                     LocaleCase{"English", "en_GB", "", "Save Log File As"},

@@ -1,0 +1,189 @@
+// A session in German, driven by the same clicks as one in English, behaves the same: the same
+// heap, the same buttons enabled, a script file byte for byte the same, and a log file that
+// differs only in its messages, each the German of the English message with the same numbers
+// and addresses.
+#include "ScriptWindowFixture.h"
+
+#include "platform/Text.h"
+#include "resources/Translation.h"
+#include "tests/support/DialogSeams.h"
+#include "tests/support/EventClock.h"
+#include "tests/support/FileContents.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <vector>
+
+using namespace resources;
+
+namespace {
+
+struct Session {
+    QByteArray log;
+    QByteArray script;
+    std::vector<std::ptrdiff_t> offsets;
+    std::vector<Block> blocks;
+    QString statisticsNumbers;
+    std::vector<bool> enabled;
+};
+
+// The printf-dialect conversions of a table text, as the log shows them filled.
+const QRegularExpression &Conversion()
+{
+    static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*\\d*(I64|I32|I|ll|l|h)?([dixXsp])"));
+    return conversion;
+}
+
+// The English table text `format` as a pattern that matches it filled, each argument captured.
+QRegularExpression FilledPattern(const QString &format)
+{
+    QString pattern = QStringLiteral("^");
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &m : Conversion().globalMatch(format)) {
+        pattern += QRegularExpression::escape(format.mid(done, m.capturedStart() - done));
+        const QChar kind = m.captured(2).at(0);
+        pattern += kind == u's' ? QStringLiteral("(.*)") : kind == u'p' ? QStringLiteral("([0-9A-F]+)")
+                 : kind == u'x' || kind == u'X' ? QStringLiteral("([0-9a-fA-F]+)") : QStringLiteral("(-?\\d+)");
+        done = m.capturedEnd();
+    }
+    return QRegularExpression(pattern + QRegularExpression::escape(format.mid(done)) + u'$');
+}
+
+// `english`, a message made from a table text, in the language installed now: the translated
+// text filled with the same arguments, and an argument that is itself a table text (the step
+// an "Undid" names) translated too. A message from no table text (a file name) stays.
+QString Translated(const QString &english)
+{
+    for (const TableText &entry : AllTexts()) {
+        const QString source = QString::fromUtf8(entry.source.text);
+        const QRegularExpressionMatch filled = FilledPattern(source).match(english);
+        if (!filled.hasMatch())
+            continue;
+        const QString format = LoadText(entry.id);
+        QString out;
+        qsizetype done = 0;
+        int argument = 0;
+        for (const QRegularExpressionMatch &m : Conversion().globalMatch(format)) {
+            const QString value = filled.captured(++argument);
+            out += format.mid(done, m.capturedStart() - done) + (m.captured(2) == u"s" ? Translated(value) : value);
+            done = m.capturedEnd();
+        }
+        return out + format.mid(done);
+    }
+    return english;
+}
+
+// A saved log line: "007|" sequence, tag, thread, time, then the message.
+constexpr qsizetype kMessageColumn = 29;
+
+// Sequence numbers run on through the process and the two heaps lie at different addresses:
+// both are made relative, to the first line and to the first address.
+QString Relative(const QString &log)
+{
+    static const QRegularExpression address(QStringLiteral("[0-9A-F]{16}"));
+    QStringList lines = log.split(QStringLiteral("\r\n"));
+    const int first = lines.first().section(u'|', 0, 0).toInt();
+    const QRegularExpressionMatch base = address.match(log);
+    for (QString &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const int sequence = line.section(u'|', 0, 0).toInt();
+        line = QString::number(sequence - first) + u'|' + line.section(u'|', 1);
+        const QString original = line;
+        for (const QRegularExpressionMatch &m : address.globalMatch(original))
+            line.replace(m.captured(), QStringLiteral("base+%1").arg(m.captured().toULongLong(nullptr, 16) - base.captured().toULongLong(nullptr, 16)));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+class TranslatedSession : public ScriptWindowFixture {
+protected:
+    // One session in `language` ("en" for English), from a fresh window to the saved files.
+    Session Run(const char *language)
+    {
+        Translation translation{QLocale(QString::fromLatin1(language))};
+        translation.Install();
+        Session session;
+        ShowWindow(std::make_unique<PauseCountingWindow>());
+        if (::testing::Test::HasFatalFailure())
+            return session;
+        SetRecord(true);
+        CreateHeapWithButton(64);
+        Click(kAlloc4KButton);
+        Click(kAlloc1KButton);
+        Click(kAlloc16KButton);
+        SelectEntry(1);
+        Click(kFreeBlockButton);
+        SelectEntry(0);
+        Click(kFreeBlockButton);
+        Click(kCoalesceButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); // undo the coalesce
+        Click(kSmallAllocButton);
+        // Each session's files in a folder named for its language.
+        const QDir files(folder.filePath(QString::fromLatin1(language)));
+        EXPECT_TRUE(files.mkpath(QStringLiteral(".")));
+        const QString log = files.filePath(QStringLiteral("session.log"));
+        const QString script = files.filePath(QStringLiteral("session.script"));
+        seams.answer = script;
+        EXPECT_TRUE(Choose(kCmdSaveScript));
+        // The recorded lines played again, with a comment and lines a script can get wrong.
+        SetRecord(false);
+        window->ScriptBuffer() << QStringLiteral("# a comment") << QStringLiteral("free 99") << QStringLiteral("bogus")
+                               << QStringLiteral("size 1") << QStringLiteral("capture");
+        EXPECT_TRUE(Choose(kCmdPlayScript));
+        seams.answer = log;
+        Command(kCmdSaveLog)->trigger();
+        EXPECT_TRUE(seams.boxes.isEmpty()) << seams.boxes.join(u'\n').toStdString();
+
+        session.log = testsupport::ReadAll(log);
+        session.script = testsupport::ReadAll(script);
+        session.offsets = Offsets();
+        session.blocks = Blocks();
+        session.statisticsNumbers = Control<QPlainTextEdit>(kStatisticsText)->toPlainText().remove(QRegularExpression(QStringLiteral("[^0-9\\n]")));
+        for (QPushButton *button : window->Client()->findChildren<QPushButton *>())
+            session.enabled.push_back(button->isEnabled());
+        return session;
+    }
+
+    eventtest::ScopedClock clock{eventtest::FixedClock};
+    QTemporaryDir folder;
+    DialogSeams seams;
+};
+
+} // namespace
+
+TEST_F(TranslatedSession, DiffersFromEnglishOnlyInTheMessages)
+{
+    ASSERT_TRUE(folder.isValid());
+    const Session english = Run("en");
+    const Session german = Run("de");
+    ASSERT_FALSE(HasFatalFailure());
+
+    EXPECT_EQ(german.script, english.script);
+    EXPECT_EQ(german.offsets, english.offsets);
+    EXPECT_EQ(german.blocks, english.blocks);
+    EXPECT_EQ(german.statisticsNumbers, english.statisticsNumbers);
+    EXPECT_EQ(german.enabled, english.enabled);
+
+    // The English log as it reads in German: every message translated, every other byte kept.
+    const QStringList englishLines = QString::fromUtf8(english.log).split(QStringLiteral("\r\n"));
+    ASSERT_GT(englishLines.size(), 10);
+    Translation translation{QLocale(QStringLiteral("de"))};
+    translation.Install();
+    QStringList expected;
+    for (const QString &line : englishLines)
+        expected << (line.isEmpty() ? line : line.left(kMessageColumn) + Translated(line.mid(kMessageColumn)));
+    const QString germanLog = QString::fromUtf8(german.log);
+    EXPECT_NE(Relative(germanLog), Relative(QString::fromUtf8(english.log))) << "the log was not translated";
+    // The German session saved into its own folder, which its log names.
+    const QStringList want = Relative(expected.join(QStringLiteral("\r\n")).replace(QStringLiteral("/en/"), QStringLiteral("/de/")))
+                                 .split(QStringLiteral("\r\n"));
+    const QStringList have = Relative(germanLog).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(have.size(), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i)
+        EXPECT_EQ(have[i], want[i]) << "line " << i;
+}
