@@ -20,9 +20,13 @@ void Translation::Install()
 {
     if (language_.isEmpty())
         return;
-    QCoreApplication::installTranslator(&program_);
+    // The later installed is asked first: the program's own texts are the most asked for.
     if (!qt_.isEmpty())
         QCoreApplication::installTranslator(&qt_);
+    QCoreApplication::installTranslator(&program_);
+    // Each install posts a language change that every widget answers by laying itself out
+    // again: delivered now, before any window is built, it costs nothing.
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::LanguageChange);
 }
 
 } // namespace resources

@@ -24,7 +24,7 @@ public:
     QString Language() const { return language_; }
 
     // Puts the catalogues into effect for every text loaded from now on; they leave the
-    // application with this object.
+    // application with this object. Meant for the start, before any window is built.
     void Install();
 
 private:

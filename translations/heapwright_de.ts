@@ -160,7 +160,7 @@ Gesamt<byte value="xd"/>
     </message>
     <message>
         <source>Wrote capture file &quot;%s&quot;</source>
-        <translation>Abbild „%s“ geschrieben</translation>
+        <translation>Abbilddatei „%s“ geschrieben</translation>
     </message>
     <message>
         <source>[%d] capture command: Not a bitmap file, not replaced [%s]</source>
@@ -260,7 +260,7 @@ Gesamt<byte value="xd"/>
     </message>
     <message>
         <source>Step &amp;next line [%d] %s</source>
-        <translation>&amp;Nächste Zeile [%d] %s</translation>
+        <translation>&amp;Nächste Zeile abspielen [%d] %s</translation>
     </message>
     <message>
         <source>Heapwright</source>
@@ -433,7 +433,7 @@ Gesamt<byte value="xd"/>
     </message>
     <message>
         <source>Step &amp;next line</source>
-        <translation>&amp;Nächste Zeile</translation>
+        <translation>&amp;Nächste Zeile abspielen</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
@@ -491,7 +491,7 @@ Größe %4 Bytes</translation>
     <message>
         <source>Largest free: %1 bytes</source>
         <extracomment>The status bar&apos;s figures are short, so that all four and the change text fit the window.</extracomment>
-        <translation>Größter freier: %1 Bytes</translation>
+        <translation>Max. frei: %1 Bytes</translation>
     </message>
     <message>
         <source>Free blocks: %1</source>

@@ -160,7 +160,7 @@ Total<byte value="xd"/>
     </message>
     <message>
         <source>Wrote capture file &quot;%s&quot;</source>
-        <translation>Capture « %s » écrite</translation>
+        <translation>Fichier de capture « %s » écrit</translation>
     </message>
     <message>
         <source>[%d] capture command: Not a bitmap file, not replaced [%s]</source>
@@ -252,15 +252,15 @@ Total<byte value="xd"/>
     </message>
     <message>
         <source>nothing changed</source>
-        <translation>rien de modifié</translation>
+        <translation>rien n’a changé</translation>
     </message>
     <message>
         <source>%s and %d more</source>
-        <translation>%s et %d de plus</translation>
+        <translation>%s et %d autres</translation>
     </message>
     <message>
         <source>Step &amp;next line [%d] %s</source>
-        <translation>Ligne &amp;suivante [%d] %s</translation>
+        <translation>Jouer la ligne &amp;suivante [%d] %s</translation>
     </message>
     <message>
         <source>Heapwright</source>
@@ -433,7 +433,7 @@ Total<byte value="xd"/>
     </message>
     <message>
         <source>Step &amp;next line</source>
-        <translation>Ligne &amp;suivante</translation>
+        <translation>Jouer la ligne &amp;suivante</translation>
     </message>
     <message>
         <source>&amp;Undo</source>

@@ -1,7 +1,7 @@
-// A session in German, driven by the same clicks as one in English, behaves the same: the same
-// heap, the same buttons enabled, a script file byte for byte the same, and a log file that
-// differs only in its messages, each the German of the English message with the same numbers
-// and addresses.
+// A session in German or French, driven by the same clicks as one in English, behaves the same:
+// the same heap, the same buttons enabled, a script file byte for byte the same, and a log file
+// that differs only in its messages, each the translation of the English message with the same
+// numbers and addresses.
 #include "ScriptWindowFixture.h"
 
 #include "platform/Text.h"
@@ -100,7 +100,7 @@ QString Relative(const QString &log)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-class TranslatedSession : public ScriptWindowFixture {
+class TranslatedSession : public ScriptWindowFixture, public testing::WithParamInterface<const char *> {
 protected:
     // One session in `language` ("en" for English), from a fresh window to the saved files.
     Session Run(const char *language)
@@ -154,35 +154,40 @@ protected:
     DialogSeams seams;
 };
 
+std::string LanguageName(const testing::TestParamInfo<const char *> &info) { return info.param; }
+
 } // namespace
 
-TEST_F(TranslatedSession, DiffersFromEnglishOnlyInTheMessages)
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedSession, testing::Values("de", "fr"), LanguageName);
+
+TEST_P(TranslatedSession, DiffersFromEnglishOnlyInTheMessages)
 {
     ASSERT_TRUE(folder.isValid());
     const Session english = Run("en");
-    const Session german = Run("de");
+    const Session translated = Run(GetParam());
     ASSERT_FALSE(HasFatalFailure());
 
-    EXPECT_EQ(german.script, english.script);
-    EXPECT_EQ(german.offsets, english.offsets);
-    EXPECT_EQ(german.blocks, english.blocks);
-    EXPECT_EQ(german.statisticsNumbers, english.statisticsNumbers);
-    EXPECT_EQ(german.enabled, english.enabled);
+    EXPECT_EQ(translated.script, english.script);
+    EXPECT_EQ(translated.offsets, english.offsets);
+    EXPECT_EQ(translated.blocks, english.blocks);
+    EXPECT_EQ(translated.statisticsNumbers, english.statisticsNumbers);
+    EXPECT_EQ(translated.enabled, english.enabled);
 
-    // The English log as it reads in German: every message translated, every other byte kept.
+    // The English log as it reads translated: every message translated, every other byte kept.
     const QStringList englishLines = QString::fromUtf8(english.log).split(QStringLiteral("\r\n"));
     ASSERT_GT(englishLines.size(), 10);
-    Translation translation{QLocale(QStringLiteral("de"))};
+    Translation translation{QLocale(QString::fromLatin1(GetParam()))};
     translation.Install();
     QStringList expected;
     for (const QString &line : englishLines)
         expected << (line.isEmpty() ? line : line.left(kMessageColumn) + Translated(line.mid(kMessageColumn)));
-    const QString germanLog = QString::fromUtf8(german.log);
-    EXPECT_NE(Relative(germanLog), Relative(QString::fromUtf8(english.log))) << "the log was not translated";
-    // The German session saved into its own folder, which its log names.
-    const QStringList want = Relative(expected.join(QStringLiteral("\r\n")).replace(QStringLiteral("/en/"), QStringLiteral("/de/")))
+    const QString translatedLog = QString::fromUtf8(translated.log);
+    EXPECT_NE(Relative(translatedLog), Relative(QString::fromUtf8(english.log))) << "the log was not translated";
+    // The translated session saved into its own folder, which its log names.
+    const QString folderName = QStringLiteral("/%1/").arg(QString::fromLatin1(GetParam()));
+    const QStringList want = Relative(expected.join(QStringLiteral("\r\n")).replace(QStringLiteral("/en/"), folderName))
                                  .split(QStringLiteral("\r\n"));
-    const QStringList have = Relative(germanLog).split(QStringLiteral("\r\n"));
+    const QStringList have = Relative(translatedLog).split(QStringLiteral("\r\n"));
     ASSERT_EQ(have.size(), want.size());
     for (qsizetype i = 0; i < want.size(); ++i)
         EXPECT_EQ(have[i], want[i]) << "line " << i;
