@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EnvironmentCase{"LC_ALL over LANG", {"LC_ALL=fr_FR.UTF-8", "LANG=de_DE.UTF-8"}, "fr"},
                     EnvironmentCase{"LC_MESSAGES over LANG", {"LC_MESSAGES=de_DE.UTF-8", "LANG=fr_FR.UTF-8"}, "de"},
                     EnvironmentCase{"LANGUAGE over the rest", {"LANGUAGE=de", "LANG=fr_FR.UTF-8"}, "de"},
+                    EnvironmentCase{"LANGUAGE alone", {"LANGUAGE=de"}, "de"},
                     EnvironmentCase{"LANGUAGE list skips a missing language", {"LANGUAGE=es:fr", "LANG=es_ES.UTF-8"}, "fr"},
                     EnvironmentCase{"missing language falls back to English", {"LANG=es_ES.UTF-8"}, ""},
                     EnvironmentCase{"no variables", {}, ""}),
