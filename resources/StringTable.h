@@ -1,5 +1,8 @@
 // The program's text table: every text it shows or writes, in English, under its id. The
 // English text is also the key that a translation is looked up by (resources/Text.h).
+// A new text takes an id in StringId.h and an entry in StringTable.cpp, is read with
+// resources::LoadText or FormatResource, and reaches the catalogues with
+// `cmake --build build --target update_translations` (translations/GLOSSARY.md).
 #pragma once
 
 #include "resources/StringId.h"

@@ -7,6 +7,7 @@
 #include "app/RunMainWindow.h"
 #include "app/CommandLine.h"
 #include "platform/Text.h"
+#include "resources/Translation.h"
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
 
@@ -83,12 +84,15 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun RunProgram(const QStringList &arguments, const QString &folder = QString())
+// The program in `language`, whatever the locale of the one running the tests.
+ProgramRun RunProgram(const QStringList &arguments, const QString &folder = QString(),
+                      const QString &language = QStringLiteral("en"))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LANGUAGE"), language);
     process.setProcessEnvironment(environment);
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
@@ -204,6 +208,21 @@ TEST_F(ProgramTest, RenderFailsOnAMissingScriptAndOnABadLine)
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, QStringLiteral("m/bad-0001.png\n")) << "the images are written all the same";
     EXPECT_TRUE(bad.err.contains(platform::FormatResource(StringId::UnknownScriptOperation, 1, QStringLiteral("allocate 10"))));
+}
+
+// The locale's language reaches what a render reports; the images and their names stay as they are.
+TEST_F(ProgramTest, RenderReportsInTheLocalesLanguage)
+{
+    const ProgramRun english = RunProgram({"--render", "demo.script", "--out", "en"}, folder.path());
+    const ProgramRun german = RunProgram({"--render", "demo.script", "--out", "de"}, folder.path(), QStringLiteral("de"));
+    EXPECT_EQ(german.exitCode, 0) << german.err.toStdString();
+    EXPECT_EQ(german.out, QStringLiteral("de/demo-0001.png\nde/demo-0002.png\n"));
+    resources::Translation translation{QLocale(QStringLiteral("de"))};
+    translation.Install();
+    EXPECT_EQ(german.err, QStringLiteral("heapwright: %1\n").arg(platform::FormatResource(StringId::AllocationFailed, std::int64_t{5000})));
+    EXPECT_NE(german.err, english.err);
+    for (const QString &image : {QStringLiteral("demo-0001.png"), QStringLiteral("demo-0002.png")})
+        EXPECT_EQ(testsupport::ReadAll(Out("de/" + image)), testsupport::ReadAll(Out("en/" + image))) << image.toStdString();
 }
 
 // The window opened with a file, as the file manager opens it.
