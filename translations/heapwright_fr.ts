@@ -43,7 +43,7 @@
     </message>
     <message>
         <source>Allocated %Id @ %p</source>
-        <translation>%Id alloués @ %p</translation>
+        <translation>Bloc de %Id alloué @ %p</translation>
     </message>
     <message>
         <source>Allocated</source>
@@ -60,7 +60,7 @@
     </message>
     <message>
         <source>Freed %Id @ %p</source>
-        <translation>%Id libérés @ %p</translation>
+        <translation>Bloc de %Id libéré @ %p</translation>
     </message>
     <message>
         <source>Allocated<byte value="xd"/>

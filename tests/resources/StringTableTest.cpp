@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using resources::StringId;
 
 namespace {
@@ -21,6 +23,18 @@ TEST(StringTable, IdsWithoutTextLoadEmpty)
         if (id != 102 && id != 104) {
             EXPECT_FALSE(resources::LoadText(static_cast<StringId>(id)).isEmpty()) << id;
         }
+    }
+}
+
+// A text added under an id that another already has would never be found.
+TEST(StringTable, EveryIdNamesOneText)
+{
+    std::set<unsigned> ids;
+    for (const resources::TableText &entry : resources::AllTexts()) {
+        EXPECT_NE(entry.id, StringId::None);
+        EXPECT_TRUE(ids.insert(static_cast<unsigned>(entry.id)).second) << static_cast<unsigned>(entry.id);
+        ASSERT_NE(entry.source.text, nullptr);
+        EXPECT_EQ(resources::LoadText(entry.id), QString::fromUtf8(entry.source.text));
     }
 }
 
