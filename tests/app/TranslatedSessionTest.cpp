@@ -77,25 +77,46 @@ QString Translated(const QString &english)
     return english;
 }
 
-// A saved log line: "007|" sequence, tag, thread, time, then the message.
-constexpr qsizetype kMessageColumn = 29;
+// Where the message of a saved log line begins: after the sequence (three digits or more) and
+// its bar, the tag, the thread and the time.
+qsizetype MessageStart(const QString &line) { return line.indexOf(u'|') + 26; }
 
-// Sequence numbers run on through the process and the two heaps lie at different addresses:
-// both are made relative, to the first line and to the first address.
+// Sequence numbers run on through the process, and each heap lies wherever the system put it:
+// a line's sequence is made relative to the first line's, and an address relative to the
+// region the log last named, where a heap was created or where its region moved to. The
+// messages are read in the language installed now.
 QString Relative(const QString &log)
 {
     static const QRegularExpression address(QStringLiteral("[0-9A-F]{16}"));
+    const QRegularExpression created = FilledPattern(LoadText(StringId::HeapCreated));
+    const QRegularExpression moved = FilledPattern(LoadText(StringId::RegionMoved));
     QStringList lines = log.split(QStringLiteral("\r\n"));
     const int first = lines.first().section(u'|', 0, 0).toInt();
-    const QRegularExpressionMatch base = address.match(log);
+    quint64 region = 0;
     for (QString &line : lines) {
         if (line.isEmpty())
             continue;
-        const int sequence = line.section(u'|', 0, 0).toInt();
-        line = QString::number(sequence - first) + u'|' + line.section(u'|', 1);
-        const QString original = line;
-        for (const QRegularExpressionMatch &m : address.globalMatch(original))
-            line.replace(m.captured(), QStringLiteral("base+%1").arg(m.captured().toULongLong(nullptr, 16) - base.captured().toULongLong(nullptr, 16)));
+        const qsizetype start = MessageStart(line);
+        const QString message = line.mid(start);
+        // A move names the new region first and the old one second.
+        quint64 now = region;
+        if (const QRegularExpressionMatch made = created.match(message); made.hasMatch())
+            now = made.captured(2).toULongLong(nullptr, 16);
+        else if (const QRegularExpressionMatch move = moved.match(message); move.hasMatch())
+            now = move.captured(1).toULongLong(nullptr, 16);
+        const qsizetype bar = line.indexOf(u'|');
+        QString relative = QString::number(line.left(bar).toInt() - first) + line.mid(bar, start - bar);
+        qsizetype done = 0;
+        int found = 0;
+        for (const QRegularExpressionMatch &m : address.globalMatch(message)) {
+            const quint64 base = found++ == 0 ? now : region;
+            relative += message.mid(done, m.capturedStart() - done)
+                + QStringLiteral("region%1%2").arg(QLatin1Char(m.captured().toULongLong(nullptr, 16) >= base ? '+' : '-'))
+                      .arg(qAbs(static_cast<qint64>(m.captured().toULongLong(nullptr, 16) - base)));
+            done = m.capturedEnd();
+        }
+        line = relative + message.mid(done);
+        region = now;
     }
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -180,9 +201,11 @@ TEST_P(TranslatedSession, DiffersFromEnglishOnlyInTheMessages)
     translation.Install();
     QStringList expected;
     for (const QString &line : englishLines)
-        expected << (line.isEmpty() ? line : line.left(kMessageColumn) + Translated(line.mid(kMessageColumn)));
+        expected << (line.isEmpty() ? line : line.left(MessageStart(line)) + Translated(line.mid(MessageStart(line))));
     const QString translatedLog = QString::fromUtf8(translated.log);
-    EXPECT_NE(Relative(translatedLog), Relative(QString::fromUtf8(english.log))) << "the log was not translated";
+    const QString created = QString::fromUtf8(FindText(StringId::HeapCreated).text).section(u'%', 0, 0);
+    EXPECT_TRUE(QString::fromUtf8(english.log).contains(created));
+    EXPECT_FALSE(translatedLog.contains(created)) << "the log was not translated";
     // The translated session saved into its own folder, which its log names.
     const QString folderName = QStringLiteral("/%1/").arg(QString::fromLatin1(GetParam()));
     const QStringList want = Relative(expected.join(QStringLiteral("\r\n")).replace(QStringLiteral("/en/"), folderName))
