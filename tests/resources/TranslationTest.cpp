@@ -1,5 +1,6 @@
 // The program speaks the language its locale asks for, and every catalogue it ships holds
 // every text of the table, finished and fit to be filled as the English text is.
+#include "resources/Menus.h"
 #include "resources/Text.h"
 #include "resources/Translation.h"
 #include "tests/support/CaseName.h"
@@ -154,6 +155,38 @@ TEST_P(Catalogue, TranslatesEveryTextOfTheTableFitToFill)
         EXPECT_EQ(translated.count(u'\n'), english.count(u'\n'));
         if (english.contains(QStringLiteral("|*."))) {
             EXPECT_EQ(Patterns(translated), Patterns(english));
+        }
+    }
+}
+
+// The key after "&", lower case; none for a text without one.
+QChar MnemonicOf(const QString &text)
+{
+    const qsizetype at = QString(text).replace(QStringLiteral("&&"), QStringLiteral("__")).indexOf(u'&');
+    return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+}
+
+// Alt and a key opens one menu of the bar and, in an open menu, chooses one item.
+TEST_P(Catalogue, GivesEveryMenuItemAKeyOfItsOwn)
+{
+    resources::Translation translation{QLocale(QString::fromLatin1(GetParam()))};
+    ASSERT_FALSE(translation.Language().isEmpty());
+    translation.Install();
+    const resources::MenuResource *bar = resources::FindMenu(resources::kMainMenu);
+    ASSERT_NE(bar, nullptr);
+    QString barKeys;
+    for (const resources::Popup &popup : bar->popups) {
+        const QChar key = MnemonicOf(resources::LoadText(popup.text));
+        EXPECT_FALSE(barKeys.contains(key)) << resources::LoadText(popup.text).toStdString();
+        barKeys += key;
+        QString keys;
+        for (const resources::MenuItem &item : popup.items) {
+            const QString text = resources::LoadText(item.text);
+            const QChar itemKey = MnemonicOf(text);
+            if (itemKey.isNull())
+                continue;
+            EXPECT_FALSE(keys.contains(itemKey)) << text.toStdString();
+            keys += itemKey;
         }
     }
 }
