@@ -1,14 +1,14 @@
 #include "app/AboutDialog.h"
 
 #include "platform/DialogBuilder.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <QPushButton>
 
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     const resources::DialogTemplate &dialog = *resources::FindDialog(resources::kAboutDialog);
-    setWindowTitle(platform::LoadText(dialog.caption));
+    setWindowTitle(resources::LoadText(dialog.caption));
     setWindowIcon(platform::LoadIcon(resources::kMainIcon));
     const platform::DialogControls controls = platform::BuildDialog(dialog, *this);
     setFixedSize(size());

@@ -9,7 +9,7 @@
 #include "log/EventLog.h"
 #include "platform/DialogBuilder.h"
 #include "platform/MenuBuilder.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "platform/WindowSystem.h"
 #include "script/ScriptEditor.h"
 #include "script/ScriptFiles.h"
@@ -120,7 +120,7 @@ MainWindow::~MainWindow()
 void MainWindow::OnInitDialog()
 {
     const DialogTemplate &dialog = *FindDialog(kMainDialog);
-    setWindowTitle(platform::LoadText(dialog.caption));
+    setWindowTitle(resources::LoadText(dialog.caption));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
@@ -173,7 +173,7 @@ void MainWindow::OnInitDialog()
     setWindowIcon(icon);
 
     for (int k = 1; k <= 256; k *= 2)
-        heapSizeBox->addItem(platform::FormatText(QStringLiteral("%dK"), k), QVariant::fromValue(k * 1024u));
+        heapSizeBox->addItem(resources::FormatText(QStringLiteral("%dK"), k), QVariant::fromValue(k * 1024u));
     heapSizeBox->setCurrentIndex(-1);
 
     ConnectControls();
@@ -597,11 +597,11 @@ QString MainWindow::StepMenuText()
 {
     const qsizetype next = NextScriptLine(*this, stepPosition);
     if (next >= scriptBuffer.size())
-        return platform::LoadText(CommandText(kCmdStepScript));
+        return resources::LoadText(CommandText(kCmdStepScript));
     // A line can be megabytes long; the menu shows its start.
     constexpr qsizetype kShown = 40;
     const QString line = script::Trimmed(scriptBuffer[next]).toString();
-    return platform::FormatResource(resources::StringId::StepMenuItem, static_cast<int>(next),
+    return resources::FormatResource(resources::StringId::StepMenuItem, static_cast<int>(next),
                                     line.size() > kShown ? line.left(kShown) + QChar(0x2026) : line);
 }
 

@@ -2,7 +2,7 @@
 #include "app/DisplayGuard.h"
 #include "app/RunMainWindow.h"
 #include "app/ScriptRender.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/StringTable.h"
 #include "resources/Translation.h"
 
@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     guard.Opened();
     resources::Translation translation(QLocale::system());
     translation.Install();
-    QApplication::setApplicationDisplayName(platform::LoadText(resources::StringId::ProgramName));
+    QApplication::setApplicationDisplayName(resources::LoadText(resources::StringId::ProgramName));
     // Qt has taken its own options (-platform, -style, ...) out of the arguments now.
     const CommandLine windowLine = ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (windowLine.mode != CommandLine::Mode::window) {

@@ -1,6 +1,6 @@
 #include "platform/DialogBuilder.h"
 
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "platform/WindowSystem.h"
 
 #include <QCheckBox>
@@ -57,7 +57,7 @@ private:
 
 QWidget *StandardWidget(const DialogControl &control, QWidget *parent)
 {
-    const QString caption = platform::LoadText(control.caption);
+    const QString caption = resources::LoadText(control.caption);
     switch (control.kind) {
     case ControlKind::Static:
         if (Has(control, resources::kStyleBlackFrame)) {
@@ -214,7 +214,7 @@ DialogControls BuildDialog(const resources::DialogTemplate &dialog, QWidget &cli
         Place(*widget, control, DialogToPixels(built.units, control.x, control.y, control.cx, control.cy));
         widget->setFocusPolicy(Has(control, resources::kStyleTabStop) ? Qt::StrongFocus : Qt::NoFocus);
         if (control.accessibleName != resources::StringId::None)
-            widget->setAccessibleName(platform::LoadText(control.accessibleName));
+            widget->setAccessibleName(resources::LoadText(control.accessibleName));
         if (Has(control, resources::kStyleHidden))
             widget->hide();
         else

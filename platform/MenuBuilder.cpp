@@ -1,6 +1,6 @@
 #include "platform/MenuBuilder.h"
 
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -17,10 +17,10 @@ void AddItems(QMenu &menu, const resources::Popup &popup)
             menu.addSeparator();
             continue;
         }
-        QAction *action = menu.addAction(platform::LoadText(item.text));
+        QAction *action = menu.addAction(resources::LoadText(item.text));
         action->setData(item.id);
         if (const std::u16string_view keys = resources::CommandShortcut(item.id); !keys.empty())
-            action->setShortcut(QKeySequence(platform::ToQString(keys)));
+            action->setShortcut(QKeySequence(resources::ToQString(keys)));
     }
 }
 
@@ -29,7 +29,7 @@ void AddItems(QMenu &menu, const resources::Popup &popup)
 QMenu *BuildPopupMenu(const resources::MenuResource &menu, int index, QWidget *parent)
 {
     const resources::Popup &popup = menu.popups[static_cast<std::size_t>(index)];
-    auto *qmenu = new QMenu(platform::LoadText(popup.text), parent);
+    auto *qmenu = new QMenu(resources::LoadText(popup.text), parent);
     AddItems(*qmenu, popup);
     return qmenu;
 }
@@ -37,7 +37,7 @@ QMenu *BuildPopupMenu(const resources::MenuResource &menu, int index, QWidget *p
 void BuildMenuBar(const resources::MenuResource &menu, QMenuBar &bar)
 {
     for (const resources::Popup &popup : menu.popups)
-        AddItems(*bar.addMenu(platform::LoadText(popup.text)), popup);
+        AddItems(*bar.addMenu(resources::LoadText(popup.text)), popup);
 }
 
 unsigned CommandId(const QAction *action)

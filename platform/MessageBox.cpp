@@ -1,6 +1,6 @@
 #include "platform/MessageBox.h"
 
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/StringTable.h"
 
 #include <QMessageBox>
@@ -43,7 +43,7 @@ void ShowErrorMessage(QWidget *parent, const QString &text)
         Handler()(parent, text);
         return;
     }
-    QMessageBox::critical(parent, platform::LoadText(resources::StringId::ProgramName), WithLineBreaks(text));
+    QMessageBox::critical(parent, resources::LoadText(resources::StringId::ProgramName), WithLineBreaks(text));
 }
 
 } // namespace platform

@@ -3,7 +3,7 @@
 #include "script/ScriptHost.h"
 #include "platform/DialogBuilder.h"
 #include "platform/Gdi.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
@@ -16,7 +16,7 @@ ScriptEditor::ScriptEditor(QWidget *parent) : QDialog(parent)
     const resources::DialogTemplate *dialog = resources::FindDialog(resources::kScriptEditorDialog);
     if (!dialog)
         return;
-    setWindowTitle(platform::LoadText(dialog->caption));
+    setWindowTitle(resources::LoadText(dialog->caption));
     const platform::DialogControls controls = platform::BuildDialog(*dialog, *this);
     edit = controls.As<QPlainTextEdit>(resources::kScriptEditBox);
     // A script line may be longer than the box; wrapping would look like a line break.

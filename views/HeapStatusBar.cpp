@@ -1,6 +1,6 @@
 #include "views/HeapStatusBar.h"
 
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "views/HeapFigures.h"
 
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 namespace {
 
-using platform::LoadText;
+using resources::LoadText;
 using resources::StringId;
 
 QString Percent(double value) { return QString::number(value, 'f', 1); }

@@ -4,7 +4,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "views/MemoryMapView.h"
 
 #include <QBuffer>
@@ -74,20 +74,20 @@ QByteArray MapSvg(MemoryMapView &map)
 void ExportMap(MemoryMapView &map, QWidget *dialogParent)
 {
     const std::optional<QString> path =
-        platform::ChooseFile(dialogParent, {true, platform::LoadText(resources::StringId::ExportTitle),
-                                            platform::LoadText(resources::StringId::ExportFilter),
+        platform::ChooseFile(dialogParent, {true, resources::LoadText(resources::StringId::ExportTitle),
+                                            resources::LoadText(resources::StringId::ExportFilter),
                                             QStringLiteral("png")});
     if (!path)
         return;
     const MapExportFormat format = MapExportFormatOf(*path);
     if (format == MapExportFormat::unknown) {
-        platform::ShowErrorMessage(dialogParent, platform::LoadText(resources::StringId::ExportUnknownType).arg(*path));
+        platform::ShowErrorMessage(dialogParent, resources::LoadText(resources::StringId::ExportUnknownType).arg(*path));
         return;
     }
     const QByteArray bytes = format == MapExportFormat::png ? MapPng(map) : MapSvg(map);
     if (const int error = platform::WriteFileBytes(*path, bytes); error != 0) {
         platform::ShowErrorMessage(
-            dialogParent, platform::FormatResource(resources::StringId::FileOpenFailedBox, *path,
+            dialogParent, resources::FormatResource(resources::StringId::FileOpenFailedBox, *path,
                                                    platform::SystemErrorText(static_cast<std::uint32_t>(error))));
     }
 }

@@ -1,6 +1,6 @@
 #include "views/MapLegend.h"
 
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "views/MemoryMapView.h"
 
 #include <QHBoxLayout>
@@ -41,7 +41,7 @@ private:
 
 MapLegend::MapLegend(const MemoryMapView &map, QWidget *parent) : QWidget(parent)
 {
-    setAccessibleName(platform::LoadText(resources::StringId::LegendName));
+    setAccessibleName(resources::LoadText(resources::StringId::LegendName));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 1, 4, 1);
     layout->setSpacing(4);
@@ -57,7 +57,7 @@ MapLegend::MapLegend(const MemoryMapView &map, QWidget *parent) : QWidget(parent
     };
     for (const Entry &entry : entries) {
         auto *swatch = new Swatch(map, entry.colors, this);
-        auto *label = new QLabel(platform::LoadText(entry.text), this);
+        auto *label = new QLabel(resources::LoadText(entry.text), this);
         swatch->setAccessibleName(label->text());
         layout->addWidget(swatch);
         layout->addWidget(label);

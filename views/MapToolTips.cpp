@@ -2,14 +2,14 @@
 
 #include "heap/MyHeap.h"
 #include "heap/MyHeapLayout.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "views/AllocationList.h"
 
 #include <cstdint>
 
 namespace {
 
-using platform::LoadText;
+using resources::LoadText;
 using resources::StringId;
 
 QString BlockText(const MemoryMapState &state, std::size_t index)

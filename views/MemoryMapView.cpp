@@ -3,7 +3,7 @@
 #include "heap/MyHeap.h"
 #include "platform/Gdi.h"
 #include "platform/MenuBuilder.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/Menus.h"
 #include "views/ChangeMarks.h"
 #include "views/MapToolTips.h"
@@ -242,7 +242,7 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
             if (pieceWidth <= narrowestLabel)
                 continue;
             if (!labelWidth) {
-                label = platform::ToQString(MapBlockLabel(i));
+                label = resources::ToQString(MapBlockLabel(i));
                 labelWidth = platform::TextExtent(metrics, label);
             }
             if (pieceWidth > *labelWidth) {

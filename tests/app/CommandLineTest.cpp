@@ -6,7 +6,7 @@
 #include "tests/support/CaseName.h"
 #include "app/RunMainWindow.h"
 #include "app/CommandLine.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/Translation.h"
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
@@ -159,7 +159,7 @@ TEST_F(ProgramTest, RenderWritesAnImageAtEachCapture)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("images/demo-0001.png\nimages/demo-0002.png\n"));
     // The allocation that does not fit is part of the story: reported, not a failure.
-    EXPECT_EQ(run.err, QStringLiteral("heapwright: %1\n").arg(platform::FormatResource(StringId::AllocationFailed, std::int64_t{5000})));
+    EXPECT_EQ(run.err, QStringLiteral("heapwright: %1\n").arg(resources::FormatResource(StringId::AllocationFailed, std::int64_t{5000})));
     EXPECT_EQ(QDir(Out("images")).entryList(QDir::Files), QStringList({"demo-0001.png", "demo-0002.png"}));
     EXPECT_FALSE(QFile::exists(Out("first.bmp"))) << "a render writes only into its folder";
     EXPECT_NE(testsupport::ReadAll(Out("images/demo-0001.png")), testsupport::ReadAll(Out("images/demo-0002.png")));
@@ -200,14 +200,14 @@ TEST_F(ProgramTest, RenderFailsOnAMissingScriptAndOnABadLine)
     const ProgramRun missing = RunProgram({"--render", "absent.script", "--out", "m"}, folder.path());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());
-    EXPECT_TRUE(missing.err.contains(platform::FormatResource(StringId::FileOpenFailed, QStringLiteral("absent.script"))))
+    EXPECT_TRUE(missing.err.contains(resources::FormatResource(StringId::FileOpenFailed, QStringLiteral("absent.script"))))
         << missing.err.toStdString();
 
     WriteScript(QStringLiteral("bad.script"), "create 1024\r\nallocate 10\r\ncapture \"x\"\r\n");
     const ProgramRun bad = RunProgram({"--render", "bad.script", "--out", "m"}, folder.path());
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, QStringLiteral("m/bad-0001.png\n")) << "the images are written all the same";
-    EXPECT_TRUE(bad.err.contains(platform::FormatResource(StringId::UnknownScriptOperation, 1, QStringLiteral("allocate 10"))));
+    EXPECT_TRUE(bad.err.contains(resources::FormatResource(StringId::UnknownScriptOperation, 1, QStringLiteral("allocate 10"))));
 }
 
 // The locale's language reaches what a render reports; the images and their names stay as they are.
@@ -219,7 +219,7 @@ TEST_F(ProgramTest, RenderReportsInTheLocalesLanguage)
     EXPECT_EQ(german.out, QStringLiteral("de/demo-0001.png\nde/demo-0002.png\n"));
     resources::Translation translation{QLocale(QStringLiteral("de"))};
     translation.Install();
-    EXPECT_EQ(german.err, QStringLiteral("heapwright: %1\n").arg(platform::FormatResource(StringId::AllocationFailed, std::int64_t{5000})));
+    EXPECT_EQ(german.err, QStringLiteral("heapwright: %1\n").arg(resources::FormatResource(StringId::AllocationFailed, std::int64_t{5000})));
     EXPECT_NE(german.err, english.err);
     for (const QString &image : {QStringLiteral("demo-0001.png"), QStringLiteral("demo-0002.png")})
         EXPECT_EQ(testsupport::ReadAll(Out("de/" + image)), testsupport::ReadAll(Out("en/" + image))) << image.toStdString();

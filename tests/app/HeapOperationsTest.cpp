@@ -4,7 +4,7 @@
 #include "heap/MyHeap.h"
 #include "platform/MenuBuilder.h"
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PaintCounter.h"
 
@@ -21,7 +21,7 @@
 using resources::StringId;
 
 using namespace resources;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST_F(MainWindowFixture, CoalesceAndDestroyWithoutAHeapStillLog)
 {
     window->DoCoalesceHeap();
     window->DoDestroyHeap();
-    EXPECT_EQ(LogTexts(), (QStringList{platform::LoadText(StringId::HeapCoalesced), platform::LoadText(StringId::HeapFreed)}));
+    EXPECT_EQ(LogTexts(), (QStringList{resources::LoadText(StringId::HeapCoalesced), resources::LoadText(StringId::HeapFreed)}));
     EXPECT_FALSE(window->HasHeap());
     EXPECT_EQ(List()->GetCount(), 0);
 }

@@ -9,7 +9,7 @@
 
 #include "heap/HeapValidator.h"
 #include "heap/MyHeapChain.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 
 #include <QPlainTextEdit>
 
@@ -20,8 +20,8 @@
 #include <random>
 
 using namespace resources;
-using platform::FormatResource;
-using platform::LoadText;
+using resources::FormatResource;
+using resources::LoadText;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
 #include "platform/SystemError.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/support/CaseName.h"
 #include "script/ScriptEditor.h"
 
@@ -22,7 +22,7 @@
 using resources::StringId;
 
 using namespace resources;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -62,12 +62,12 @@ TEST_F(ScriptCommands, SaveThenLoadGivesTheSameLinesAndUnticksRecord)
     EXPECT_EQ(window->ScriptBuffer(), lines);
     EXPECT_FALSE(Control<QCheckBox>(kRecordBox)->isChecked());
     EXPECT_FALSE(Button(kSizeButton)->isEnabled()) << "Size follows the Record box";
-    EXPECT_EQ(LogTexts(), (QStringList{FormatResource(StringId::SavingScript, path), platform::LoadText(StringId::LoadingScript)}));
+    EXPECT_EQ(LogTexts(), (QStringList{FormatResource(StringId::SavingScript, path), resources::LoadText(StringId::LoadingScript)}));
     EXPECT_TRUE(boxes.isEmpty());
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(requests[0].save);
     EXPECT_FALSE(requests[1].save);
-    EXPECT_EQ(requests[1].filter, platform::LoadText(StringId::ScriptFileFilter));
+    EXPECT_EQ(requests[1].filter, resources::LoadText(StringId::ScriptFileFilter));
     EXPECT_EQ(requests[1].defaultExtension, QStringLiteral("script"));
 }
 
@@ -179,7 +179,7 @@ TEST_F(ScriptCommands, SizeAndCaptureButtonsRecordWhatPlaysBack)
 
     EXPECT_EQ(window->ScriptBuffer(), (QStringList{QStringLiteral("size %1, %2").arg(outer.width()).arg(outer.height()),
                                                    QStringLiteral("capture \"%1\"").arg(path)}));
-    EXPECT_EQ(requests.at(0).filter, platform::LoadText(StringId::BitmapFileFilter));
+    EXPECT_EQ(requests.at(0).filter, resources::LoadText(StringId::BitmapFileFilter));
     // Offscreen there is no frame to read back: the capture is the window's own image.
     const QSize image = window->size();
     EXPECT_EQ(QImage(path).size(), image);

@@ -4,7 +4,7 @@
 // numbers and addresses.
 #include "ScriptWindowFixture.h"
 
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "resources/Translation.h"
 #include "tests/support/DialogSeams.h"
 #include "tests/support/EventClock.h"

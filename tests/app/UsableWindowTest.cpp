@@ -25,7 +25,7 @@
 #include <QTimer>
 
 using namespace resources;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 

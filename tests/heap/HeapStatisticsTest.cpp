@@ -9,7 +9,7 @@
 
 #include "heap/HeapStatistics.h"
 #include "heap/MyHeap.h"
-#include "platform/Text.h"
+#include "resources/Text.h"
 #include "tests/heap/HeapTestSupport.h"
 #include "tests/support/CaseName.h"
 
@@ -28,8 +28,8 @@ HeapStatistics Count(MyHeap *heap)
 // The statistics text in English, as the window shows it.
 std::u16string Formatted(const HeapStatistics &statistics, std::uint32_t heapSize)
 {
-    const QString format = platform::LoadText(resources::StringId::Statistics);
-    return FormatHeapStatistics(statistics, heapSize, platform::ToView(format));
+    const QString format = resources::LoadText(resources::StringId::Statistics);
+    return FormatHeapStatistics(statistics, heapSize, resources::ToView(format));
 }
 
 // The text as it must read, built here without the formatter.

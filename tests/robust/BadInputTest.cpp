@@ -19,7 +19,7 @@
 #include <cerrno>
 
 using namespace resources;
-using platform::FormatResource;
+using resources::FormatResource;
 
 using testsupport::ReadAll;
 using testsupport::WriteAll;

@@ -27,7 +27,7 @@
 #include <cstring>
 
 using namespace resources;
-using platform::FormatResource;
+using resources::FormatResource;
 
 using testsupport::ReadAll;
 using testsupport::WriteAll;

@@ -24,7 +24,7 @@
 #include <thread>
 
 using namespace resources;
-using platform::FormatResource;
+using resources::FormatResource;
 
 using testsupport::ReadAll;
 using testsupport::WriteAll;
