@@ -27,7 +27,7 @@ constexpr int kSmallAllocationRuns = 1024;
 // A recorded line with a size: the keyword, a blank and the number.
 QString WithSize(const QString &keyword, std::uint32_t size)
 {
-    return platform::FormatText(QStringLiteral("%s %Id"), keyword, std::int64_t{size});
+    return resources::FormatText(QStringLiteral("%s %Id"), keyword, std::int64_t{size});
 }
 
 // The size in whole kilobytes, rounded up, as string 109 shows it.
@@ -149,7 +149,8 @@ void MainWindow::RefreshHeapDisplays()
     statusBar->ShowFigures(figures);
     memoryMap->setUpdatesEnabled(true);
     // The text breaks its lines with CR LF; the edit box wants bare line feeds.
-    QString text = platform::ToQString(FormatHeapStatistics(statistics, MyHeapSize(heap)));
+    const QString format = resources::LoadText(resources::StringId::Statistics);
+    QString text = resources::ToQString(FormatHeapStatistics(statistics, MyHeapSize(heap), resources::ToView(format)));
     statisticsText->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
@@ -221,7 +222,7 @@ void MainWindow::OnFreeBlock()
     const BlockInfo *record = AllocationRecord(index);
     if (!record)
         return;
-    Record(platform::FormatText(QStringLiteral("%s %d"), script::kKeywordFree, index));
+    Record(resources::FormatText(QStringLiteral("%s %d"), script::kKeywordFree, index));
     DoFreeBlock(*record);
     UpdateControls();
 }

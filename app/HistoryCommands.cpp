@@ -21,12 +21,12 @@ QString StepName(const HeapStep &step)
 {
     using resources::StringId;
     switch (step.kind) {
-    case HeapStepKind::create: return platform::FormatResource(StringId::StepCreate, step.value);
-    case HeapStepKind::release: return platform::LoadText(StringId::StepRelease);
-    case HeapStepKind::coalesce: return platform::LoadText(StringId::StepCoalesce);
-    case HeapStepKind::allocate: return platform::FormatResource(StringId::StepAllocate, step.value);
-    case HeapStepKind::allocateSmall: return platform::FormatResource(StringId::StepAllocateSmall, step.value);
-    case HeapStepKind::free: return platform::FormatResource(StringId::StepFree, static_cast<int>(step.value));
+    case HeapStepKind::create: return resources::FormatResource(StringId::StepCreate, step.value);
+    case HeapStepKind::release: return resources::LoadText(StringId::StepRelease);
+    case HeapStepKind::coalesce: return resources::LoadText(StringId::StepCoalesce);
+    case HeapStepKind::allocate: return resources::FormatResource(StringId::StepAllocate, step.value);
+    case HeapStepKind::allocateSmall: return resources::FormatResource(StringId::StepAllocateSmall, step.value);
+    case HeapStepKind::free: return resources::FormatResource(StringId::StepFree, static_cast<int>(step.value));
     }
     return {};
 }

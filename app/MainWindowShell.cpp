@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/MainMenu.h"
+#include "resources/Text.h"
 #include "heap/MyHeap.h"
 #include "log/EventLog.h"
 #include "views/AllocationList.h"
@@ -57,7 +58,7 @@ QString HeapSizeText(std::uint32_t size)
 
 void MainWindow::BuildWindow()
 {
-    setWindowTitle(tr("Heapwright"));
+    setWindowTitle(resources::LoadText(resources::StringId::ProgramName));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
@@ -251,23 +252,23 @@ void MainWindow::ShowHeapSize()
 void MainWindow::UpdateToolTips()
 {
     const bool hasHeap = heap != nullptr;
-    const QString noHeap = tr("create a heap first");
+    const QString noHeap = resources::LoadText(resources::StringId::NeedsHeap);
     const auto show = [](QWidget *control, const QString &what, const QString &needs = {}) {
-        control->setToolTip(control->isEnabled() || needs.isEmpty() ? what : tr("%1 (%2)").arg(what, needs));
+        control->setToolTip(control->isEnabled() || needs.isEmpty() ? what : resources::LoadText(resources::StringId::ControlTipNeeds).arg(what, needs));
     };
-    show(createButton, tr("Creates a heap of the size picked above"),
-         hasHeap ? tr("free this heap first") : tr("pick a heap size first"));
-    show(freeHeapButton, tr("Frees the heap and every block in it"), noHeap);
-    show(coalesceButton, tr("Merges neighbouring free blocks"), noHeap);
+    show(createButton, resources::LoadText(resources::StringId::CreateHeapTip),
+         hasHeap ? resources::LoadText(resources::StringId::NeedsNoHeap) : resources::LoadText(resources::StringId::NeedsHeapSize));
+    show(freeHeapButton, resources::LoadText(resources::StringId::FreeHeapTip), noHeap);
+    show(coalesceButton, resources::LoadText(resources::StringId::CoalesceTip), noHeap);
     for (std::size_t i = 0; i < allocateButtons.size(); ++i)
-        show(allocateButtons[i], tr("Allocates a block of %1 bytes").arg(kAllocateSizes[i]), noHeap);
-    show(smallAllocButton, tr("Allocates one byte, up to 1024 times"), noHeap);
-    show(freeButton, tr("Frees the block selected in the allocation list (Delete)"),
-         hasHeap ? tr("select an allocated block first") : noHeap);
-    show(clearLogButton, tr("Removes every entry from the event log"));
-    show(sizeButton, tr("Records the window's size as a script line"), tr("tick Record first"));
-    show(captureButton, tr("Saves a picture of the window as a BMP file"));
-    show(recordBox, tr("Records every heap operation as a script line"));
+        show(allocateButtons[i], resources::LoadText(resources::StringId::AllocateTip).arg(kAllocateSizes[i]), noHeap);
+    show(smallAllocButton, resources::LoadText(resources::StringId::SmallAllocTip), noHeap);
+    show(freeButton, resources::LoadText(resources::StringId::FreeBlockTip),
+         hasHeap ? resources::LoadText(resources::StringId::NeedsSelection) : noHeap);
+    show(clearLogButton, resources::LoadText(resources::StringId::ClearLogTip));
+    show(sizeButton, resources::LoadText(resources::StringId::SizeTip), resources::LoadText(resources::StringId::NeedsRecord));
+    show(captureButton, resources::LoadText(resources::StringId::CaptureTip));
+    show(recordBox, resources::LoadText(resources::StringId::RecordTip));
 }
 
 void MainWindow::FocusNextEnabledAfter(QWidget *control)

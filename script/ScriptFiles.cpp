@@ -24,7 +24,7 @@ constexpr int kNoTag = -1;
 
 std::optional<QString> ChooseScriptFile(ScriptHost &host, bool save)
 {
-    return platform::ChooseFile(host.Window(), {save, QString(), platform::LoadText(StringId::ScriptFileFilter),
+    return platform::ChooseFile(host.Window(), {save, QString(), resources::LoadText(StringId::ScriptFileFilter),
                                                 QStringLiteral("script")});
 }
 
@@ -32,7 +32,7 @@ std::optional<QString> ChooseScriptFile(ScriptHost &host, bool save)
 void ReportFileFailure(ScriptHost &host, const QString &path, int code)
 {
     platform::ShowErrorMessage(host.Window(),
-                               platform::FormatResource(StringId::FileOpenFailedBox, path,
+                               resources::FormatResource(StringId::FileOpenFailedBox, path,
                                                         platform::SystemErrorText(static_cast<std::uint32_t>(code))));
     host.AddEvent(new TraceFormatError(kNoTag, StringId::FileOpenFailed, path));
 }

@@ -172,11 +172,11 @@ bool CaptureWindow(ScriptHost &host, const QString &path)
 void OnCaptureButton(ScriptHost &host)
 {
     const std::optional<QString> path = platform::ChooseFile(
-        host.Window(), {true, QString(), platform::LoadText(StringId::BitmapFileFilter), QStringLiteral("bmp")});
+        host.Window(), {true, QString(), resources::LoadText(StringId::BitmapFileFilter), QStringLiteral("bmp")});
     if (!path)
         return;
     if (CaptureWindow(host, *path) && host.IsRecording())
-        host.ScriptBuffer().append(platform::FormatText(QStringLiteral("%s \"%s\""), script::kKeywordCapture, *path));
+        host.ScriptBuffer().append(resources::FormatText(QStringLiteral("%s \"%s\""), script::kKeywordCapture, *path));
 }
 
 void OnSizeButton(ScriptHost &host)
@@ -186,5 +186,5 @@ void OnSizeButton(ScriptHost &host)
         return;
     const QSize outer = platform::OuterGeometry(*window).size();
     host.ScriptBuffer().append(
-        platform::FormatText(QStringLiteral("%s %d, %d"), script::kKeywordSize, outer.width(), outer.height()));
+        resources::FormatText(QStringLiteral("%s %d, %d"), script::kKeywordSize, outer.width(), outer.height()));
 }

@@ -13,7 +13,7 @@
 #include <ostream>
 
 using namespace resources;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -124,12 +124,12 @@ TEST_F(ScriptWindowFixture, AnOperationThatChangesNothingSaysSoAndMarksNothing)
     window->DoCreateHeap(1024);
     window->DoAllocate(100);
     window->DoAllocate(5000); // does not fit
-    EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::NothingChanged));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), resources::LoadText(StringId::NothingChanged));
     EXPECT_TRUE(Map()->ChangeMarks().empty());
     window->DoDestroyHeap();
-    EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::ReleasedHeap));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), resources::LoadText(StringId::ReleasedHeap));
     window->Undo();
-    EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::CreatedHeap));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), resources::LoadText(StringId::CreatedHeap));
     EXPECT_EQ(Map()->ChangeMarks(), (std::vector<std::size_t>{0, 1}));
 }
 

@@ -21,7 +21,7 @@ using resources::StringId;
 
 using namespace resources;
 using namespace controls;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST_F(MainWindowFixture, CoalesceAndDestroyWithoutAHeapStillLog)
 {
     window->DoCoalesceHeap();
     window->DoDestroyHeap();
-    EXPECT_EQ(LogTexts(), (QStringList{platform::LoadText(StringId::HeapCoalesced), platform::LoadText(StringId::HeapFreed)}));
+    EXPECT_EQ(LogTexts(), (QStringList{resources::LoadText(StringId::HeapCoalesced), resources::LoadText(StringId::HeapFreed)}));
     EXPECT_FALSE(window->HasHeap());
     EXPECT_EQ(List()->GetCount(), 0);
 }
