@@ -1,7 +1,7 @@
 // The ids of the text table: every text the program shows or writes is named by one of these.
 // 101 to 134 are the resource numbers the numbered texts have always had (102 and 104 are
-// reserved and have none); the window's own texts, in %1 style where they take arguments,
-// start at 400.
+// reserved and have none). The program's own log and script texts follow from 150, those of
+// traces from 300; the window's own texts, in %1 style where they take arguments, start at 400.
 #pragma once
 
 namespace resources {
