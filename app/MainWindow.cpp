@@ -3,19 +3,11 @@
 #include "app/AboutDialog.h"
 #include "resources/StringId.h"
 #include "app/PaneLayout.h"
-#include "app/PlayInputGuard.h"
-#include "events/TraceEvent.h"
-#include "heap/MyHeap.h"
 #include "log/EventLog.h"
 #include "platform/DialogBuilder.h"
 #include "platform/MenuBuilder.h"
 #include "platform/Text.h"
 #include "platform/WindowSystem.h"
-#include "script/ScriptEditor.h"
-#include "script/ScriptFiles.h"
-#include "script/ScriptLanguage.h"
-#include "script/ScriptPlayer.h"
-#include "script/WindowCapture.h"
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
 #include "views/HeapStatusBar.h"
@@ -24,14 +16,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QComboBox>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -46,7 +35,7 @@
 
 #include <cerrno>
 #include <functional>
-#include <new>
+#include <utility>
 
 namespace {
 
@@ -57,18 +46,8 @@ constexpr std::array<std::uint32_t, 7> kAllocateSizes{1024, 2048, 4096, 8192, 16
 // How long a resize may take to come back from the window manager before we stop waiting.
 constexpr int kResizeWaitMs = 2000;
 
-// How long a play may run between two lines without the window answering, so that Stop can be
-// chosen also in a script that never pauses.
-constexpr int kPlayAnswerMs = 50;
-
-// Waits while the window keeps painting and answering the window system; user input waits too,
-// unless `flags` let it in.
-void WaitProcessingEvents(int milliseconds, QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(flags);
-}
+// How often it looks whether the window system has applied a resize.
+constexpr int kResizePollMs = 10;
 
 // The client area below the menu bar: it tells the window each time its size changes, so the
 // panes are fitted to it.
@@ -101,20 +80,22 @@ QString DroppedFile(const QMimeData *data)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QDialog(parent), icon(platform::LoadIcon(kMainIcon))
+MainWindow::MainWindow(QWidget *parent)
+    : QDialog(parent), session(*this), mapHost(session, [this] { UpdateControls(); }), icon(platform::LoadIcon(kMainIcon))
 {
+    resizeTimer.setSingleShot(true);
+    connect(&resizeTimer, &QTimer::timeout, this, &MainWindow::WaitForResize);
     OnInitDialog();
 }
 
-// The controls go with the client widget. Nothing can reach the heap once its window has
-// gone, so it goes back to the system here rather than with the process: a program that
-// makes more than one window (the tests do) must not keep a region and a lock for each.
+// The controls go with the client widget, the heap with the session.
 MainWindow::~MainWindow()
 {
     // The map outlives this part of the window (it goes with the client widget) and must
-    // not ask it anything on the way out.
+    // not ask it anything on the way out; nor may a play.
     memoryMap->SetHost(nullptr);
-    FreeMyHeap(heap);
+    session.Player().SetHost(nullptr);
+    session.Player().Stop();
 }
 
 void MainWindow::OnInitDialog()
@@ -161,7 +142,7 @@ void MainWindow::OnInitDialog()
     memoryMap->setGeometry(panes.map);
     allocationList->setGeometry(panes.list);
     minimumSizeFrame->resize(minimumSizeFrame->width() + widened, minimumSizeFrame->height());
-    memoryMap->SetHost(this);
+    memoryMap->SetHost(&mapHost);
     // Under the panes, in rows of their own: the client area keeps its size and layout.
     legend = new MapLegend(*memoryMap, this);
     statusBar = new HeapStatusBar(this);
@@ -177,6 +158,7 @@ void MainWindow::OnInitDialog()
     heapSizeBox->setCurrentIndex(-1);
 
     ConnectControls();
+    ConnectSession();
     UpdateMinimumSize();
     resize(clientSize.width() + widened, clientSize.height() + ExtraHeight());
     UpdateControls();
@@ -309,7 +291,7 @@ void MainWindow::UpdateControls()
     // controls enabled further down exist for it: after CreateMyHeap from the keyboard it would
     // land in the log. It goes to the next control that is enabled once all are set.
     QWidget *const focused = QApplication::focusWidget();
-    const bool hasHeap = heap != nullptr;
+    const bool hasHeap = session.HasHeap();
     heapSizeBox->setEnabled(!hasHeap);
     createButton->setEnabled(!hasHeap && heapSizeBox->currentIndex() >= 0);
     freeHeapButton->setEnabled(hasHeap);
@@ -317,7 +299,7 @@ void MainWindow::UpdateControls()
     for (QPushButton *button : allocateButtons)
         button->setEnabled(hasHeap);
     smallAllocButton->setEnabled(hasHeap);
-    const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
+    const BlockInfo *selected = session.AllocationRecord(session.Selection());
     freeButton->setEnabled(hasHeap && selected && selected->requested != 0);
     sizeButton->setEnabled(recordBox->isChecked());
     UpdateKeyCommands();
@@ -329,11 +311,11 @@ void MainWindow::UpdateControls()
 void MainWindow::UpdateKeyCommands()
 {
     if (QAction *undo = platform::FindCommand(*menuBar, kCmdUndo))
-        undo->setEnabled(CanUndo());
+        undo->setEnabled(session.CanUndo());
     if (QAction *redo = platform::FindCommand(*menuBar, kCmdRedo))
-        redo->setEnabled(CanRedo());
+        redo->setEnabled(session.CanRedo());
     if (QAction *step = platform::FindCommand(*menuBar, kCmdStepScript))
-        step->setEnabled(!playing); // grayed in the open menu when there is nothing to play
+        step->setEnabled(!session.IsPlaying()); // grayed in the open menu when there is nothing to play
 }
 
 void MainWindow::FocusNextEnabledAfter(QWidget *control)
@@ -348,12 +330,12 @@ void MainWindow::FocusNextEnabledAfter(QWidget *control)
 
 void MainWindow::OnInitMenuPopup(QMenu *popup)
 {
-    const bool hasScript = !scriptBuffer.isEmpty();
+    const bool hasScript = !session.ScriptBuffer().isEmpty();
     const bool hasLog = log->GetCount() > 0;
     for (QAction *command : popup->actions()) {
         const unsigned id = platform::CommandId(command);
         // A play runs inside its menu command: nothing else may start until it ends.
-        if (playing) {
+        if (session.IsPlaying()) {
             command->setEnabled(id == kCmdStopScript || id == kCmdExit);
             continue;
         }
@@ -366,10 +348,10 @@ void MainWindow::OnInitMenuPopup(QMenu *popup)
             command->setText(StepMenuText());
             break;
         case kCmdUndo:
-            command->setEnabled(CanUndo());
+            command->setEnabled(session.CanUndo());
             break;
         case kCmdRedo:
-            command->setEnabled(CanRedo());
+            command->setEnabled(session.CanRedo());
             break;
         case kCmdPlayScript:
         case kCmdEditScript:
@@ -381,7 +363,7 @@ void MainWindow::OnInitMenuPopup(QMenu *popup)
             command->setEnabled(hasLog);
             break;
         case kCmdExportMap:
-            command->setEnabled(heap != nullptr);
+            command->setEnabled(session.HasHeap());
             break;
         default:
             break;
@@ -391,6 +373,7 @@ void MainWindow::OnInitMenuPopup(QMenu *popup)
 
 void MainWindow::OnAllocationSelChange()
 {
+    session.Select(allocationList->GetCurSel());
     UpdateControls();
     memoryMap->update();
 }
@@ -399,19 +382,7 @@ void MainWindow::OnClearLog() { log->ResetContent(); }
 
 void MainWindow::OnSaveLog() { log->SaveLog(); }
 
-void MainWindow::OnClearScript()
-{
-    scriptBuffer.clear();
-    Origin() = {};
-    ScriptReplaced();
-}
-
-void MainWindow::ScriptReplaced()
-{
-    history.ForgetLines();
-    recordedLine = -1;
-    stepPosition = {};
-}
+void MainWindow::OnClearScript() { session.ClearScript(); }
 
 void MainWindow::OnAbout()
 {
@@ -421,33 +392,13 @@ void MainWindow::OnAbout()
 
 void MainWindow::OnExit() { close(); }
 
+// A close stops a play that is running, and the window ends; the same for the close box,
+// Alt+F4 and Exit. (The base would reject.)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (playing) {
-        closeRequested = true;
-        event->ignore();
-        return;
-    }
-    // The base would reject; ending is the same for the close box, Alt+F4 and Exit.
+    session.Player().Stop();
     event->accept();
     done(QDialog::Accepted);
-}
-
-void MainWindow::BeginPlay()
-{
-    playing = true;
-    stopRequested = false;
-    sinceEvents.start();
-}
-
-void MainWindow::EndPlay()
-{
-    playing = false;
-    UpdateKeyCommands();
-    if (closeRequested) {
-        closeRequested = false;
-        done(QDialog::Accepted);
-    }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
@@ -467,36 +418,7 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 
 int MainWindow::AddEvent(TraceEvent *event) { return log->AddEvent(event); }
 
-bool MainWindow::IsRecording() const { return recordBox->isChecked(); }
-
-// Unlike a bare tick, this also updates Size, which is enabled only while Record is ticked.
-void MainWindow::SetRecording(bool ticked)
-{
-    recordBox->setChecked(ticked);
-    UpdateControls();
-}
-
-void MainWindow::RepaintMemoryMap()
-{
-    memoryMap->repaint();
-}
-
-void MainWindow::Sleep(int milliseconds)
-{
-    WaitProcessingEvents(std::max(milliseconds, 0), QEventLoop::AllEvents);
-    sinceEvents.start();
-}
-
-bool MainWindow::StopRequested()
-{
-    if (playing && sinceEvents.hasExpired(kPlayAnswerMs)) {
-        QCoreApplication::processEvents();
-        sinceEvents.start();
-    }
-    return stopRequested;
-}
-
-void MainWindow::SetOuterSize(int width, int height)
+void MainWindow::SetOuterSize(int width, int height, std::function<void()> applied)
 {
     // The frame as the X server has it: Qt's idea of it can lag behind the window manager.
     const std::optional<QSize> serverSize = windowHandle() ? platform::AppliedWindowSize(*windowHandle()) : std::nullopt;
@@ -507,112 +429,46 @@ void MainWindow::SetOuterSize(int width, int height)
         largest = largest.boundedTo(desktop->virtualSize());
     const QSize target =
         (QSize(width, height) - frameExtra).boundedTo(largest).expandedTo(minimumSize());
+    // A resize asked for while another is waiting replaces it; the earlier one is done.
+    if (resizeApplied)
+        std::exchange(resizeApplied, {})();
     resize(target);
-    const QDeadlineTimer deadline(kResizeWaitMs);
-    const auto applied = [this, &target] {
-        if (size() != target)
-            return false;
-        const std::optional<QSize> server = windowHandle() ? platform::AppliedWindowSize(*windowHandle()) : std::nullopt;
-        return !server || *server == target;
-    };
-    while (!applied() && !deadline.hasExpired())
-        WaitProcessingEvents(10);
+    resizeTarget = target;
+    resizeDeadline = QDeadlineTimer(kResizeWaitMs);
+    resizeApplied = std::move(applied);
+    WaitForResize();
 }
 
-void MainWindow::OnSaveScript() { SaveScript(*this); }
-
-bool MainWindow::OpenScriptFile(const QString &path)
+void MainWindow::WaitForResize()
 {
-    if (playing)
-        return false;
-    const bool loaded = LoadScriptFile(*this, path);
-    if (loaded)
-        ScriptReplaced();
-    return loaded;
+    const std::optional<QSize> server = windowHandle() ? platform::AppliedWindowSize(*windowHandle()) : std::nullopt;
+    const bool applied = size() == resizeTarget && (!server || *server == resizeTarget);
+    if (!applied && !resizeDeadline.hasExpired()) {
+        resizeTimer.start(kResizePollMs);
+        return;
+    }
+    resizeTimer.stop();
+    if (resizeApplied)
+        std::exchange(resizeApplied, {})();
+}
+
+void MainWindow::Resize(int width, int height, std::function<void()> applied)
+{
+    SetOuterSize(width, height, std::move(applied));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!playing && !DroppedFile(event->mimeData()).isEmpty())
+    if (!session.IsPlaying() && !DroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
     const QString path = DroppedFile(event->mimeData());
-    if (path.isEmpty() || playing)
+    if (path.isEmpty() || session.IsPlaying())
         return;
     event->acceptProposedAction();
     OpenScriptFile(path);
 }
 
-void MainWindow::OnLoadScript()
-{
-    const QStringList before = scriptBuffer;
-    LoadScript(*this);
-    if (!scriptBuffer.isSharedWith(before))
-        ScriptReplaced();
-}
-
-void MainWindow::OnPlayScript()
-{
-    BeginPlay();
-    try {
-        const PlayInputGuard guard([this] { OnStopScript(); });
-        PlayScriptFrom(*this, CaptureWindow, stepPosition);
-    } catch (const std::bad_alloc &) {
-        // The system refused memory midway: the play ends there, and says so if it still can.
-        try {
-            AddEvent(new TraceFormatMessage(ENOMEM));
-        } catch (const std::bad_alloc &) {
-        }
-    }
-    stepPosition = {};
-    // The player updates the controls only in its pauses; a play that ends on "create" would
-    // otherwise leave CreateMyHeap enabled beside the new heap, and a press would lose it.
-    UpdateControls();
-    EndPlay();
-}
-
-void MainWindow::OnStopScript()
-{
-    if (playing)
-        stopRequested = true;
-}
-
-void MainWindow::OnStepScript()
-{
-    if (playing || scriptBuffer.isEmpty())
-        return;
-    BeginPlay();
-    PlayScriptStep(*this, CaptureWindow, stepPosition);
-    // Past the last line the next Step begins again at the top.
-    if (NextScriptLine(*this, stepPosition) >= scriptBuffer.size())
-        stepPosition = {};
-    UpdateControls();
-    EndPlay();
-}
-
-QString MainWindow::StepMenuText()
-{
-    const qsizetype next = NextScriptLine(*this, stepPosition);
-    if (next >= scriptBuffer.size())
-        return platform::ToQString(CommandText(kCmdStepScript));
-    // A line can be megabytes long; the menu shows its start.
-    constexpr qsizetype kShown = 40;
-    const QString line = script::Trimmed(scriptBuffer[next]).toString();
-    return platform::FormatResource(resources::StringId::StepMenuItem, static_cast<int>(next),
-                                    line.size() > kShown ? line.left(kShown) + QChar(0x2026) : line);
-}
-
-void MainWindow::OnEditScript()
-{
-    const QStringList before = scriptBuffer;
-    EditScript(*this);
-    if (!scriptBuffer.isSharedWith(before))
-        ScriptReplaced();
-}
-
-void MainWindow::OnSizeButton() { ::OnSizeButton(*this); }
-
-void MainWindow::OnCaptureButton() { ::OnCaptureButton(*this); }

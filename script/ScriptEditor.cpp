@@ -1,6 +1,6 @@
 #include "script/ScriptEditor.h"
 
-#include "script/ScriptHost.h"
+#include "session/HeapSession.h"
 #include "platform/DialogBuilder.h"
 #include "platform/Gdi.h"
 #include "platform/Text.h"
@@ -106,10 +106,10 @@ void ScriptEditor::resizeEvent(QResizeEvent *event)
                       std::max(0, event->size().height() - top));
 }
 
-void EditScript(ScriptHost &host)
+void EditScript(HeapSession &session, QWidget *window)
 {
-    ScriptEditor editor(host.Window());
-    editor.lines = host.ScriptBuffer();
+    ScriptEditor editor(window);
+    editor.lines = session.ScriptBuffer();
     if (editor.exec() == QDialog::Accepted)
-        host.ScriptBuffer() = editor.lines;
+        session.ReplaceScript(editor.lines);
 }

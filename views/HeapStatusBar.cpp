@@ -2,7 +2,7 @@
 
 #include "platform/Text.h"
 #include "resources/InspectionTexts.h"
-#include "views/HeapFigures.h"
+#include "heap/HeapFigures.h"
 
 #include <QLabel>
 #include <QPainter>

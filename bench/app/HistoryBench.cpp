@@ -21,28 +21,28 @@ namespace {
 void LongSession(MainWindow &window, bool full)
 {
     std::mt19937 random(14);
-    window.DoCreateHeap(256 * 1024);
+    window.Session().DoCreateHeap(256 * 1024);
     int operations = 1;
-    while (full && window.AllocationCount() < 16381) {
-        window.DoAllocate1K(1);
+    while (full && window.Session().AllocationCount() < 16381) {
+        window.Session().DoAllocate1K(1);
         ++operations;
     }
     for (; operations < 10000; ++operations) {
         const unsigned roll = random() % 100;
-        const int count = window.AllocationCount();
+        const int count = window.Session().AllocationCount();
         if (full) {
             if (roll < 50)
-                window.DoFreeBlock(*window.AllocationRecord(static_cast<int>(random() % static_cast<unsigned>(count))));
+                window.Session().DoFreeBlock(*window.Session().AllocationRecord(static_cast<int>(random() % static_cast<unsigned>(count))));
             else
-                window.DoAllocate(1);
+                window.Session().DoAllocate(1);
         } else if (roll < 55) {
-            window.DoAllocate(1 + random() % 2048);
+            window.Session().DoAllocate(1 + random() % 2048);
         } else if (roll < 90 && count > 0) {
-            window.DoFreeBlock(*window.AllocationRecord(static_cast<int>(random() % static_cast<unsigned>(count))));
+            window.Session().DoFreeBlock(*window.Session().AllocationRecord(static_cast<int>(random() % static_cast<unsigned>(count))));
         } else if (roll < 97) {
-            window.DoCoalesceHeap();
+            window.Session().DoCoalesceHeap();
         } else {
-            window.DoAllocate1K(1 + random() % 64);
+            window.Session().DoAllocate1K(1 + random() % 64);
         }
     }
 }
@@ -63,9 +63,9 @@ void UndoAfterALongSession(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["steps"] = static_cast<double>(window.History().StepCount());
-    state.counters["history_MiB"] = static_cast<double>(window.History().MemoryBytes()) / (1 << 20);
-    state.counters["blocks"] = window.AllocationCount();
+    state.counters["steps"] = static_cast<double>(window.Session().History().StepCount());
+    state.counters["history_MiB"] = static_cast<double>(window.Session().History().MemoryBytes()) / (1 << 20);
+    state.counters["blocks"] = window.Session().AllocationCount();
 }
 BENCHMARK(UndoAfterALongSession)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -146,7 +146,7 @@ TEST_P(MenuMnemonicTest, AltAndTheItemsLetterRunTheCommand)
 {
     const MnemonicCase &c = GetParam();
     // Something in the script and the log, so that no command is grayed.
-    window->ScriptBuffer() << QStringLiteral("create 1024");
+    window->Session().ScriptBuffer() << QStringLiteral("create 1024");
     window->AddEvent(new TraceComment(-1, QStringLiteral("entry")));
     QAction *command = nullptr;
     for (QAction *popup : window->MenuBar()->actions()) {
@@ -167,7 +167,7 @@ TEST_P(MenuMnemonicTest, AltAndTheItemsLetterRunTheCommand)
     if (c.command == kCmdExit) {
         EXPECT_FALSE(window->isVisible());
     } else if (c.command == kCmdClearScript) {
-        EXPECT_TRUE(window->ScriptBuffer().isEmpty());
+        EXPECT_TRUE(window->Session().ScriptBuffer().isEmpty());
     } else if (c.command == kCmdAbout) {
         EXPECT_EQ(modalTitles, QStringList({"About Heapwright"}));
     }

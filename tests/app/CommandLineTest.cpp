@@ -217,9 +217,9 @@ protected:
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             MainWindow *window = RunningWindow();
-            if (!window || (window->ScriptBuffer().isEmpty() && seams.boxes.isEmpty()))
+            if (!window || (window->Session().ScriptBuffer().isEmpty() && seams.boxes.isEmpty()))
                 return;
-            script = window->ScriptBuffer();
+            script = window->Session().ScriptBuffer();
             log.clear();
             for (int i = 0; i < window->findChild<EventLog *>()->GetCount(); ++i)
                 log << static_cast<const TraceEvent *>(window->findChild<EventLog *>()->GetItemData(i))->GetDisplayText();
@@ -278,7 +278,7 @@ TEST_F(MainWindowFixture, AFileDroppedOnTheWindowIsLoaded)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"alloc 1", "alloc 2"}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"alloc 1", "alloc 2"}));
 
     // Something that is no local file is refused.
     QMimeData text;

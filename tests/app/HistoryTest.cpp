@@ -54,7 +54,7 @@ public:
     using ScriptWindowFixture::Click;
     using ScriptWindowFixture::CreateHeapWithButton;
     using ScriptWindowFixture::SelectEntry;
-    QStringList &Script() const { return window->ScriptBuffer(); }
+    QStringList &Script() const { return window->Session().ScriptBuffer(); }
 
 protected:
     void SetUp() override
@@ -75,7 +75,7 @@ protected:
             state.mapRects.push_back(Map()->Locations(i));
         state.statistics = Control<QPlainTextEdit>(kStatisticsText)->toPlainText();
         state.selection = List()->GetCurSel();
-        state.script = window->ScriptBuffer();
+        state.script = window->Session().ScriptBuffer();
         return state;
     }
 
@@ -233,7 +233,7 @@ TEST_P(HistorySessionTest, UndoShowsTheStateBeforeAndRedoTheStateAfterEveryOpera
         EXPECT_EQ(Shown(), after.back());
         EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Redid, action.name));
         if (window->HasHeap()) {
-            ASSERT_EQ(ValidateMyHeap(window->Heap()), "");
+            ASSERT_EQ(ValidateMyHeap(window->Session().Heap()), "");
         }
     }
 
@@ -249,14 +249,14 @@ TEST_P(HistorySessionTest, UndoShowsTheStateBeforeAndRedoTheStateAfterEveryOpera
             PressUndo();
         EXPECT_EQ(unscripted(Shown()), unscripted(before[i]));
     }
-    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->Session().CanUndo());
     for (std::size_t i = 0; i < session.actions.size(); ++i) {
         SCOPED_TRACE(session.actions[i].what);
         for (int k = 0; k < session.actions[i].steps; ++k)
             PressRedo();
         EXPECT_EQ(unscripted(Shown()), unscripted(after[i]));
     }
-    EXPECT_FALSE(window->CanRedo());
+    EXPECT_FALSE(window->Session().CanRedo());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, HistorySessionTest, ::testing::ValuesIn(kSessions),
@@ -282,13 +282,13 @@ TEST_F(HistoryFixture, ANewOperationAfterAnUndoDropsTheRedoSteps)
     Click(kAlloc1KButton);
     Click(kAlloc2KButton);
     PressUndo();
-    ASSERT_TRUE(window->CanRedo());
+    ASSERT_TRUE(window->Session().CanRedo());
     Click(kAlloc4KButton);
-    EXPECT_FALSE(window->CanRedo());
+    EXPECT_FALSE(window->Session().CanRedo());
     const ShownState now = Shown();
     PressRedo();
     EXPECT_EQ(Shown(), now);
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", "alloc 1024", "alloc 4096"}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"create 8192", "alloc 1024", "alloc 4096"}));
     EXPECT_EQ(Blocks(), (std::vector<Block>{{1024, 1024}, {4096, 4096}, {8192 - 28 - 36 - 1024 - 4096, 0}}));
 }
 
@@ -298,18 +298,18 @@ TEST_F(HistoryFixture, TheRecordedScriptKeepsLinesThatAreNoHeapOperation)
     CreateHeapWithButton(8);
     Click(kAlloc1KButton);
     Click(kSizeButton); // records the window's size, not a heap operation
-    const QString sizeLine = window->ScriptBuffer().last();
+    const QString sizeLine = window->Session().ScriptBuffer().last();
     PressUndo();
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", sizeLine}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"create 8192", sizeLine}));
     PressRedo();
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", "alloc 1024", sizeLine}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"create 8192", "alloc 1024", sizeLine}));
 
     // A buffer replaced since is the user's: undo takes no line out of it.
     platform::FindCommand(*window->MenuBar(), kCmdClearScript)->trigger();
-    window->ScriptBuffer() = QStringList{"alloc 1024", "alloc 1024"};
+    window->Session().ScriptBuffer() = QStringList{"alloc 1024", "alloc 1024"};
     PressUndo();
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"alloc 1024", "alloc 1024"}));
-    EXPECT_EQ(window->AllocationCount(), 1);
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"alloc 1024", "alloc 1024"}));
+    EXPECT_EQ(window->Session().AllocationCount(), 1);
 }
 
 TEST_F(HistoryFixture, AStepThroughTheScriptKeepsItsNextLineWhenAnUndoTakesALineOut)
@@ -317,14 +317,14 @@ TEST_F(HistoryFixture, AStepThroughTheScriptKeepsItsNextLineWhenAnUndoTakesALine
     SetRecord(true);
     CreateHeapWithButton(8);
     Click(kAlloc1KButton);
-    window->ScriptBuffer() << QStringLiteral("alloc 2048"); // typed on by hand
+    window->Session().ScriptBuffer() << QStringLiteral("alloc 2048"); // typed on by hand
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10); // "create 8192" afresh
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10); // "alloc 1024"
-    ASSERT_EQ(window->StepPosition().next, 2);
+    ASSERT_EQ(window->Session().Player().Position().next, 2);
     for (int i = 0; i < 3; ++i)
         PressUndo(); // the steps' allocation, heap and release
     PressUndo();     // the recorded 1K block: its line, before the next one, goes
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", "alloc 2048"}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"create 8192", "alloc 2048"}));
     OpenScriptMenu();
     EXPECT_EQ(Command(kCmdStepScript)->text(), FormatResource(StringId::StepMenuItem, 1, QStringLiteral("alloc 2048")));
 }
@@ -335,13 +335,13 @@ TEST_F(HistoryFixture, AHeapChangedBehindTheHistoryIsNeverOverwritten)
     Click(kAlloc1KButton);
     Click(kAlloc2KButton);
     // Not through the window: the steps no longer describe this heap.
-    FreeMyHeapBlock(window->Heap(), window->AllocationRecord(0)->data);
-    const HeapChain changed = ReadMyHeapChain(window->Heap());
+    FreeMyHeapBlock(window->Session().Heap(), window->Session().AllocationRecord(0)->data);
+    const HeapChain changed = ReadMyHeapChain(window->Session().Heap());
     PressUndo();
-    EXPECT_EQ(ReadMyHeapChain(window->Heap()), changed);
+    EXPECT_EQ(ReadMyHeapChain(window->Session().Heap()), changed);
     EXPECT_EQ(LogTexts().last(), LoadText(StringId::HistoryLost));
     EXPECT_TRUE(LogIsError(Log()->GetCount() - 1));
-    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->Session().CanUndo());
     EXPECT_EQ(Blocks()[0], (Block{1024, 0})) << "the views show the heap as it is";
 }
 
@@ -350,17 +350,17 @@ TEST_F(HistoryFixture, ARegionThatComesBackElsewhereIsLogged)
     CreateHeapWithButton(4);
     Click(kAlloc1KButton);
     const ShownState held = Shown();
-    void *const oldBase = window->Heap();
+    void *const oldBase = window->Session().Heap();
     Click(kFreeHeapButton);
     // Hold the old place, so that the heap cannot come back there.
     void *const blocker = mmap(oldBase, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
     ASSERT_EQ(blocker, oldBase);
     PressUndo();
     EXPECT_EQ(Shown(), held);
-    EXPECT_NE(static_cast<void *>(window->Heap()), oldBase);
+    EXPECT_NE(static_cast<void *>(window->Session().Heap()), oldBase);
     const QStringList log = LogTexts();
     EXPECT_EQ(log.value(log.size() - 2), FormatResource(StringId::Undid, LoadText(StringId::StepRelease)));
-    EXPECT_EQ(log.last(), FormatResource(StringId::RegionMoved, static_cast<const void *>(window->Heap()), oldBase));
+    EXPECT_EQ(log.last(), FormatResource(StringId::RegionMoved, static_cast<const void *>(window->Session().Heap()), oldBase));
     munmap(blocker, 4096);
 }
 
@@ -371,7 +371,7 @@ TEST_F(HistoryFixture, RandomOperationsUndosAndRedosMatchTheStatesShown)
     for (const unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         std::mt19937 random(seed);
-        ShowWindow(std::make_unique<PauseCountingWindow>());
+        ShowWindow(std::make_unique<MainWindow>());
         std::vector<ShownState> states{Shown()};
         std::size_t at = 0;
         const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -385,25 +385,25 @@ TEST_F(HistoryFixture, RandomOperationsUndosAndRedosMatchTheStatesShown)
                 ASSERT_EQ(Shown(), states[++at]) << "redo at step " << i;
             } else {
                 if (!window->HasHeap()) {
-                    window->DoCreateHeap(static_cast<std::uint32_t>(1024 << pick(5)));
+                    window->Session().DoCreateHeap(static_cast<std::uint32_t>(1024 << pick(5)));
                 } else if (roll < 60) {
-                    window->DoAllocate(static_cast<std::uint32_t>(1 + pick(600)));
-                } else if (roll < 80 && window->AllocationCount() > 0) {
-                    window->DoFreeBlock(*window->AllocationRecord(pick(window->AllocationCount())));
+                    window->Session().DoAllocate(static_cast<std::uint32_t>(1 + pick(600)));
+                } else if (roll < 80 && window->Session().AllocationCount() > 0) {
+                    window->Session().DoFreeBlock(*window->Session().AllocationRecord(pick(window->Session().AllocationCount())));
                 } else if (roll < 90) {
-                    window->DoCoalesceHeap();
+                    window->Session().DoCoalesceHeap();
                 } else if (roll < 95) {
-                    window->DoAllocate1K(static_cast<std::uint32_t>(1 + pick(64)));
+                    window->Session().DoAllocate1K(static_cast<std::uint32_t>(1 + pick(64)));
                 } else {
-                    window->DoDestroyHeap();
+                    window->Session().DoDestroyHeap();
                 }
                 states.resize(at + 1);
                 states.push_back(Shown());
                 ++at;
-                ASSERT_FALSE(window->CanRedo());
+                ASSERT_FALSE(window->Session().CanRedo());
             }
             if (window->HasHeap()) {
-                ASSERT_EQ(ValidateMyHeap(window->Heap()), "") << "step " << i;
+                ASSERT_EQ(ValidateMyHeap(window->Session().Heap()), "") << "step " << i;
             }
         }
     }

@@ -59,7 +59,7 @@ TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(WaitUntilManaged(window)) << "the window manager never framed the window";
-    window.ScriptBuffer() = QStringList{QStringLiteral("size 800, 600"), QStringLiteral("capture \"%1\"").arg(path)};
+    window.Session().ScriptBuffer() = QStringList{QStringLiteral("size 800, 600"), QStringLiteral("capture \"%1\"").arg(path)};
 
     // Through the menu as the user plays it: opening the menu enables its commands.
     QMenu *scriptMenu = nullptr;
@@ -71,7 +71,15 @@ TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
     scriptMenu->hide();
     QAction *play = platform::FindCommand(*window.MenuBar(), resources::kCmdPlayScript);
     ASSERT_TRUE(play->isEnabled());
+    // The screen as it is when the capture line has run, before the window paints again.
+    const QString screenPath = QDir(artifacts).filePath(QStringLiteral("script-capture-screen.png"));
+    QObject::connect(&window.Session().Player(), &ScriptPlayer::linePlayed, &window, [&screenPath](qsizetype line) {
+        if (line == 1)
+            RunTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), screenPath});
+    });
     play->trigger();
+    while (window.Session().IsPlaying())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 
     // The client window as the X server has it, and the frame the window manager puts around it.
     const QString id = QString::number(window.winId());
@@ -95,12 +103,8 @@ TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
     EXPECT_NE(captured.pixel(400, top / 2) & 0xFFFFFF, background & 0xFFFFFF);
 
     // And it is what the screen shows there.
-    const QString screenPath = QDir(artifacts).filePath(QStringLiteral("script-capture-screen.png"));
-    const QString crop = QStringLiteral("800x600+%1+%2")
-                             .arg(Field(client, QStringLiteral("Absolute upper-left X")) - left)
-                             .arg(Field(client, QStringLiteral("Absolute upper-left Y")) - top);
-    RunTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), crop, screenPath});
-    const QImage screen(screenPath);
+    const QImage screen = QImage(screenPath).copy(Field(client, QStringLiteral("Absolute upper-left X")) - left,
+                                                  Field(client, QStringLiteral("Absolute upper-left Y")) - top, 800, 600);
     ASSERT_EQ(screen.size(), QSize(800, 600));
     EXPECT_GT(SameShare(captured, screen), 0.99);
 }

@@ -5,7 +5,7 @@
 // history holds more than its memory budget.
 #pragma once
 
-#include "app/ChainChange.h"
+#include "session/ChainChange.h"
 
 #include <QString>
 
