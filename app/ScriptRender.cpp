@@ -10,7 +10,9 @@
 #include "views/MemoryMapView.h"
 #include "views/MapExport.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageWriter>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
@@ -20,6 +22,9 @@ namespace {
 // No screen bounds the window here (the offscreen screen is only 800 x 600); a side is held to
 // what an image can be.
 constexpr int kLargestSide = 8192;
+
+// zlib's level 1 of 9 (Qt counts PNG quality from 100, uncompressed, down to 0).
+constexpr int kRenderPngQuality = 90;
 
 void ResizeUnseen(MainWindow &window, int width, int height)
 {
@@ -56,6 +61,25 @@ private:
 
 // What a play asks of the window, for a window that nobody watches: no pauses, a resize that
 // is applied at once, and an image for each capture line.
+// The map as a PNG file for the render: written with light compression, as an 8-bit palette
+// image when the map has no more colours than a palette holds (it has a handful), which is
+// several times faster to encode than the export's and shows the same pixels.
+QByteArray RenderMapPng(MemoryMapView &map)
+{
+    const QImage image = MapImage(map);
+    QImage written = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    if (written.convertToFormat(image.format()) != image)
+        written = image;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(kRenderPngQuality);
+    if (!writer.write(written))
+        return {};
+    return bytes;
+}
+
 class RenderHost : public PlayHost {
 public:
     RenderHost(MainWindow &window, std::function<void()> capture) : window_(window), capture_(std::move(capture)) {}
@@ -119,7 +143,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
         const QByteArray bytes = line.wholeWindow                   ? WidgetImageBytes(window, line.format)
                                  : line.format == ImageFormat::svg ? MapSvg(*window.MemoryMap())
-                                                                   : MapPng(*window.MemoryMap());
+                                                                   : RenderMapPng(*window.MemoryMap());
         const int error = bytes.isEmpty() ? ENOMEM : platform::WriteFileBytes(path, bytes);
         if (error) {
             err << "heapwright: " << path << ": " << platform::SystemErrorText(static_cast<std::uint32_t>(error)) << '\n';
