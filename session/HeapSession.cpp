@@ -48,10 +48,12 @@ void HeapSession::DoCreateHeap(std::uint32_t size)
 {
     const StepScope step(*this, HeapStepKind::create, size);
     heap_ = CreateMyHeap(size);
-    if (heap_)
+    if (heap_) {
         AddEvent(new TraceFormatComment(kNoTag, StringId::HeapCreated, std::int64_t{size}, static_cast<const void *>(heap_)));
-    else
+    } else {
         LogCreateFailure(size, errno);
+        stepFailed_ = true;
+    }
     Refresh();
 }
 
@@ -85,6 +87,7 @@ void HeapSession::DoAllocate(std::uint32_t size)
     void *p = AllocateMyHeap(heap_, size);
     if (!p) {
         AddEvent(new TraceFormatError(kNoTag, StringId::AllocationFailed, std::int64_t{size}));
+        stepFailed_ = true;
         return;
     }
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockAllocated, std::int64_t{size}, static_cast<const void *>(p)));
@@ -109,8 +112,11 @@ void HeapSession::DoAllocate1K(std::uint32_t quantity)
         if (count >= 1)
             AddEvent(new TraceFormatComment(kNoTag, StringId::SmallAllocationWorked, std::int64_t{quantity}, count));
         AddEvent(new TraceFormatError(kNoTag, StringId::SmallAllocationFailed, std::int64_t{quantity}, kSmallAllocationRuns - count));
+        stepFailed_ = count == 0;
     }
-    Refresh(last);
+    // Not one block: the heap and the selection stay as they were, as after a failed Allocate.
+    if (count > 0)
+        Refresh(last);
 }
 
 void HeapSession::DoFreeBlock(const BlockInfo &record)
@@ -246,7 +252,16 @@ void HeapSession::FreeFromMap(const void *address)
 {
     if (IsPlaying())
         return;
-    FreeBlockAt(address);
+    // An allocated block is freed as the Free button frees it: logged, and recorded as the
+    // free line of its position, so that a recording plays back to the same heap.
+    const int index = IndexOfAddress(address);
+    const BlockInfo *record = AllocationRecord(index);
+    if (!record || record->requested == 0) {
+        FreeBlockAt(address);
+        return;
+    }
+    RecordLine(platform::FormatText(QStringLiteral("%s %d"), script::kKeywordFree, index));
+    DoFreeBlock(*record);
 }
 
 void HeapSession::SetRecording(bool on)

@@ -69,6 +69,7 @@ public:
     void Allocate(std::uint32_t size);
     void AllocateSmall();
     void FreeSelected();
+    // The map's popup: an allocated block is freed and recorded as FreeSelected does it.
     void FreeFromMap(const void *address);
 
     // The blocks after the last operation, in chain order, and what was counted over them.
@@ -163,6 +164,7 @@ private:
     qsizetype recordedLine_ = -1; // the line Record just appended, for the operation that follows
     int stepDepth_ = 0;           // operations in progress; only the outermost makes a step
     HeapStep openStep_;           // the step of the operation in progress
+    bool stepFailed_ = false;     // the operation in progress failed
     HeapChain chainBefore_;       // the chain when it began
     ScriptPlayer player_;
 };

@@ -68,6 +68,7 @@ void HeapSession::BeginStep(HeapStepKind kind, std::int64_t value)
     openStep_.kind = kind;
     openStep_.value = value;
     openStep_.before = CurrentSide();
+    stepFailed_ = false;
     // RecordLine appends the line just before the operation runs.
     if (recordedLine_ >= 0 && recordedLine_ == buffer_.size() - 1) {
         openStep_.lineIndex = recordedLine_;
@@ -102,7 +103,12 @@ void HeapSession::EndStep()
     chainBefore_ = HeapChain{};
     const ChainChange &change = openStep_.change;
     SessionChange shown{change, ChangedBlocks(change, ChangeDirection::redo), DescribeChange(change, ChangeDirection::redo)};
-    history_.Add(std::move(openStep_));
+    // A failed operation that changed nothing is no step: undo goes past it to what did change.
+    const bool unchanged = change.runs.empty() && openStep_.before.exists == openStep_.after.exists
+                           && openStep_.before.size == openStep_.after.size;
+    if (!(stepFailed_ && unchanged))
+        history_.Add(std::move(openStep_));
+    openStep_ = HeapStep{};
     lastChange_ = std::move(shown);
     emit changed(lastChange_);
 }

@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
     Heaps, SmallAllocationRun,
     ::testing::Values(SmallRunCase{"Fresh1K", 1, 0, {Worked(61), Failed(963)}, 60},
                       SmallRunCase{"Fresh64K", 64, 0, {Worked(1024)}, 1023},
-                      SmallRunCase{"Full1K", 1, 1, {Failed(1024)}, -1}),
+                      // Not one block: nothing changed, and the last block stays selected.
+                      SmallRunCase{"Full1K", 1, 1, {Failed(1024)}, 60}),
     hwtest::CaseName());
 
 TEST_F(MainWindowFixture, SixtyFourKDoesNotFitASixtyFourKHeapAndChangesNothing)
@@ -160,7 +161,9 @@ TEST_F(MainWindowFixture, CreationShowsAddressAndScalesTheMap)
         << "the statistics text shows its CR LF pairs as line breaks";
 }
 
-TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
+// The popup's Free is the Free button's: a log entry, and a recorded line that plays back to the
+// same heap.
+TEST_F(MainWindowFixture, FreeFromTheMapPopupLogsAndRecordsAsTheFreeButtonDoes)
 {
     SetRecord(true);
     CreateHeapWithButton(1);
@@ -180,8 +183,9 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
     EXPECT_EQ(window->Session().AllocationRecord(1)->data, second);
     EXPECT_EQ(window->Session().AllocationRecord(1)->requested, 0u);
     EXPECT_EQ(List()->GetCurSel(), 1);
-    EXPECT_EQ(Log()->GetCount(), logCount);
-    EXPECT_EQ(window->Session().ScriptBuffer(), script);
+    ASSERT_EQ(Log()->GetCount(), logCount + 1);
+    EXPECT_EQ(LogTexts().last(), platform::FormatResource(resources::StringId::BlockFreed, std::int64_t{200}, second));
+    EXPECT_EQ(window->Session().ScriptBuffer(), script + QStringList{"free 1"});
 }
 
 namespace {

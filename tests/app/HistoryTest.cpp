@@ -152,6 +152,12 @@ Action Button(const char *what, int id, QString name)
     return {what, Nothing, [id](HistoryFixture &f) { f.Click(id); }, std::move(name)};
 }
 
+// A button whose operation fails changes nothing and makes no step.
+Action FailingButton(const char *what, int id)
+{
+    return {what, Nothing, [id](HistoryFixture &f) { f.Click(id); }, QString(), 0};
+}
+
 Action CreateButton(int kilobytes)
 {
     return {"create", Nothing,
@@ -187,7 +193,7 @@ const SessionCase kSessions[] = {
     {"Buttons", true,
      {CreateButton(4), Button("1K", kAlloc1KButton, StepName(StringId::StepAllocate, std::int64_t{1024})),
       Button("2K", kAlloc2KButton, StepName(StringId::StepAllocate, std::int64_t{2048})),
-      Button("64K fails", kAlloc64KButton, StepName(StringId::StepAllocate, std::int64_t{65536})),
+      FailingButton("64K fails", kAlloc64KButton),
       Button("1K*1", kSmallAllocButton, StepName(StringId::StepAllocateSmall, std::int64_t{1})), FreeButton(1),
       MapFree(2), MapFree(0), FreeButton(3),
       Button("coalesce", kCoalesceButton, StepName(StringId::StepCoalesce)),
@@ -203,7 +209,7 @@ const SessionCase kSessions[] = {
       Play("create 2048", StepName(StringId::StepCreate, std::int64_t{2048}), 2),
       Play("destroy", StepName(StringId::StepRelease)), Play("destroy", StepName(StringId::StepRelease))}},
     {"RecordedAndPlayed", true,
-     {CreateButton(2), Button("4K fails", kAlloc4KButton, StepName(StringId::StepAllocate, std::int64_t{4096})),
+     {CreateButton(2), FailingButton("4K fails", kAlloc4KButton),
       Play("alloc 300", StepName(StringId::StepAllocate, std::int64_t{300})),
       Button("1K", kAlloc1KButton, StepName(StringId::StepAllocate, std::int64_t{1024})), MapFree(0), FreeButton(1),
       Button("coalesce", kCoalesceButton, StepName(StringId::StepCoalesce))}},
@@ -215,12 +221,22 @@ TEST_P(HistorySessionTest, UndoShowsTheStateBeforeAndRedoTheStateAfterEveryOpera
     SetRecord(session.record);
     std::vector<ShownState> before;
     std::vector<ShownState> after;
+    QString previousName;
     for (const Action &action : session.actions) {
         SCOPED_TRACE(action.what);
         action.prepare(*this);
         before.push_back(Shown());
         action.perform(*this);
         after.push_back(Shown());
+        if (action.steps == 0) {
+            // One Ctrl+Z takes back the operation before the failure, and Ctrl+Shift+Z redoes it.
+            PressUndo();
+            EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Undid, previousName));
+            PressRedo();
+            EXPECT_EQ(Shown(), after.back());
+            continue;
+        }
+        previousName = action.name;
 
         for (int k = 0; k < action.steps; ++k)
             PressUndo();
@@ -273,6 +289,22 @@ TEST_F(HistoryFixture, UndoLogsTheOperationItTakesBack)
     const int entries = Log()->GetCount();
     PressUndo(); // nothing left: nothing happens
     EXPECT_EQ(Log()->GetCount(), entries);
+}
+
+// A button that fails (a 64K block in a 4K heap, small blocks in a full heap) changes nothing:
+// one Ctrl+Z takes back what came before it.
+TEST_F(HistoryFixture, AFailedOperationMakesNoStep)
+{
+    CreateHeapWithButton(1);
+    Click(kSmallAllocButton);
+    Click(kSmallAllocButton); // the heap is full: not one block
+    Click(kAlloc64KButton);
+    EXPECT_EQ(window->Session().History().StepCount(), 2u);
+    PressUndo();
+    EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Undid, FormatResource(StringId::StepAllocateSmall, std::int64_t{1})));
+    PressUndo();
+    EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Undid, FormatResource(StringId::StepCreate, std::int64_t{1024})));
+    EXPECT_FALSE(window->HasHeap());
 }
 
 TEST_F(HistoryFixture, ANewOperationAfterAnUndoDropsTheRedoSteps)
@@ -384,6 +416,8 @@ TEST_F(HistoryFixture, RandomOperationsUndosAndRedosMatchTheStatesShown)
                 window->Redo();
                 ASSERT_EQ(Shown(), states[++at]) << "redo at step " << i;
             } else {
+                const std::size_t stepsBefore = window->Session().History().StepCount();
+                const bool couldRedo = window->Session().CanRedo();
                 if (!window->HasHeap()) {
                     window->Session().DoCreateHeap(static_cast<std::uint32_t>(1024 << pick(5)));
                 } else if (roll < 60) {
@@ -396,6 +430,13 @@ TEST_F(HistoryFixture, RandomOperationsUndosAndRedosMatchTheStatesShown)
                     window->Session().DoAllocate1K(static_cast<std::uint32_t>(1 + pick(64)));
                 } else {
                     window->Session().DoDestroyHeap();
+                }
+                // An operation that failed and changed nothing is no step, and leaves what it found.
+                const bool stepped = window->Session().History().StepCount() != stepsBefore
+                                     || (couldRedo && !window->Session().CanRedo());
+                if (!stepped) {
+                    ASSERT_EQ(Shown(), states[at]) << "a failure changed what is shown at step " << i;
+                    continue;
                 }
                 states.resize(at + 1);
                 states.push_back(Shown());

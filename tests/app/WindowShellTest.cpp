@@ -282,9 +282,10 @@ TEST_F(ShellTest, AnswersTheMemoryMap)
     EXPECT_EQ(window->Session().AllocationRecord(0)->requested, 0u);
     EXPECT_EQ(List()->GetCurSel(), 0);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
+    EXPECT_EQ(Log()->GetCount(), logCount + 1) << "logged as the Free button logs it";
     host.Free(nullptr); // a null block frees nothing
     EXPECT_EQ(List()->GetCurSel(), -1);
-    EXPECT_EQ(Log()->GetCount(), logCount);
+    EXPECT_EQ(Log()->GetCount(), logCount + 1);
 }
 
 TEST_F(ShellTest, OffersTheScriptPlayerWhatItNeeds)
