@@ -1,6 +1,7 @@
 #include "app/ScriptRender.h"
 
 #include "app/MainWindow.h"
+#include "app/RenderImages.h"
 #include "app/WidgetImage.h"
 #include "events/TraceEvent.h"
 #include "platform/FileBytes.h"
@@ -10,12 +11,12 @@
 #include "views/MemoryMapView.h"
 #include "views/MapExport.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImageWriter>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <utility>
 
 namespace {
 
@@ -23,8 +24,8 @@ namespace {
 // what an image can be.
 constexpr int kLargestSide = 8192;
 
-// zlib's level 1 of 9 (Qt counts PNG quality from 100, uncompressed, down to 0).
-constexpr int kRenderPngQuality = 90;
+// Without --size the window is made wide enough for a map of at least this many pixels.
+constexpr int kDefaultMapWidth = 800;
 
 void ResizeUnseen(MainWindow &window, int width, int height)
 {
@@ -61,25 +62,6 @@ private:
 
 // What a play asks of the window, for a window that nobody watches: no pauses, a resize that
 // is applied at once, and an image for each capture line.
-// The map as a PNG file for the render: written with light compression, as an 8-bit palette
-// image when the map has no more colours than a palette holds (it has a handful), which is
-// several times faster to encode than the export's and shows the same pixels.
-QByteArray RenderMapPng(MemoryMapView &map)
-{
-    const QImage image = MapImage(map);
-    QImage written = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-    if (written.convertToFormat(image.format()) != image)
-        written = image;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(kRenderPngQuality);
-    if (!writer.write(written))
-        return {};
-    return bytes;
-}
-
 class RenderHost : public PlayHost {
 public:
     RenderHost(MainWindow &window, std::function<void()> capture) : window_(window), capture_(std::move(capture)) {}
@@ -129,31 +111,33 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
     window.SetFollowsSession(false);
-    if (line.size)
+    if (line.size) {
         ResizeUnseen(window, line.size->width(), line.size->height());
+    } else {
+        // The map takes every pixel the window gains in width.
+        for (int tries = 0; tries < 3 && window.MemoryMap()->width() < kDefaultMapWidth; ++tries)
+            ResizeUnseen(window, window.width() + kDefaultMapWidth - window.MemoryMap()->width(), window.height());
+    }
     HeapSession &session = window.Session();
     RenderLog log(session, line.wholeWindow ? &window : nullptr);
     session.SetEventSink(log);
 
+    // The views are painted here; the PNG encoding and every file's write run on the pool.
+    ImageFiles files(out, err);
     int written = 0;
-    bool failed = false;
     const auto writeImage = [&] {
         window.ShowSession(line.wholeWindow);
         const QString path = folder.filePath(
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
-        const QByteArray bytes = line.wholeWindow                   ? WidgetImageBytes(window, line.format)
-                                 : line.format == ImageFormat::svg ? MapSvg(*window.MemoryMap())
-                                                                   : RenderMapPng(*window.MemoryMap());
-        const int error = bytes.isEmpty() ? ENOMEM : platform::WriteFileBytes(path, bytes);
-        if (error) {
-            err << "heapwright: " << path << ": " << platform::SystemErrorText(static_cast<std::uint32_t>(error)) << '\n';
-            failed = true;
+        if (!line.wholeWindow && line.format == ImageFormat::png) {
+            files.Write(path, [image = MapImage(*window.MemoryMap())] { return PalettePng(image); });
             return;
         }
-        out << path << '\n';
-        out.flush();
+        const QByteArray bytes = line.wholeWindow ? WidgetImageBytes(window, line.format) : MapSvg(*window.MemoryMap());
+        files.Write(path, [bytes] { return bytes; });
     };
 
+    bool heapChanged = false; // during the line being played
     const bool loaded = window.OpenScriptFile(line.script);
     if (loaded) {
         ScriptPlayer &player = session.Player();
@@ -163,8 +147,15 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
         });
         player.SetHost(&host);
         player.SetPauseMilliseconds(0);
-        if (line.each)
-            QObject::connect(&player, &ScriptPlayer::linePlayed, &window, writeImage);
+        // With --each, an image after every line that changed the heap.
+        QObject::connect(&session, &HeapSession::changed, &window,
+                         [&heapChanged](const SessionChange &change) { heapChanged = heapChanged || !change.change.runs.empty(); });
+        if (line.each) {
+            QObject::connect(&player, &ScriptPlayer::linePlayed, &window, [&] {
+                if (std::exchange(heapChanged, false))
+                    writeImage();
+            });
+        }
         // The render's own loop, which the player's timers run on until the last line.
         QEventLoop loop;
         QObject::connect(&player, &ScriptPlayer::finished, &loop, &QEventLoop::quit);
@@ -174,9 +165,10 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
         player.SetHost(nullptr);
     }
     session.SetEventSink(window);
+    const bool allWritten = files.Finish();
 
     for (const QString &error : boxes + log.errors)
         err << "heapwright: " << error << '\n';
     err.flush();
-    return !loaded || failed || log.failed || !boxes.isEmpty() ? 1 : 0;
+    return !loaded || !allWritten || log.failed || !boxes.isEmpty() ? 1 : 0;
 }
