@@ -404,9 +404,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     // Enter and Escape never end the window. A push button with the focus takes Enter itself
-    // and is pressed before the window sees the key.
+    // and is pressed before the window sees the key. Escape stops a play also when no shortcut
+    // can see it (no window is active once a menu has closed).
     switch (event->key()) {
     case Qt::Key_Escape:
+        session.Player().Stop();
+        event->accept();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();

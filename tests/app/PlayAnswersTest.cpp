@@ -3,6 +3,7 @@
 // never spins a loop of its own.
 #include "ScriptWindowFixture.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -65,4 +66,42 @@ TEST_F(ScriptWindowFixture, APlayKeepsTheWindowAnsweringClicksResizesAndExit)
     EXPECT_EQ(static_cast<int>(depths.size()), linesAtExit) << "no line was played after Exit";
     for (const int depth : depths)
         EXPECT_EQ(depth, 1) << "a line was played inside an event loop of the player's own";
+}
+
+// The Script menu opened with a click and closed with Escape during a play: the next Escape,
+// pressed once, stops the play.
+TEST_F(ScriptWindowFixture, OneEscapeStopsAPlayAfterTheScriptMenuWasOpenedAndClosed)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Session().ScriptBuffer() = LongScript();
+    QMenuBar *bar = window->MenuBar();
+    QAction *scriptMenu = nullptr;
+    for (QAction *entry : bar->actions())
+        if (entry->menu() && platform::FindCommand(*entry->menu(), kCmdPlayScript))
+            scriptMenu = entry;
+    ASSERT_NE(scriptMenu, nullptr);
+    bool menuShown = false;
+    QObject::connect(&window->Session().Player(), &ScriptPlayer::pausing, window.get(), [&] {
+        QTimer::singleShot(20, window.get(), [&, bar, scriptMenu] {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(scriptMenu).center());
+        });
+        QTimer::singleShot(150, window.get(), [&, scriptMenu] {
+            menuShown = scriptMenu->menu()->isVisible();
+            QTest::keyClick(scriptMenu->menu(), Qt::Key_Escape);
+        });
+        // The key goes where the keyboard goes: the focus widget, or the active window.
+        QTimer::singleShot(300, window.get(), [this] {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+        });
+    }, Qt::SingleShotConnection);
+
+    ASSERT_TRUE(Choose(kCmdPlayScript));
+
+    EXPECT_TRUE(menuShown);
+    const QStringList log = LogTexts();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().endsWith(QStringLiteral("Script stopped, no further lines played"))) << log.last().toStdString();
+    EXPECT_LT(Blocks().size(), 20u) << "the play stopped early";
 }
