@@ -3,12 +3,20 @@
 #include "app/MainWindow.h"
 
 #include "heap/MyHeap.h"
+#include "platform/MenuBuilder.h"
+#include "platform/Text.h"
+#include "resources/StringId.h"
 #include "views/AllocationList.h"
 #include "views/HeapStatusBar.h"
 #include "views/MemoryMapView.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
+
+using resources::StringId;
+using resources::kCmdRedo;
+using resources::kCmdUndo;
 
 void MainWindow::OnCreateHeap()
 {
@@ -55,6 +63,14 @@ void MainWindow::Redo()
 {
     session.Redo();
     UpdateControls();
+}
+
+void MainWindow::UpdateHistoryItem(QAction &item, bool undo)
+{
+    const QString step = undo ? session.UndoName() : session.RedoName();
+    item.setEnabled(undo ? session.CanUndo() : session.CanRedo());
+    item.setText(step.isEmpty() ? platform::ToQString(CommandText(undo ? kCmdUndo : kCmdRedo))
+                                : platform::FormatResource(undo ? StringId::UndoMenuItem : StringId::RedoMenuItem, step));
 }
 
 void MainWindow::OnSessionChanged(const SessionChange &change)

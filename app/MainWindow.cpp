@@ -348,10 +348,8 @@ void MainWindow::OnInitMenuPopup(QMenu *popup)
             command->setText(StepMenuText());
             break;
         case kCmdUndo:
-            command->setEnabled(session.CanUndo());
-            break;
         case kCmdRedo:
-            command->setEnabled(session.CanRedo());
+            UpdateHistoryItem(*command, id == kCmdUndo);
             break;
         case kCmdPlayScript:
         case kCmdEditScript:

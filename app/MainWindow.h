@@ -118,8 +118,9 @@ private slots:
     void OnCaptureButton();
 
 private:
-    // The Step item names the line it plays next.
+    // The Step item names the line it plays next; Undo and Redo name their step.
     QString StepMenuText();
+    void UpdateHistoryItem(QAction &item, bool undo);
     void OnInitDialog();
     void DoDataExchange(const platform::DialogControls &controls);
     void ConnectControls();

@@ -65,6 +65,8 @@ enum class StringId : unsigned {
     NothingChanged = 219,
     MoreChanges = 220,
     StepMenuItem = 221,
+    UndoMenuItem = 222,
+    RedoMenuItem = 223,
 };
 
 } // namespace resources

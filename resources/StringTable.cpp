@@ -7,7 +7,7 @@ namespace resources {
 namespace {
 
 // The spellings are the program's own.
-constexpr std::array<std::pair<StringId, std::u16string_view>, 57> kStrings{{
+constexpr std::array<std::pair<StringId, std::u16string_view>, 59> kStrings{{
     {StringId::AboutMenuItem, u"&About Heapwright..."},
     {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {StringId::SaveLogTitle, u"Save Log File As"},
@@ -69,6 +69,8 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 57> kStrings{{
     {StringId::NothingChanged, u"nothing changed"},
     {StringId::MoreChanges, u"%s and %d more"},
     {StringId::StepMenuItem, u"Step &next line [%d] %s"},
+    {StringId::UndoMenuItem, u"&Undo %s"},
+    {StringId::RedoMenuItem, u"&Redo %s"},
 }};
 
 } // namespace

@@ -93,6 +93,10 @@ public:
     void Undo();
     void Redo();
     const HeapHistory &History() const { return history_; }
+    // The step Undo and Redo would carry out, named as the log names it ("allocate 4096");
+    // empty when there is none.
+    QString UndoName() const;
+    QString RedoName() const;
     // The blocks the last operation, undo or redo made or touched, and what it did in words.
     const std::vector<std::size_t> &ChangedBlockIndices() const { return lastChange_.blocks; }
     const SessionChange &LastChange() const { return lastChange_; }

@@ -113,6 +113,10 @@ void HeapSession::EndStep()
     emit changed(lastChange_);
 }
 
+QString HeapSession::UndoName() const { return history_.CanUndo() ? StepName(history_.UndoStep()) : QString(); }
+
+QString HeapSession::RedoName() const { return history_.CanRedo() ? StepName(history_.RedoStep()) : QString(); }
+
 bool HeapSession::CanUndo() const { return !IsPlaying() && history_.CanUndo(); }
 
 bool HeapSession::CanRedo() const { return !IsPlaying() && history_.CanRedo(); }
@@ -175,7 +179,9 @@ void HeapSession::StepHistory(ChangeDirection direction)
     if (regionMade && target.base != heap_)
         AddEvent(new TraceFormatComment(kNoTag, StringId::RegionMoved, static_cast<const void *>(heap_), target.base));
     FollowScript(step, direction);
-    lastChange_ = {step.change, ChangedBlocks(step.change, direction), DescribeChange(step.change, direction)};
+    // An undone step is told as the undoing of that step; a redone one by what it does again.
+    const QString told = undo ? platform::FormatResource(StringId::Undid, StepName(step)) : DescribeChange(step.change, direction);
+    lastChange_ = {step.change, ChangedBlocks(step.change, direction), told};
     undo ? history_.StepBack() : history_.StepForward();
     emit changed(lastChange_);
 }

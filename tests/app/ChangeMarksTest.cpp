@@ -29,6 +29,9 @@ struct MarkCase {
 
 void PrintTo(const MarkCase &row, std::ostream *out) { *out << row.name; }
 
+// An undo is told as the undoing of its step.
+QString Undid(const QString &step) { return FormatResource(StringId::Undid, step); }
+
 void Allocations(MainWindow &window, std::initializer_list<std::uint32_t> sizes)
 {
     window.Session().DoCreateHeap(1024);
@@ -40,9 +43,9 @@ void FreeEntry(MainWindow &window, int index) { window.Session().DoFreeBlock(*wi
 
 const MarkCase kMarks[] = {
     {"Split", [](MainWindow &w) { w.Session().DoCreateHeap(1024); }, [](MainWindow &w) { w.Session().DoAllocate(100); },
-     FormatResource(StringId::SplitBlock, 0), {0, 1}, FormatResource(StringId::MergedBlocks, 0, 1), {0}},
+     FormatResource(StringId::SplitBlock, 0), {0, 1}, Undid(FormatResource(StringId::StepAllocate, std::int64_t{100})), {0}},
     {"Free", [](MainWindow &w) { Allocations(w, {100, 200}); }, [](MainWindow &w) { FreeEntry(w, 1); },
-     FormatResource(StringId::FreedBlock, 1), {1}, FormatResource(StringId::AllocatedBlock, 1), {1}},
+     FormatResource(StringId::FreedBlock, 1), {1}, Undid(FormatResource(StringId::StepFree, 1)), {1}},
     {"CoalesceOfThree",
      [](MainWindow &w) {
          Allocations(w, {100, 100, 100});
@@ -50,7 +53,7 @@ const MarkCase kMarks[] = {
          FreeEntry(w, 2);
      },
      [](MainWindow &w) { w.Session().DoCoalesceHeap(); }, FormatResource(StringId::MergedBlocks, 1, 3), {1},
-     FormatResource(StringId::SplitBlockInto, 1, 3), {1, 2, 3}},
+     Undid(platform::LoadText(StringId::StepCoalesce)), {1, 2, 3}},
 };
 
 class ChangeMarksTest : public ScriptWindowFixture, public ::testing::WithParamInterface<MarkCase> {
@@ -129,7 +132,7 @@ TEST_F(ScriptWindowFixture, AnOperationThatChangesNothingSaysSoAndMarksNothing)
     window->Session().DoDestroyHeap();
     EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::ReleasedHeap));
     window->Undo();
-    EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::CreatedHeap));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), Undid(platform::LoadText(StringId::StepRelease)));
     EXPECT_EQ(Map()->ChangeMarks(), (std::vector<std::size_t>{0, 1}));
 }
 

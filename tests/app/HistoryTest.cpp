@@ -10,7 +10,9 @@
 #include "heap/HeapValidator.h"
 #include "heap/MyHeapChain.h"
 #include "platform/Text.h"
+#include "views/HeapStatusBar.h"
 
+#include <QMenu>
 #include <QPlainTextEdit>
 
 #include <sys/mman.h>
@@ -289,6 +291,36 @@ TEST_F(HistoryFixture, UndoLogsTheOperationItTakesBack)
     const int entries = Log()->GetCount();
     PressUndo(); // nothing left: nothing happens
     EXPECT_EQ(Log()->GetCount(), entries);
+}
+
+// The Edit menu names the step each item carries out, and the status bar tells an undo as the
+// undoing of its step.
+TEST_F(HistoryFixture, UndoAndRedoItemsNameTheirStep)
+{
+    QMenu *edit = nullptr;
+    for (QAction *entry : window->MenuBar()->actions())
+        if (entry->menu() && platform::FindCommand(*entry->menu(), kCmdUndo))
+            edit = entry->menu();
+    ASSERT_NE(edit, nullptr);
+    QAction *undo = Command(kCmdUndo);
+    QAction *redo = Command(kCmdRedo);
+    const auto openEdit = [this, edit] {
+        edit->popup(window->mapToGlobal(QPoint(10, 10)));
+        edit->hide();
+    };
+    CreateHeapWithButton(64);
+    Click(kAlloc4KButton);
+    openEdit();
+    EXPECT_EQ(undo->text(), FormatResource(StringId::UndoMenuItem, FormatResource(StringId::StepAllocate, std::int64_t{4096})));
+    EXPECT_EQ(redo->text(), QStringLiteral("&Redo"));
+    EXPECT_FALSE(redo->isEnabled());
+
+    PressUndo();
+    EXPECT_EQ(window->StatusBar()->ChangeText(), FormatResource(StringId::Undid, FormatResource(StringId::StepAllocate, std::int64_t{4096})));
+    openEdit();
+    EXPECT_EQ(undo->text(), FormatResource(StringId::UndoMenuItem, FormatResource(StringId::StepCreate, std::int64_t{65536})));
+    EXPECT_EQ(redo->text(), FormatResource(StringId::RedoMenuItem, FormatResource(StringId::StepAllocate, std::int64_t{4096})));
+    EXPECT_TRUE(redo->isEnabled());
 }
 
 // A button that fails (a 64K block in a 4K heap, small blocks in a full heap) changes nothing:

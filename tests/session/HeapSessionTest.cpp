@@ -168,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                         s.Undo();
                     },
                     {Created(4096), Allocated(100), FormatResource(StringId::Undid, FormatResource(StringId::StepAllocate, std::int64_t{100}))},
-                    {{4056, 0}}, {4056, 1, 4056, 0}, {{0, 0, 1, 2}}, {0}, FormatResource(StringId::MergedBlocks, 0, 1), {},
-                    true, true},
+                    {{4056, 0}}, {4056, 1, 4056, 0}, {{0, 0, 1, 2}}, {0},
+                    FormatResource(StringId::Undid, FormatResource(StringId::StepAllocate, std::int64_t{100})), {}, true, true},
         SessionCase{"RedoOfAnAllocation",
                     [](HeapSession &s) {
                         s.DoCreateHeap(4096);
@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                         s.Undo();
                     },
                     {Created(4096), FormatResource(StringId::Undid, FormatResource(StringId::StepCreate, std::int64_t{4096}))},
-                    {}, {0, 0, 0, 0}, {{0, 0, 0, 1}}, {}, LoadText(StringId::ReleasedHeap), {}, false, true},
+                    {}, {0, 0, 0, 0}, {{0, 0, 0, 1}}, {},
+                    FormatResource(StringId::Undid, FormatResource(StringId::StepCreate, std::int64_t{4096})), {}, false, true},
         SessionCase{"UserCommandsRecordTheirLines",
                     [](HeapSession &s) {
                         s.CreateHeap(4096);
@@ -212,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {Created(4096), Allocated(100), Allocated(200), FormatResource(StringId::Undid, FormatResource(StringId::StepAllocate, std::int64_t{200}))},
                     {{100, 100}, {3944, 0}}, {3944, 1, 3944, 100}, {{1, 1, 1, 2}}, {1},
-                    FormatResource(StringId::MergedBlocks, 1, 2), {"create 4096", "alloc 100"}, true, true}),
+                    FormatResource(StringId::Undid, FormatResource(StringId::StepAllocate, std::int64_t{200})),
+                    {"create 4096", "alloc 100"}, true, true}),
     hwtest::CaseName());
 
 } // namespace
