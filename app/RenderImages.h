@@ -1,4 +1,4 @@
-// The images of --render: a map as a PNG that is quick to encode, and the files written on the
+// The images of --render: PNG bytes that are quick to encode, and the files written on the
 // thread pool while the script plays on, reported in the order they were asked for.
 #pragma once
 

@@ -129,11 +129,12 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
         window.ShowSession(line.wholeWindow);
         const QString path = folder.filePath(
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
-        if (!line.wholeWindow && line.format == ImageFormat::png) {
-            files.Write(path, [image = MapImage(*window.MemoryMap())] { return PalettePng(image); });
+        if (line.format == ImageFormat::png) {
+            const QImage image = line.wholeWindow ? WidgetImage(window) : MapImage(*window.MemoryMap());
+            files.Write(path, [image] { return image.isNull() ? QByteArray() : PalettePng(image); });
             return;
         }
-        const QByteArray bytes = line.wholeWindow ? WidgetImageBytes(window, line.format) : MapSvg(*window.MemoryMap());
+        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window) : MapSvg(*window.MemoryMap());
         files.Write(path, [bytes] { return bytes; });
     };
 

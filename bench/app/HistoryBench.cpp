@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -69,7 +70,7 @@ void UndoAfterALongSession(benchmark::State &state)
 }
 BENCHMARK(UndoAfterALongSession)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A 1,000-line script rendered with an image after every line, at 800 x 600.
+// A 1,000-line script rendered with an image after every line that changes the heap, at 800 x 600.
 void RenderEachLine(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -106,7 +107,8 @@ void RenderEachLine(benchmark::State &state)
         benchmark::DoNotOptimize(RenderScript(line, out, err));
         milliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["ms_per_image"] = milliseconds / (1000.0 * static_cast<double>(state.iterations()));
+    // One image for each line that changed the heap, as each path printed says.
+    state.counters["ms_per_image"] = milliseconds / std::max(1.0, static_cast<double>(printed.count(QLatin1Char('\n'))));
     state.SetLabel(line.wholeWindow ? "whole window" : "memory map");
 }
 BENCHMARK(RenderEachLine)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
