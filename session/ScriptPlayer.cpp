@@ -9,6 +9,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <limits>
 
 using resources::StringId;
@@ -128,7 +130,18 @@ void ScriptPlayer::Continue()
         position_.next = i + 1;
         const QString line = buffer[i]; // a shared copy that no operation can change under us
         inLine_ = true;
-        position_.pendingPause = PlayLine(static_cast<int>(i), line);
+        try {
+            position_.pendingPause = PlayLine(static_cast<int>(i), line);
+        } catch (const std::bad_alloc &) {
+            // The system refused memory midway: the play ends there, and says so if it still can.
+            inLine_ = false;
+            try {
+                target_.AddEvent(new TraceFormatMessage(ENOMEM));
+            } catch (const std::bad_alloc &) {
+            }
+            Finish();
+            return;
+        }
         emit linePlayed(i); // a stop asked for here waits for the line to end, as during it
         inLine_ = false;
         if (--linesLeft_ == 0) {

@@ -3,6 +3,7 @@
 // nothing the user asks of the heap runs in the middle of a play.
 #include "SessionTestSupport.h"
 
+#include "platform/SystemError.h"
 #include "platform/Text.h"
 
 #include <QDeadlineTimer>
@@ -118,4 +119,42 @@ TEST_F(SessionPlay, AStopInAPauseEndsThePlayThereAndUserCommandsWait)
     EXPECT_FALSE(undoDuringPlay);
     EXPECT_EQ(BlocksOf(session), (std::vector<Block>{{100, 100}, {3944, 0}}));
     EXPECT_TRUE(session.CanUndo()) << "once the play has ended";
+}
+
+namespace {
+
+// A target whose allocations find the system out of memory.
+class RefusingTarget : public ScriptTarget {
+public:
+    void DoCreateHeap(std::uint32_t) override { calls << QStringLiteral("create"); }
+    void DoDestroyHeap() override { calls << QStringLiteral("destroy"); }
+    void DoCoalesceHeap() override { calls << QStringLiteral("coalesce"); }
+    void DoAllocate(std::uint32_t) override { throw std::bad_alloc(); }
+    void DoAllocate1K(std::uint32_t) override {}
+    void DoFreeBlock(const BlockInfo &) override {}
+    bool HasHeap() const override { return false; }
+    int AllocationCount() const override { return 0; }
+    const BlockInfo *AllocationRecord(int) const override { return nullptr; }
+    QStringList &ScriptBuffer() override { return buffer; }
+    QString ScriptFolder() const override { return {}; }
+    int AddEvent(TraceEvent *event) override { return log.AddEvent(event); }
+
+    QStringList buffer{"create 1024", "alloc 10", "coalesce"};
+    QStringList calls;
+    CollectedLog log;
+};
+
+} // namespace
+
+TEST(SessionPlayMemory, MemoryRefusedInALineEndsThePlayThereAndSaysWhy)
+{
+    RefusingTarget target;
+    ScriptPlayer player(target);
+    QEventLoop loop;
+    QObject::connect(&player, &ScriptPlayer::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, &player, [&player] { player.Play(); });
+    loop.exec();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(target.calls, QStringList{"create"}) << "no line after the refused one";
+    EXPECT_EQ(target.log.texts, QStringList{QStringLiteral("E:") + platform::SystemErrorText(ENOMEM)});
 }
