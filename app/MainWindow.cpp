@@ -33,7 +33,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cerrno>
 #include <functional>
 #include <utility>
 

@@ -158,3 +158,18 @@ TEST(SessionPlayMemory, MemoryRefusedInALineEndsThePlayThereAndSaysWhy)
     EXPECT_EQ(target.calls, QStringList{"create"}) << "no line after the refused one";
     EXPECT_EQ(target.log.texts, QStringList{QStringLiteral("E:") + platform::SystemErrorText(ENOMEM)});
 }
+
+// A script without a single pause still gives the event loop its turn: a stop asked for from a
+// timer ends the play long before its last line.
+TEST_F(SessionPlay, APlayWithoutPausesStillLetsTheLoopAnswer)
+{
+    QStringList lines;
+    for (int i = 0; i < 2000000; ++i)
+        lines << QStringLiteral("# a comment");
+    session.ScriptBuffer() = lines;
+    QTimer::singleShot(20, &session, [this] { session.Player().Stop(); });
+    RunUntilEnd([this] { session.Player().Play(); });
+    ASSERT_FALSE(log.texts.isEmpty());
+    EXPECT_TRUE(log.texts.last().endsWith(QStringLiteral("Script stopped, no further lines played")));
+    EXPECT_LT(log.texts.size(), 2000000);
+}
