@@ -43,15 +43,14 @@ public:
     int AddEvent(TraceEvent *event) override;
 
     // The heap operations, as a play carries them out: each logs its outcome, makes one step of
-    // the history and tells the observers what changed. None records a line.
+    // the history (none when it failed and changed nothing) and tells the observers what
+    // changed. None records a line.
     void DoCreateHeap(std::uint32_t size) override;
     void DoDestroyHeap() override;
     void DoCoalesceHeap() override;
     void DoAllocate(std::uint32_t size) override;
     void DoAllocate1K(std::uint32_t quantity) override;
     void DoFreeBlock(const BlockInfo &record) override;
-    // Frees the block at this data address, as the memory map's popup asks.
-    void FreeBlockAt(const void *address);
     bool HasHeap() const override { return heap_ != nullptr; }
     // For checks of the heap's chain from outside; null without a heap.
     MyHeap *Heap() const { return heap_; }
@@ -139,6 +138,9 @@ private:
         int exceptions; // in flight when the operation began
     };
 
+    // The map's Free on a block that is not allocated (or on none): a step that frees nothing
+    // allocated, logged nowhere, after which the selection goes to the block at the address.
+    void FreeBlockAt(const void *address);
     void BeginStep(HeapStepKind kind, std::int64_t value);
     void EndStep();
     void AbandonStep();
