@@ -26,14 +26,16 @@ void MainWindow::ConnectSession()
     connect(recordBox, &QCheckBox::toggled, &session, &HeapSession::SetRecording);
     ScriptPlayer &player = session.Player();
     player.SetHost(this);
-    connect(&player, &ScriptPlayer::started, this, &MainWindow::UpdateKeyCommands);
+    connect(&player, &ScriptPlayer::started, this, [this] {
+        UpdateKeyCommands();
+        stopKey->setEnabled(true);
+    });
     // The player enables the controls only in its pauses; a play that ends on "create" would
     // otherwise leave CreateMyHeap enabled beside the new heap, and a press would lose it.
     connect(&player, &ScriptPlayer::finished, this, [this] {
         UpdateControls();
         stopKey->setEnabled(false);
     });
-    connect(&player, &ScriptPlayer::started, this, [this] { stopKey->setEnabled(true); });
     // Escape stops a play wherever the focus is, menus closed.
     stopKey = new QAction(this);
     stopKey->setShortcut(QKeySequence(Qt::Key_Escape));
