@@ -4,10 +4,7 @@
 #include "app/RenderImages.h"
 #include "app/WidgetImage.h"
 #include "events/TraceEvent.h"
-#include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
-#include "platform/SystemError.h"
-#include "script/ScriptFiles.h"
 #include "views/MemoryMapView.h"
 #include "views/MapExport.h"
 
