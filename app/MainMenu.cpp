@@ -28,9 +28,9 @@ MainMenu::MainMenu(QMenuBar &bar)
     exit = file->addAction(tr("E&xit"));
 
     edit = bar.addMenu(tr("&Edit"));
-    undo = edit->addAction(tr("&Undo"));
+    undo = edit->addAction(UndoText());
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redo = edit->addAction(tr("&Redo"));
+    redo = edit->addAction(RedoText());
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
     view = bar.addMenu(tr("&View"));
@@ -54,3 +54,7 @@ MainMenu::MainMenu(QMenuBar &bar)
 }
 
 QString MainMenu::StepText() { return tr("Step &next line"); }
+
+QString MainMenu::UndoText() { return tr("&Undo"); }
+
+QString MainMenu::RedoText() { return tr("&Redo"); }

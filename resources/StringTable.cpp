@@ -7,7 +7,7 @@ namespace resources {
 namespace {
 
 // The spellings are the program's own.
-constexpr std::array<std::pair<StringId, std::u16string_view>, 91> kStrings{{
+constexpr std::array<std::pair<StringId, std::u16string_view>, 93> kStrings{{
     {StringId::AboutMenuItem, u"&About Heapwright..."},
     {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {StringId::SaveLogTitle, u"Save Log File As"},
@@ -84,6 +84,9 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 91> kStrings{{
     {StringId::TimelineExportUnknownType, u"%s\nThe timeline can be exported only as a .png or .svg file."},
     {StringId::FiguresExportTitle, u"Export Figures"},
     {StringId::FiguresFileFilter, u"CSV files (*.csv)|*.csv|All files (*.*)|*.*|"},
+    // Undo and Redo naming the step they carry out.
+    {StringId::UndoMenuItem, u"&Undo %s"},
+    {StringId::RedoMenuItem, u"&Redo %s"},
     // Allocation traces: reading them, and the heap they are played on.
     {StringId::TraceRefused, u"Trace \"%s\" refused: %d lines in error"},
     {StringId::TraceMoreErrors, u"... and %d more lines in error"},

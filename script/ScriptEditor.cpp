@@ -1,7 +1,7 @@
 #include "script/ScriptEditor.h"
 
 #include "script/LineNumberedEdit.h"
-#include "script/ScriptHost.h"
+#include "session/HeapSession.h"
 #include "widgets/LayoutUnits.h"
 #include "widgets/PushButton.h"
 #include "widgets/WindowSizing.h"
@@ -116,10 +116,10 @@ void ScriptEditor::resizeEvent(QResizeEvent *event)
                       std::max(0, event->size().height() - top));
 }
 
-void EditScript(ScriptHost &host)
+void EditScript(HeapSession &session, QWidget *window)
 {
-    ScriptEditor editor(host.Window());
-    editor.lines = host.ScriptBuffer();
+    ScriptEditor editor(window);
+    editor.lines = session.ScriptBuffer();
     if (editor.exec() == QDialog::Accepted)
-        host.ScriptBuffer() = editor.lines;
+        session.ReplaceScript(editor.lines);
 }

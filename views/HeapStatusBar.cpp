@@ -2,7 +2,7 @@
 
 #include "resources/Text.h"
 #include "resources/InspectionTexts.h"
-#include "views/HeapFigures.h"
+#include "heap/HeapFigures.h"
 #include "views/MemoryMapView.h"
 
 #include <QLabel>

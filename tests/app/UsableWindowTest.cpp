@@ -141,9 +141,9 @@ TEST_F(UsableWindow, ScriptEditor)
         {"window-editor-binary", BinaryFileLines()},
     };
     for (const auto &script : scripts) {
-        window->ScriptBuffer() = script.lines;
-        CheckModal(script.name, [this] { EditScript(*window); });
-        EXPECT_EQ(window->ScriptBuffer(), script.lines) << "closed without OK";
+        window->Session().ScriptBuffer() = script.lines;
+        CheckModal(script.name, [this] { EditScript(window->Session(), window.get()); });
+        EXPECT_EQ(window->Session().ScriptBuffer(), script.lines) << "closed without OK";
     }
 }
 
