@@ -160,7 +160,7 @@ QString UsageText()
         "  --out FOLDER   where the numbered images go (made if missing)\n"
         "  --size W,H     the window's size before the script plays, in pixels\n"
         "  --format F     png (the default) or svg\n"
-        "  --each         an image after every line of the script, not at each capture line\n"
+        "  --each         an image after every line that changes the heap, not at each capture line\n"
         "  --window       images of the whole window rather than the memory map\n"
         "  --help         this text\n"
         "  --version      the program's version\n");

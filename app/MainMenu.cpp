@@ -30,9 +30,9 @@ MainMenu::MainMenu(QMenuBar &bar)
     exit = file->addAction(LoadText(StringId::ExitItem));
 
     edit = bar.addMenu(LoadText(StringId::EditMenu));
-    undo = edit->addAction(LoadText(StringId::UndoItem));
+    undo = edit->addAction(UndoText());
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redo = edit->addAction(LoadText(StringId::RedoItem));
+    redo = edit->addAction(RedoText());
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
     view = bar.addMenu(LoadText(StringId::ViewMenu));
@@ -56,3 +56,7 @@ MainMenu::MainMenu(QMenuBar &bar)
 }
 
 QString MainMenu::StepText() { return LoadText(StringId::StepScriptItem); }
+
+QString MainMenu::UndoText() { return LoadText(StringId::UndoItem); }
+
+QString MainMenu::RedoText() { return LoadText(StringId::RedoItem); }

@@ -13,8 +13,10 @@ public:
     // Fills the bar with the File, Edit, View, Script and Help menus.
     explicit MainMenu(QMenuBar &bar);
 
-    // The Step item's text when it names no line.
+    // The Step, Undo and Redo items' texts when they name no line or step.
     static QString StepText();
+    static QString UndoText();
+    static QString RedoText();
 
     QMenu *file = nullptr;
     QAction *saveLog = nullptr;

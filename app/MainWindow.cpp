@@ -2,57 +2,43 @@
 
 #include "app/AboutDialog.h"
 #include "app/MainMenu.h"
-#include "resources/StringId.h"
-#include "app/PlayInputGuard.h"
-#include "events/TraceEvent.h"
-#include "heap/MyHeap.h"
 #include "log/EventLog.h"
 #include "platform/FileName.h"
-#include "resources/Text.h"
 #include "platform/WindowSystem.h"
-#include "script/ScriptEditor.h"
-#include "script/ScriptFiles.h"
-#include "script/ScriptLanguage.h"
-#include "script/ScriptPlayer.h"
-#include "script/WindowCapture.h"
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
 #include "views/HeapStatusBar.h"
 #include "widgets/ProgramIcons.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDeadlineTimer>
-#include <QEventLoop>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
-#include <cerrno>
-#include <new>
+#include <functional>
+#include <utility>
 
 namespace {
 
 // How long a resize may take to come back from the window manager before we stop waiting.
 constexpr int kResizeWaitMs = 2000;
 
-// How long a play may run between two lines without the window answering, so that Stop can be
-// chosen also in a script that never pauses.
-constexpr int kPlayAnswerMs = 50;
-
-// Waits while the window keeps painting and answering the window system; user input waits too,
-// unless `flags` let it in.
-void WaitProcessingEvents(int milliseconds, QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(flags);
-}
+// How often it looks whether the window system has applied a resize.
+constexpr int kResizePollMs = 10;
 
 // The first local file of a drag, or an empty text when it brings none.
 QString DroppedFile(const QMimeData *data)
@@ -68,26 +54,29 @@ QString DroppedFile(const QMimeData *data)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QDialog(parent), icon(LoadProgramIcon(ProgramIcon::Main))
+MainWindow::MainWindow(QWidget *parent)
+    : QDialog(parent), session(*this), mapHost(session, [this] { UpdateControls(); }), icon(LoadProgramIcon(ProgramIcon::Main))
 {
+    resizeTimer.setSingleShot(true);
+    connect(&resizeTimer, &QTimer::timeout, this, &MainWindow::WaitForResize);
     BuildWindow();
 }
 
-// The controls go with the client widget. Nothing can reach the heap once its window has
-// gone, so it goes back to the system here rather than with the process: a program that
-// makes more than one window (the tests do) must not keep a region and a lock for each.
+// The controls go with the client widget, the heap with the session.
 MainWindow::~MainWindow()
 {
     // The map outlives this part of the window (it goes with the client widget) and must
-    // not ask it anything on the way out.
+    // not ask it anything on the way out; nor may a play.
     memoryMap->SetHost(nullptr);
-    FreeMyHeap(heap);
+    session.Player().SetHost(nullptr);
+    session.Player().Stop();
 }
 
 void MainWindow::ShowChangeText(const QString &text) { statusBar->ShowChangeText(text); }
 
 void MainWindow::OnAllocationSelChange()
 {
+    session.Select(allocationList->GetCurSel());
     UpdateControls();
     memoryMap->update();
 }
@@ -96,19 +85,7 @@ void MainWindow::OnClearLog() { log->ResetContent(); }
 
 void MainWindow::OnSaveLog() { log->SaveLog(); }
 
-void MainWindow::OnClearScript()
-{
-    scriptBuffer.clear();
-    Origin() = {};
-    ScriptReplaced();
-}
-
-void MainWindow::ScriptReplaced()
-{
-    history.ForgetLines();
-    recordedLine = -1;
-    stepPosition = {};
-}
+void MainWindow::OnClearScript() { session.ClearScript(); }
 
 void MainWindow::OnAbout()
 {
@@ -118,41 +95,25 @@ void MainWindow::OnAbout()
 
 void MainWindow::OnExit() { close(); }
 
+// A close stops a play that is running, and the window ends; the same for the close box,
+// Alt+F4 and Exit. (The base would reject.)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (playing) {
-        closeRequested = true;
-        event->ignore();
-        return;
-    }
-    // The base would reject; ending is the same for the close box, Alt+F4 and Exit.
+    session.Player().Stop();
     event->accept();
     done(QDialog::Accepted);
-}
-
-void MainWindow::BeginPlay()
-{
-    playing = true;
-    stopRequested = false;
-    sinceEvents.start();
-}
-
-void MainWindow::EndPlay()
-{
-    playing = false;
-    UpdateKeyCommands();
-    if (closeRequested) {
-        closeRequested = false;
-        done(QDialog::Accepted);
-    }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     // Enter and Escape never end the window. A push button with the focus takes Enter itself
-    // and is pressed before the window sees the key.
+    // and is pressed before the window sees the key. Escape stops a play also when no shortcut
+    // can see it (no window is active once a menu has closed).
     switch (event->key()) {
     case Qt::Key_Escape:
+        session.Player().Stop();
+        event->accept();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();
@@ -164,36 +125,7 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 
 int MainWindow::AddEvent(TraceEvent *event) { return log->AddEvent(event); }
 
-bool MainWindow::IsRecording() const { return recordBox->isChecked(); }
-
-// Unlike a bare tick, this also updates Size, which is enabled only while Record is ticked.
-void MainWindow::SetRecording(bool ticked)
-{
-    recordBox->setChecked(ticked);
-    UpdateControls();
-}
-
-void MainWindow::RepaintMemoryMap()
-{
-    memoryMap->repaint();
-}
-
-void MainWindow::Sleep(int milliseconds)
-{
-    WaitProcessingEvents(std::max(milliseconds, 0), QEventLoop::AllEvents);
-    sinceEvents.start();
-}
-
-bool MainWindow::StopRequested()
-{
-    if (playing && sinceEvents.hasExpired(kPlayAnswerMs)) {
-        QCoreApplication::processEvents();
-        sinceEvents.start();
-    }
-    return stopRequested;
-}
-
-void MainWindow::SetOuterSize(int width, int height)
+void MainWindow::SetOuterSize(int width, int height, std::function<void()> applied)
 {
     // The frame as the X server has it: Qt's idea of it can lag behind the window manager.
     const std::optional<QSize> serverSize = windowHandle() ? platform::AppliedWindowSize(*windowHandle()) : std::nullopt;
@@ -204,112 +136,46 @@ void MainWindow::SetOuterSize(int width, int height)
         largest = largest.boundedTo(desktop->virtualSize());
     const QSize target =
         (QSize(width, height) - frameExtra).boundedTo(largest).expandedTo(minimumSize());
+    // A resize asked for while another is waiting replaces it; the earlier one is done.
+    if (resizeApplied)
+        std::exchange(resizeApplied, {})();
     resize(target);
-    const QDeadlineTimer deadline(kResizeWaitMs);
-    const auto applied = [this, &target] {
-        if (size() != target)
-            return false;
-        const std::optional<QSize> server = windowHandle() ? platform::AppliedWindowSize(*windowHandle()) : std::nullopt;
-        return !server || *server == target;
-    };
-    while (!applied() && !deadline.hasExpired())
-        WaitProcessingEvents(10);
+    resizeTarget = target;
+    resizeDeadline = QDeadlineTimer(kResizeWaitMs);
+    resizeApplied = std::move(applied);
+    WaitForResize();
 }
 
-void MainWindow::OnSaveScript() { SaveScript(*this); }
-
-bool MainWindow::OpenScriptFile(const QString &path)
+void MainWindow::WaitForResize()
 {
-    if (playing)
-        return false;
-    const bool loaded = LoadScriptFile(*this, path);
-    if (loaded)
-        ScriptReplaced();
-    return loaded;
+    const std::optional<QSize> server = windowHandle() ? platform::AppliedWindowSize(*windowHandle()) : std::nullopt;
+    const bool applied = size() == resizeTarget && (!server || *server == resizeTarget);
+    if (!applied && !resizeDeadline.hasExpired()) {
+        resizeTimer.start(kResizePollMs);
+        return;
+    }
+    resizeTimer.stop();
+    if (resizeApplied)
+        std::exchange(resizeApplied, {})();
+}
+
+void MainWindow::Resize(int width, int height, std::function<void()> applied)
+{
+    SetOuterSize(width, height, std::move(applied));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!playing && !DroppedFile(event->mimeData()).isEmpty())
+    if (!session.IsPlaying() && !DroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
     const QString path = DroppedFile(event->mimeData());
-    if (path.isEmpty() || playing)
+    if (path.isEmpty() || session.IsPlaying())
         return;
     event->acceptProposedAction();
     OpenScriptFile(path);
 }
 
-void MainWindow::OnLoadScript()
-{
-    const QStringList before = scriptBuffer;
-    LoadScript(*this);
-    if (!scriptBuffer.isSharedWith(before))
-        ScriptReplaced();
-}
-
-void MainWindow::OnPlayScript()
-{
-    BeginPlay();
-    try {
-        const PlayInputGuard guard([this] { OnStopScript(); });
-        PlayScriptFrom(*this, CaptureWindow, stepPosition);
-    } catch (const std::bad_alloc &) {
-        // The system refused memory midway: the play ends there, and says so if it still can.
-        try {
-            AddEvent(new TraceFormatMessage(ENOMEM));
-        } catch (const std::bad_alloc &) {
-        }
-    }
-    stepPosition = {};
-    // The player updates the controls only in its pauses; a play that ends on "create" would
-    // otherwise leave CreateMyHeap enabled beside the new heap, and a press would lose it.
-    UpdateControls();
-    EndPlay();
-}
-
-void MainWindow::OnStopScript()
-{
-    if (playing)
-        stopRequested = true;
-}
-
-void MainWindow::OnStepScript()
-{
-    if (playing || scriptBuffer.isEmpty())
-        return;
-    BeginPlay();
-    PlayScriptStep(*this, CaptureWindow, stepPosition);
-    // Past the last line the next Step begins again at the top.
-    if (NextScriptLine(*this, stepPosition) >= scriptBuffer.size())
-        stepPosition = {};
-    UpdateControls();
-    EndPlay();
-}
-
-QString MainWindow::StepMenuText()
-{
-    const qsizetype next = NextScriptLine(*this, stepPosition);
-    if (next >= scriptBuffer.size())
-        return MainMenu::StepText();
-    // A line can be megabytes long; the menu shows its start.
-    constexpr qsizetype kShown = 40;
-    const QString line = script::Trimmed(scriptBuffer[next]).toString();
-    return resources::FormatResource(resources::StringId::StepMenuItem, static_cast<int>(next),
-                                    line.size() > kShown ? line.left(kShown) + QChar(0x2026) : line);
-}
-
-void MainWindow::OnEditScript()
-{
-    const QStringList before = scriptBuffer;
-    EditScript(*this);
-    if (!scriptBuffer.isSharedWith(before))
-        ScriptReplaced();
-}
-
-void MainWindow::OnSizeButton() { ::OnSizeButton(*this); }
-
-void MainWindow::OnCaptureButton() { ::OnCaptureButton(*this); }

@@ -1,24 +1,21 @@
 // The main window: one resizable dialog that holds every control, keeps the three panes fitted
-// to its client area, enables its controls and menu commands from the state of the heap, the
-// selection and the Record box, and runs the heap operations behind the buttons and the
-// script player.
+// to its client area, enables its controls and menu commands from the state of its heap
+// session, and shows what the session's operations, undo steps and script plays change.
 #pragma once
 
-#include "app/HeapHistory.h"
 #include "app/MainWindowLayout.h"
-#include "heap/HeapStatistics.h"
-#include "views/HeapFigures.h"
-#include "script/ScriptHost.h"
-#include "script/ScriptPlayer.h"
-#include "views/MemoryMapHost.h"
+#include "app/SessionMapHost.h"
+#include "heap/BlockList.h"
+#include "session/HeapSession.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QIcon>
-#include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,93 +26,57 @@ class MainMenu;
 class MapLegend;
 class MapOverview;
 class EventLog;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
-struct MyHeap;
 
-class MainWindow : public QDialog, public ScriptHost, public MemoryMapHost {
+class MainWindow : public QDialog, public EventSink, public PlayHost {
     Q_OBJECT
 
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // ScriptHost: the heap operations. None enables or disables controls.
-    void DoCreateHeap(std::uint32_t size) override;
-    void DoDestroyHeap() override;
-    void DoCoalesceHeap() override;
-    void DoAllocate(std::uint32_t size) override;
-    void DoAllocate1K(std::uint32_t quantity) override;
-    void DoFreeBlock(const BlockInfo &record) override;
-    bool HasHeap() const override { return heap != nullptr; }
-    // For checks of the heap's chain from outside (the window fuzzer); null without a heap.
-    MyHeap *Heap() const { return heap; }
+    // The heap, its history, the script buffer, the recorder and the player.
+    HeapSession &Session() { return session; }
+    const HeapSession &Session() const { return session; }
+    bool HasHeap() const { return session.HasHeap(); }
 
-    int AllocationCount() const override;
-    const BlockInfo *AllocationRecord(int index) const override;
-
-    void UpdateControls() override;
-    void RepaintMemoryMap() override;
-    void Sleep(int milliseconds) override;
-    bool StopRequested() override;
-
-    QWidget *Window() override { return this; }
-    void SetOuterSize(int width, int height) override;
-
+    // The log of the window: every event of the session goes here.
     int AddEvent(TraceEvent *event) override;
 
-    QStringList &ScriptBuffer() override { return scriptBuffer; }
-    bool IsRecording() const override;
-    void SetRecording(bool ticked) override;
+    // PlayHost: a pause shows the controls and the map as the last line left them; a capture
+    // line writes the window; a size line resizes it.
+    void ShowPause(int milliseconds) override;
+    void Capture(const QString &path) override;
+    void Resize(int width, int height, std::function<void()> applied) override;
+    // Makes the outer (frame) size this, keeping the position and within what the window system
+    // allows, and calls `applied` once the window system has applied it (or a bounded wait ran
+    // out), from the event loop.
+    void SetOuterSize(int width, int height, std::function<void()> applied = {});
 
-    // MemoryMapHost: the map's questions about the selection, and its Free command.
-    void *QuerySelected() const override;
-    void Select(void *block) override;
-    void Free(void *block) override;
+    // Enables the controls for the state of the session.
+    void UpdateControls();
+
+    // Edit > Undo and Redo, and the controls for the state they leave.
+    void Undo();
+    void Redo();
 
     // Shows what the last operation changed in the status bar's message field.
     void ShowChangeText(const QString &text);
     HeapStatusBar *StatusBar() const { return statusBar; }
 
-    // Rebuilds the allocation list, the memory map, the statistics and the status bar's
-    // figures from one walk.
-    void RefreshHeapDisplays();
+    // Whether the views follow every change of the session (they do, unless an owner that
+    // shows them only now and then turns it off; ShowSession then brings them up to date).
+    void SetFollowsSession(bool follows) { followsSession = follows; }
+    // The views as the session has them now: every view and the controls, or only the map.
+    void ShowSession(bool wholeWindow = true);
 
-    // A script play runs inside one menu command; while it runs a close request is only
-    // remembered, so that nothing the player uses goes away under it. EndPlay ends the dialog
-    // if a close was asked for meanwhile.
-    void BeginPlay();
-    void EndPlay();
-    bool IsPlaying() const { return playing; }
-
-    // Makes the heap operation that it lives through one step of the history: what the heap,
-    // the selection and the recorded script were before and after it.
-    class HeapStepScope {
-    public:
-        HeapStepScope(MainWindow &window, HeapStepKind kind, std::int64_t value);
-        ~HeapStepScope();
-        HeapStepScope(const HeapStepScope &) = delete;
-        HeapStepScope &operator=(const HeapStepScope &) = delete;
-
-    private:
-        MainWindow &window;
-        int exceptions; // in flight when the operation began
-    };
-
-    // Edit > Undo and Redo: the heap, the views and the selection as they were before the last
-    // step, or after the next one; the log says so and the recorded script follows.
-    bool CanUndo() const;
-    bool CanRedo() const;
-    void Undo();
-    void Redo();
-    const HeapHistory &History() const { return history; }
-
-    // The blocks that the last operation, undo or redo made or touched (indices of the
-    // allocation list); the status bar says in words what it did.
-    const std::vector<std::size_t> &ChangedBlockIndices() const { return changedBlocks; }
+    // What the memory map asks of the window.
+    MemoryMapHost &MapHost() { return mapHost; }
 
     // Loads a script file as Script > Load script does once a file is chosen: from the command
     // line and for a file dropped on the window. Returns whether it was loaded.
@@ -161,20 +122,17 @@ private slots:
     void OnSizeButton();
     void OnCaptureButton();
 
-public:
-    // Where Script > Step stands in the buffer; Play goes on from there.
-    const PlayPosition &StepPosition() const { return stepPosition; }
-
 private:
-    // The buffer was replaced by a load, the editor or a clear: no step's line is in it, and a
-    // play that went line by line starts again from the top.
-    void ScriptReplaced();
-    // The Step item names the line it plays next.
+    // The Step item names the line it plays next; Undo and Redo name their step.
     QString StepMenuText();
+    void UpdateHistoryItem(QAction &item, bool undo);
     // Makes the controls, the menu bar and the rows under the panes, at the opening size.
     void BuildWindow();
     void TakeControls(const MainWindowControls &controls);
     void ConnectControls();
+    // The session's changes, selection and Record state, the player's start and end, and
+    // Escape, which stops a play.
+    void ConnectSession();
     void BuildMenu();
     // Shows or hides a row under the client area (the legend, the status bar).
     void ShowRow(QWidget *row, bool shown);
@@ -190,28 +148,20 @@ private:
     int ExtraHeight() const;
     // Gives the focus to the first control after this one in the Tab order that can take it.
     void FocusNextEnabledAfter(QWidget *control);
-    // Appends the line to the script buffer while the Record box is ticked.
-    void Record(const QString &line);
-    static bool AddBlockToDisplays(const BlockInfo *info, void *window);
+    void OnSessionChanged(const SessionChange &change);
+    void OnSessionSelection(int index);
+    // Rebuilds the allocation list, the memory map, the statistics and the status bar's
+    // figures from the session's blocks.
+    void ShowBlocks(bool mapOnly = false);
     // Empties the list, the map and the statistics text, as when no heap exists.
     void ClearHeapDisplays();
-    void LogCreateFailure(std::uint32_t size, int error);
-    HeapSide CurrentSide() const;
-    // The allocation-list entry whose block has this data address, or -1.
-    int EntryIndexOf(const void *address) const;
-    void BeginStep(HeapStepKind kind, std::int64_t value);
-    void EndStep();
-    void AbandonStep();
-    void StepHistory(ChangeDirection direction);
-    // Removes the step's recorded line from the script buffer on undo, puts it back on redo.
-    void FollowScript(HeapStep &step, ChangeDirection direction);
-    void ShowChange(std::vector<std::size_t> blocks, const QString &text);
+    void ShowChange(const std::vector<std::size_t> &blocks, const QString &text);
+    // Checks whether the resize asked for has been applied, until the deadline.
+    void WaitForResize();
 
+    HeapSession session;
+    SessionMapHost mapHost;
     QIcon icon;
-    MyHeap *heap = nullptr;
-    HeapStatistics statistics{};
-    HeapFigures figures{};
-    QStringList scriptBuffer;
     EventLog *log = nullptr;
     MemoryMapView *memoryMap = nullptr;
     QComboBox *heapSizeBox = nullptr;
@@ -237,15 +187,12 @@ private:
     MapOverview *overview = nullptr;
     HeapStatusBar *statusBar = nullptr;
     QWidget *client = nullptr;
-    bool playing = false;
-    HeapHistory history;
-    PlayPosition stepPosition;
-    int stepDepth = 0;          // operations in progress; only the outermost makes a step
-    HeapStep openStep;          // the step of the operation in progress
-    HeapChain chainBefore;      // the chain when it began
-    qsizetype recordedLine = -1; // the line Record just appended, for the operation that follows
-    std::vector<std::size_t> changedBlocks;
-    bool closeRequested = false;
-    bool stopRequested = false;
-    QElapsedTimer sinceEvents; // since the window last answered during a play
+    QAction *stopKey = nullptr; // Escape, while a script plays
+    BlockList shownBlocks;      // the blocks the views show
+    bool followsSession = true;
+    // A resize waiting for the window system.
+    QTimer resizeTimer;
+    QSize resizeTarget;
+    QDeadlineTimer resizeDeadline;
+    std::function<void()> resizeApplied;
 };

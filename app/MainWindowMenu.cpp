@@ -52,13 +52,14 @@ void MainWindow::UpdateMenuCommands()
     const MainMenu &m = *menu;
     // A play runs inside its menu command: nothing else that touches the heap, the log or the
     // script may start until it ends; Stop and Exit end it.
+    const bool playing = session.IsPlaying();
     const bool idle = !playing;
-    const bool hasScript = !scriptBuffer.isEmpty();
+    const bool hasScript = !session.ScriptBuffer().isEmpty();
     m.saveLog->setEnabled(idle && log->GetCount() > 0);
-    m.exportMap->setEnabled(idle && heap != nullptr);
+    m.exportMap->setEnabled(idle && session.HasHeap());
     m.exit->setEnabled(true);
-    m.undo->setEnabled(CanUndo());
-    m.redo->setEnabled(CanRedo());
+    UpdateHistoryItem(*m.undo, true);
+    UpdateHistoryItem(*m.redo, false);
     for (QAction *command : {m.saveScript, m.playScript, m.clearScript, m.editScript})
         command->setEnabled(idle && hasScript);
     m.loadScript->setEnabled(idle);
@@ -73,21 +74,19 @@ void MainWindow::UpdateMenuCommands()
 // Their keys work while the menu is closed, so they follow the state at once.
 void MainWindow::UpdateKeyCommands()
 {
-    menu->undo->setEnabled(CanUndo());
-    menu->redo->setEnabled(CanRedo());
-    menu->stepScript->setEnabled(!playing); // grayed in the open menu when there is nothing to play
+    UpdateHistoryItem(*menu->undo, true);
+    UpdateHistoryItem(*menu->redo, false);
+    menu->stepScript->setEnabled(!session.IsPlaying()); // grayed in the open menu when there is nothing to play
 }
 
 // A script written from scratch: the editor opens empty, and OK makes what it holds the
 // script, as Edit script does with the lines it shows.
 void MainWindow::OnNewScript()
 {
-    if (playing)
+    if (session.IsPlaying())
         return;
     ScriptEditor editor(this);
     if (editor.exec() != QDialog::Accepted)
         return;
-    scriptBuffer = editor.lines;
-    Origin() = {};
-    ScriptReplaced();
+    session.ReplaceScript(editor.lines);
 }

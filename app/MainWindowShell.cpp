@@ -79,7 +79,7 @@ void MainWindow::BuildWindow()
     // The allocation list takes the width its columns need; the panes right of it, the window
     // and its smallest size grow by as much.
     controlsLayout.WidenListPane(allocationList->WidthForColumns());
-    memoryMap->SetHost(this);
+    memoryMap->SetHost(&mapHost);
     // Under the panes, in rows of their own: the client area keeps its size and layout.
     overview = new MapOverview(*memoryMap, this);
     legend = new MapLegend(*memoryMap, this);
@@ -97,6 +97,7 @@ void MainWindow::BuildWindow()
     heapSizeBox->setCurrentIndex(-1);
 
     ConnectControls();
+    ConnectSession();
     UpdateMinimumSize();
     const QSize opening = controlsLayout.OpeningSize();
     resize(opening.width(), opening.height() + ExtraHeight());
@@ -206,7 +207,7 @@ void MainWindow::UpdateControls()
     // controls enabled further down exist for it: after CreateMyHeap from the keyboard it would
     // land in the log. It goes to the next control that is enabled once all are set.
     QWidget *const focused = QApplication::focusWidget();
-    const bool hasHeap = heap != nullptr;
+    const bool hasHeap = session.HasHeap();
     ShowHeapSize();
     heapSizeBox->setEnabled(!hasHeap);
     createButton->setEnabled(!hasHeap && heapSizeBox->currentIndex() >= 0);
@@ -215,7 +216,7 @@ void MainWindow::UpdateControls()
     for (QPushButton *button : allocateButtons)
         button->setEnabled(hasHeap);
     smallAllocButton->setEnabled(hasHeap);
-    const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
+    const BlockInfo *selected = session.AllocationRecord(session.Selection());
     freeButton->setEnabled(hasHeap && selected && selected->requested != 0);
     deleteBlock->setEnabled(freeButton->isEnabled());
     sizeButton->setEnabled(recordBox->isChecked());
@@ -231,6 +232,7 @@ void MainWindow::UpdateControls()
 void MainWindow::ShowHeapSize()
 {
     const QSignalBlocker quiet(heapSizeBox); // the box follows the heap; it is not a pick
+    MyHeap *const heap = session.Heap();
     const std::uint32_t size = heap ? MyHeapSize(heap) : 0;
     if (heapSizeBox->count() > kHeapSizeEntries && (!heap || heapSizeBox->itemData(kHeapSizeEntries).toUInt() != size)) {
         const bool shown = heapSizeBox->currentIndex() == kHeapSizeEntries;
@@ -251,7 +253,7 @@ void MainWindow::ShowHeapSize()
 // Every button says what it does, and while it is disabled what it waits for.
 void MainWindow::UpdateToolTips()
 {
-    const bool hasHeap = heap != nullptr;
+    const bool hasHeap = session.HasHeap();
     const QString noHeap = resources::LoadText(resources::StringId::NeedsHeap);
     const auto show = [](QWidget *control, const QString &what, const QString &needs = {}) {
         control->setToolTip(control->isEnabled() || needs.isEmpty() ? what : resources::LoadText(resources::StringId::ControlTipNeeds).arg(what, needs));

@@ -1,64 +1,81 @@
 #include "app/ScriptRender.h"
 
 #include "app/MainWindow.h"
+#include "app/RenderImages.h"
 #include "app/TerminalText.h"
 #include "app/WidgetImage.h"
 #include "events/TraceEvent.h"
-#include "platform/FileBytes.h"
 #include "platform/FileName.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
-#include "script/ScriptFiles.h"
 #include "views/MemoryMapView.h"
 #include "views/MapExport.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <utility>
+
 namespace {
 
-// The main window as the render uses it: nobody watches, so the pauses are not waited for, and
-// every error the log receives is kept for the end. An error a heap operation logs (a heap
-// that does not fit, a full heap) is part of what the script shows; any other (a line the
-// player cannot carry out, a file that cannot be read) means the render failed.
-class RenderWindow : public MainWindow {
+// No screen bounds the window here (the offscreen screen is only 800 x 600); a side is held to
+// what an image can be.
+constexpr int kLargestSide = 8192;
+
+// Without --size the window is made wide enough for a map of at least this many pixels.
+constexpr int kDefaultMapWidth = 800;
+
+void ResizeUnseen(MainWindow &window, int width, int height)
+{
+    window.resize(QSize(width, height).boundedTo(QSize(kLargestSide, kLargestSide)).expandedTo(window.minimumSize()));
+}
+
+// The session's log as the render keeps it: every error is kept for the end. An error a heap
+// operation logs (a heap that does not fit, a full heap) is part of what the script shows; any
+// other (a line the player cannot carry out, a file that cannot be read) means the render
+// failed. The events go on to the window's log only when the image shows it.
+class RenderLog : public EventSink {
 public:
-    void Sleep(int) override {}
-    // No screen bounds the window here (the offscreen screen is only 800 x 600); a side is held
-    // to what an image can be.
-    void SetOuterSize(int width, int height) override
-    {
-        constexpr int kLargestSide = 8192;
-        resize(QSize(width, height).boundedTo(QSize(kLargestSide, kLargestSide)).expandedTo(minimumSize()));
-    }
+    RenderLog(const HeapSession &session, EventSink *shown) : session_(session), shown_(shown) {}
+
     int AddEvent(TraceEvent *event) override
     {
         if (const auto *error = dynamic_cast<const TraceError *>(event)) {
             errors << error->text;
-            failed = failed || operations == 0;
+            failed = failed || !session_.InOperation();
         }
-        return MainWindow::AddEvent(event);
+        if (shown_)
+            return shown_->AddEvent(event);
+        delete event;
+        return -1;
     }
-    void DoCreateHeap(std::uint32_t size) override { Operation([&] { MainWindow::DoCreateHeap(size); }); }
-    void DoDestroyHeap() override { Operation([&] { MainWindow::DoDestroyHeap(); }); }
-    void DoCoalesceHeap() override { Operation([&] { MainWindow::DoCoalesceHeap(); }); }
-    void DoAllocate(std::uint32_t size) override { Operation([&] { MainWindow::DoAllocate(size); }); }
-    void DoAllocate1K(std::uint32_t quantity) override { Operation([&] { MainWindow::DoAllocate1K(quantity); }); }
-    void DoFreeBlock(const BlockInfo &record) override { Operation([&] { MainWindow::DoFreeBlock(record); }); }
 
     QStringList errors;
     bool failed = false;
 
 private:
-    template <typename F>
-    void Operation(F run)
+    const HeapSession &session_;
+    EventSink *shown_;
+};
+
+// What a play asks of the window, for a window that nobody watches: no pauses, a resize that
+// is applied at once, and an image for each capture line.
+class RenderHost : public PlayHost {
+public:
+    RenderHost(MainWindow &window, std::function<void()> capture) : window_(window), capture_(std::move(capture)) {}
+    void ShowPause(int) override {}
+    void Capture(const QString &) override { capture_(); }
+    void Resize(int width, int height, std::function<void()> applied) override
     {
-        ++operations;
-        run();
-        --operations;
+        ResizeUnseen(window_, width, height);
+        applied();
     }
-    int operations = 0;
+
+private:
+    MainWindow &window_;
+    std::function<void()> capture_;
 };
 
 // The message box has nobody to show it to either: its text goes with the errors.
@@ -89,47 +106,71 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     QStringList boxes;
     const MessageBoxesToErrors boxesToErrors(boxes);
 
-    RenderWindow window;
+    // The window lays out the views as the program shows them; it follows the session only
+    // when an image is written.
+    MainWindow window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
-    if (line.size)
-        window.SetOuterSize(line.size->width(), line.size->height());
+    window.SetFollowsSession(false);
+    if (line.size) {
+        ResizeUnseen(window, line.size->width(), line.size->height());
+    } else {
+        // The map takes every pixel the window gains in width.
+        for (int tries = 0; tries < 3 && window.MemoryMap()->width() < kDefaultMapWidth; ++tries)
+            ResizeUnseen(window, window.width() + kDefaultMapWidth - window.MemoryMap()->width(), window.height());
+    }
+    HeapSession &session = window.Session();
+    RenderLog log(session, line.wholeWindow ? &window : nullptr);
+    session.SetEventSink(log);
 
+    // The views are painted here; the PNG encoding and every file's write run on the pool.
+    ImageFiles files(out, err);
     int written = 0;
-    bool failed = false;
-    const auto writeImage = [&]() -> bool {
-        window.UpdateControls();
+    const auto writeImage = [&] {
+        window.ShowSession(line.wholeWindow);
         const QString path = folder.filePath(
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
-        const QByteArray bytes = line.wholeWindow                   ? WidgetImageBytes(window, line.format)
-                                 : line.format == ImageFormat::svg ? MapSvg(*window.MemoryMap())
-                                                                   : MapPng(*window.MemoryMap());
-        const int error = bytes.isEmpty() ? ENOMEM : platform::WriteFileBytes(path, bytes);
-        if (error) {
-            err << "heapwright: " << ShownOnTerminal(path) << ": "
-                << platform::SystemErrorText(static_cast<std::uint32_t>(error)) << '\n';
-            failed = true;
-            return false;
+        if (line.format == ImageFormat::png) {
+            const QImage image = line.wholeWindow ? WidgetImage(window) : MapImage(*window.MemoryMap());
+            files.Write(path, [image] { return image.isNull() ? QByteArray() : PalettePng(image); });
+            return;
         }
-        out << ShownOnTerminal(path) << '\n';
-        out.flush();
-        return true;
+        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window) : MapSvg(*window.MemoryMap());
+        files.Write(path, [bytes] { return bytes; });
     };
 
+    bool heapChanged = false; // during the line being played
     const bool loaded = window.OpenScriptFile(line.script);
     if (loaded) {
-        const CaptureFunction capture = [&](ScriptHost &, const QString &) { return line.each || writeImage(); };
-        window.BeginPlay();
-        PlayPosition position;
-        while (PlayScriptStep(window, capture, position)) {
-            if (line.each)
+        ScriptPlayer &player = session.Player();
+        RenderHost host(window, [&] {
+            if (!line.each)
                 writeImage();
+        });
+        player.SetHost(&host);
+        player.SetPauseMilliseconds(0);
+        // With --each, an image after every line that changed the heap.
+        QObject::connect(&session, &HeapSession::changed, &window,
+                         [&heapChanged](const SessionChange &change) { heapChanged = heapChanged || !change.change.runs.empty(); });
+        if (line.each) {
+            QObject::connect(&player, &ScriptPlayer::linePlayed, &window, [&] {
+                if (std::exchange(heapChanged, false))
+                    writeImage();
+            });
         }
-        window.EndPlay();
+        // The render's own loop, which the player's timers run on until the last line.
+        QEventLoop loop;
+        QObject::connect(&player, &ScriptPlayer::finished, &loop, &QEventLoop::quit);
+        player.Play();
+        if (player.IsPlaying())
+            loop.exec();
+        player.SetHost(nullptr);
     }
+    session.SetEventSink(window);
+    const bool allWritten = files.Finish();
 
-    for (const QString &error : boxes + window.errors)
+    for (const QString &error : boxes + log.errors)
         err << "heapwright: " << ShownOnTerminal(error) << '\n';
     err.flush();
-    return !loaded || failed || window.failed || !boxes.isEmpty() ? 1 : 0;
+    return !loaded || !allWritten || log.failed || !boxes.isEmpty() ? 1 : 0;
 }

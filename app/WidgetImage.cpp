@@ -1,7 +1,6 @@
 #include "app/WidgetImage.h"
 
 #include <QBuffer>
-#include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QWidget>
@@ -11,35 +10,40 @@ namespace {
 // As a capture: beyond this many pixels the image is refused rather than allocated.
 constexpr qint64 kMaxPixels = qint64{1} << 28;
 
+bool Drawable(const QSize &size) { return !size.isEmpty() && qint64{size.width()} * size.height() <= kMaxPixels; }
+
 } // namespace
 
-QByteArray WidgetImageBytes(QWidget &widget, ImageFormat format)
+QImage WidgetImage(QWidget &widget)
 {
     const QSize size = widget.size();
-    if (size.isEmpty() || qint64{size.width()} * size.height() > kMaxPixels)
+    if (!Drawable(size))
         return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (format == ImageFormat::svg) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(widget.accessibleName().isEmpty() ? widget.windowTitle() : widget.accessibleName());
-        QPainter painter(&svg);
-        widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-        painter.end();
-        return bytes;
-    }
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return {};
     image.setDevicePixelRatio(1);
     image.fill(Qt::white);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    if (!image.save(&buffer, "PNG"))
+    return image;
+}
+
+QByteArray WidgetSvg(QWidget &widget)
+{
+    const QSize size = widget.size();
+    if (!Drawable(size))
         return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(widget.accessibleName().isEmpty() ? widget.windowTitle() : widget.accessibleName());
+    QPainter painter(&svg);
+    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
     return bytes;
 }
 

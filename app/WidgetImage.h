@@ -1,16 +1,20 @@
-// A widget drawn into the bytes of an image file: PNG from an image at one device pixel per
-// pixel, or SVG from the same painting recorded as vectors. The render's images of the whole
-// window; the memory map alone is written as File > Export Map writes it (views/MapExport).
+// A widget drawn as an image at one device pixel per pixel, or as the bytes of an SVG drawing
+// of the same painting recorded as vectors: the render's images of the whole window. The
+// memory map alone is drawn as File > Export Map draws it (views/MapExport).
 #pragma once
 
 #include "app/CommandLine.h"
 
 #include <QByteArray>
+#include <QImage>
 
 class QWidget;
 
-// The file's bytes, or empty when the widget could not be drawn (an image too large to hold).
-QByteArray WidgetImageBytes(QWidget &widget, ImageFormat format);
+// The widget over a white background; null when it could not be drawn (an image too large to
+// hold).
+QImage WidgetImage(QWidget &widget);
+// The SVG file's bytes, or empty when the widget has no size.
+QByteArray WidgetSvg(QWidget &widget);
 
 // The file name extension of the format, without the dot.
 QString ImageExtension(ImageFormat format);

@@ -84,6 +84,9 @@ enum class StringId : unsigned {
     TimelineExportUnknownType = 231,
     FiguresExportTitle = 232,
     FiguresFileFilter = 233,
+    // Undo and Redo naming the step they carry out.
+    UndoMenuItem = 234,
+    RedoMenuItem = 235,
 
     // Allocation traces: reading them, and the heap they are played on.
     TraceRefused = 300,

@@ -9,7 +9,7 @@ namespace {
 
 // The English texts are the sources that translations look up; the spellings are the
 // program's own. lupdate reads the texts from the markers, so each must hold a literal.
-constexpr std::array<TableText, 191> kTexts{{
+constexpr std::array<TableText, 193> kTexts{{
     //: Conversions such as %d, %Id, %s and %p are filled in this order: keep each of them, in
     //: the same order.
     {StringId::AboutMenuItem, QT_TRANSLATE_NOOP("Heapwright", "&About Heapwright...")},
@@ -89,6 +89,9 @@ constexpr std::array<TableText, 191> kTexts{{
     {StringId::TimelineExportUnknownType, QT_TRANSLATE_NOOP("Heapwright", "%s\nThe timeline can be exported only as a .png or .svg file.")},
     {StringId::FiguresExportTitle, QT_TRANSLATE_NOOP("Heapwright", "Export Figures")},
     {StringId::FiguresFileFilter, QT_TRANSLATE_NOOP("Heapwright", "CSV files (*.csv)|*.csv|All files (*.*)|*.*|")},
+    // Undo and Redo naming the step they carry out.
+    {StringId::UndoMenuItem, QT_TRANSLATE_NOOP("Heapwright", "&Undo %s")},
+    {StringId::RedoMenuItem, QT_TRANSLATE_NOOP("Heapwright", "&Redo %s")},
     // Allocation traces: reading them, and the heap they are played on.
     {StringId::TraceRefused, QT_TRANSLATE_NOOP("Heapwright", "Trace \"%s\" refused: %d lines in error")},
     {StringId::TraceMoreErrors, QT_TRANSLATE_NOOP("Heapwright", "... and %d more lines in error")},

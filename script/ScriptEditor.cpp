@@ -2,7 +2,7 @@
 
 #include "resources/Text.h"
 #include "script/LineNumberedEdit.h"
-#include "script/ScriptHost.h"
+#include "session/HeapSession.h"
 #include "widgets/LayoutUnits.h"
 #include "widgets/PushButton.h"
 #include "widgets/WindowSizing.h"
@@ -117,10 +117,10 @@ void ScriptEditor::resizeEvent(QResizeEvent *event)
                       std::max(0, event->size().height() - top));
 }
 
-void EditScript(ScriptHost &host)
+void EditScript(HeapSession &session, QWidget *window)
 {
-    ScriptEditor editor(host.Window());
-    editor.lines = host.ScriptBuffer();
+    ScriptEditor editor(window);
+    editor.lines = session.ScriptBuffer();
     if (editor.exec() == QDialog::Accepted)
-        host.ScriptBuffer() = editor.lines;
+        session.ReplaceScript(editor.lines);
 }

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class QPlainTextEdit;
-class ScriptHost;
+class HeapSession;
 
 class ScriptEditor : public QDialog {
     Q_OBJECT
@@ -38,5 +38,6 @@ private:
     bool initialized = false;
 };
 
-// Edits the host's script buffer; the buffer changes only when the editor closes with OK.
-void EditScript(ScriptHost &host);
+// Edits the session's script buffer over the window; the buffer changes only when the editor
+// closes with OK.
+void EditScript(HeapSession &session, QWidget *window);

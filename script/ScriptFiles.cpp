@@ -1,6 +1,5 @@
 #include "script/ScriptFiles.h"
 
-#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -9,6 +8,7 @@
 #include "platform/FileBytes.h"
 #include "script/ScriptFileFormat.h"
 #include "script/ScriptLanguage.h"
+#include "session/HeapSession.h"
 
 #include <QFileInfo>
 
@@ -22,53 +22,53 @@ namespace {
 
 constexpr int kNoTag = -1;
 
-std::optional<QString> ChooseScriptFile(ScriptHost &host, bool save)
+std::optional<QString> ChooseScriptFile(QWidget *window, bool save)
 {
-    return platform::ChooseFile(host.Window(), {save, QString(), resources::LoadText(StringId::ScriptFileFilter),
+    return platform::ChooseFile(window, {save, QString(), resources::LoadText(StringId::ScriptFileFilter),
                                                 QStringLiteral("script")});
 }
 
 // Every failure of a script file reads as a failed open: the box first, then the log.
-void ReportFileFailure(ScriptHost &host, const QString &path, int code)
+void ReportFileFailure(HeapSession &session, QWidget *window, const QString &path, int code)
 {
-    platform::ShowErrorMessage(host.Window(),
+    platform::ShowErrorMessage(window,
                                resources::FormatResource(StringId::FileOpenFailedBox, path,
                                                         platform::SystemErrorText(static_cast<std::uint32_t>(code))));
-    host.AddEvent(new TraceFormatError(kNoTag, StringId::FileOpenFailed, path));
+    session.AddEvent(new TraceFormatError(kNoTag, StringId::FileOpenFailed, path));
 }
 
 } // namespace
 
-void SaveScript(ScriptHost &host)
+void SaveScript(HeapSession &session, QWidget *window)
 {
-    const std::optional<QString> path = ChooseScriptFile(host, true);
+    const std::optional<QString> path = ChooseScriptFile(window, true);
     if (!path)
         return;
     // A line that is not valid text would come back as another script, and a file past the
     // load limit would not come back at all, so nothing is written and the system's word for it
     // is shown.
-    const script::EncodedScript encoded = script::EncodeScriptFile(host.ScriptBuffer(), host.Origin().byteLines);
+    const script::EncodedScript encoded = script::EncodeScriptFile(session.ScriptBuffer(), session.Origin().byteLines);
     if (encoded.unencodableLine || encoded.tooLarge) {
-        ReportFileFailure(host, *path, encoded.tooLarge ? EFBIG : EILSEQ);
+        ReportFileFailure(session, window, *path, encoded.tooLarge ? EFBIG : EILSEQ);
         return;
     }
     platform::FileReplacement file;
     if (const int error = file.Open(*path)) {
-        ReportFileFailure(host, *path, error);
+        ReportFileFailure(session, window, *path, error);
         return;
     }
-    host.AddEvent(new TraceFormatComment(kNoTag, StringId::SavingScript, *path));
+    session.AddEvent(new TraceFormatComment(kNoTag, StringId::SavingScript, *path));
     if (const int error = file.Commit(encoded.bytes))
-        ReportFileFailure(host, *path, error);
+        ReportFileFailure(session, window, *path, error);
 }
 
-void LoadScript(ScriptHost &host)
+void LoadScript(HeapSession &session, QWidget *window)
 {
-    if (const std::optional<QString> path = ChooseScriptFile(host, false))
-        LoadScriptFile(host, *path);
+    if (const std::optional<QString> path = ChooseScriptFile(window, false))
+        LoadScriptFile(session, window, *path);
 }
 
-bool LoadScriptFile(ScriptHost &host, const QString &path)
+bool LoadScriptFile(HeapSession &session, QWidget *window, const QString &path)
 {
     QStringList lines;
     script::ByteLines byteLines;
@@ -78,7 +78,7 @@ bool LoadScriptFile(ScriptHost &host, const QString &path)
         if (error == 0 && script::SavedScriptSize(bytes) > script::kMaxScriptFileBytes)
             error = EFBIG;
         if (error) {
-            ReportFileFailure(host, path, error);
+            ReportFileFailure(session, window, path, error);
             return false;
         }
         // The limit keeps a load far from exhausting memory, but the system may still refuse
@@ -86,13 +86,12 @@ bool LoadScriptFile(ScriptHost &host, const QString &path)
         try {
             lines = script::DecodeScriptFile(bytes, &byteLines);
         } catch (const std::bad_alloc &) {
-            ReportFileFailure(host, path, ENOMEM);
+            ReportFileFailure(session, window, path, ENOMEM);
             return false;
         }
     }
-    host.AddEvent(new TraceFormatComment(kNoTag, StringId::LoadingScript));
-    host.ScriptBuffer() = std::move(lines);
-    host.Origin() = {QFileInfo(path).absolutePath(), std::move(byteLines)};
-    host.SetRecording(false);
+    session.AddEvent(new TraceFormatComment(kNoTag, StringId::LoadingScript));
+    session.ReplaceScript(std::move(lines), {QFileInfo(path).absolutePath(), std::move(byteLines)});
+    session.SetRecording(false);
     return true;
 }

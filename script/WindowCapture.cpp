@@ -1,6 +1,6 @@
 #include "script/WindowCapture.h"
 
-#include "script/ScriptHost.h"
+#include "session/HeapSession.h"
 #include "events/TraceEvent.h"
 #include "platform/FileBytes.h"
 #include "platform/FileDialog.h"
@@ -139,11 +139,10 @@ BmpBytes EncodeBmp(const QImage &image)
     return out;
 }
 
-bool CaptureWindow(ScriptHost &host, const QString &path)
+bool CaptureWindow(QWidget *window, EventSink &log, const QString &path)
 {
     int error = 0;
     BmpBytes bmp;
-    QWidget *window = host.Window();
     if (!window) {
         bmp = EncodeBmp(QImage());
     } else if (!FitsCapture(*window)) {
@@ -161,30 +160,27 @@ bool CaptureWindow(ScriptHost &host, const QString &path)
             error = file.Commit(bmp.View());
     }
     if (error != 0) {
-        host.AddEvent(new TraceFormatError(kNoTag, StringId::FileOpenFailed, path));
-        host.AddEvent(new TraceFormatMessage(static_cast<std::uint32_t>(error)));
+        log.AddEvent(new TraceFormatError(kNoTag, StringId::FileOpenFailed, path));
+        log.AddEvent(new TraceFormatMessage(static_cast<std::uint32_t>(error)));
         return false;
     }
-    host.AddEvent(new TraceFormatComment(kNoTag, StringId::WroteCapture, path));
+    log.AddEvent(new TraceFormatComment(kNoTag, StringId::WroteCapture, path));
     return true;
 }
 
-void OnCaptureButton(ScriptHost &host)
+void OnCaptureButton(HeapSession &session, QWidget &window)
 {
     const std::optional<QString> path = platform::ChooseFile(
-        host.Window(), {true, QString(), resources::LoadText(StringId::BitmapFileFilter), QStringLiteral("bmp")});
+        &window, {true, QString(), resources::LoadText(StringId::BitmapFileFilter), QStringLiteral("bmp")});
     if (!path)
         return;
-    if (CaptureWindow(host, *path) && host.IsRecording())
-        host.ScriptBuffer().append(resources::FormatText(QStringLiteral("%s \"%s\""), script::kKeywordCapture, *path));
+    if (CaptureWindow(&window, session, *path) && session.IsRecording())
+        session.ScriptBuffer().append(resources::FormatText(QStringLiteral("%s \"%s\""), script::kKeywordCapture, *path));
 }
 
-void OnSizeButton(ScriptHost &host)
+void OnSizeButton(HeapSession &session, QWidget &window)
 {
-    QWidget *window = host.Window();
-    if (!window)
-        return;
-    const QSize outer = platform::OuterGeometry(*window).size();
-    host.ScriptBuffer().append(
+    const QSize outer = platform::OuterGeometry(window).size();
+    session.ScriptBuffer().append(
         resources::FormatText(QStringLiteral("%s %d, %d"), script::kKeywordSize, outer.width(), outer.height()));
 }

@@ -9,7 +9,8 @@
 #include <memory>
 
 class QWidget;
-class ScriptHost;
+class EventSink;
+class HeapSession;
 
 // The window's outer rectangle, frame included, painted first. On X11 it is taken from the
 // screen; where the window system gives no access to the frame (Wayland, offscreen) it is the
@@ -27,11 +28,11 @@ BmpBytes EncodeBmp(const QImage &image);
 
 // Writes the window into the file at `path`, replacing a file of that name only once the whole
 // image is written. Logs the outcome; returns whether the file was written.
-bool CaptureWindow(ScriptHost &host, const QString &path);
+bool CaptureWindow(QWidget *window, EventSink &log, const QString &path);
 
-// The Capture button: asks for a file, captures into it, and records a capture line when the
-// Record box is ticked and the file was written.
-void OnCaptureButton(ScriptHost &host);
+// The Capture button: asks for a file, captures the window into it, and records a capture line
+// when the session is recording and the file was written.
+void OnCaptureButton(HeapSession &session, QWidget &window);
 
 // The Size button: appends a size line with the window's outer size.
-void OnSizeButton(ScriptHost &host);
+void OnSizeButton(HeapSession &session, QWidget &window);

@@ -820,5 +820,13 @@ Die Zeitleiste kann nur als .png- oder .svg-Datei exportiert werden.</translatio
         <source>tick Record first</source>
         <translation>zuerst Erfassen ankreuzen</translation>
     </message>
+    <message>
+        <source>&amp;Undo %s</source>
+        <translation>&amp;Rückgängig: %s</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %s</source>
+        <translation>&amp;Wiederherstellen: %s</translation>
+    </message>
 </context>
 </TS>

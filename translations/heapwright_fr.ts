@@ -820,5 +820,13 @@ La chronologie ne peut être exportée qu’en fichier .png ou .svg.</translatio
         <source>tick Record first</source>
         <translation>cochez d’abord Enreg.</translation>
     </message>
+    <message>
+        <source>&amp;Undo %s</source>
+        <translation>&amp;Annuler : %s</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %s</source>
+        <translation>&amp;Rétablir : %s</translation>
+    </message>
 </context>
 </TS>

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "heap/Placement.h"
-#include "views/HeapFigures.h"
+#include "heap/HeapFigures.h"
 
 struct MyHeap;
 

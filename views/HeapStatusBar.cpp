@@ -1,7 +1,7 @@
 #include "views/HeapStatusBar.h"
 
 #include "resources/Text.h"
-#include "views/HeapFigures.h"
+#include "heap/HeapFigures.h"
 #include "views/MemoryMapView.h"
 
 #include <QLabel>

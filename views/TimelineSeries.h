@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "views/HeapFigures.h"
+#include "heap/HeapFigures.h"
 
 // The figures the timeline draws, in the order of its legend.
 enum class TimelineFigure { utilisation, fragmentation, largestFree, freeBlocks };

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -21,28 +22,28 @@ namespace {
 void LongSession(MainWindow &window, bool full)
 {
     std::mt19937 random(14);
-    window.DoCreateHeap(256 * 1024);
+    window.Session().DoCreateHeap(256 * 1024);
     int operations = 1;
-    while (full && window.AllocationCount() < 16381) {
-        window.DoAllocate1K(1);
+    while (full && window.Session().AllocationCount() < 16381) {
+        window.Session().DoAllocate1K(1);
         ++operations;
     }
     for (; operations < 10000; ++operations) {
         const unsigned roll = random() % 100;
-        const int count = window.AllocationCount();
+        const int count = window.Session().AllocationCount();
         if (full) {
             if (roll < 50)
-                window.DoFreeBlock(*window.AllocationRecord(static_cast<int>(random() % static_cast<unsigned>(count))));
+                window.Session().DoFreeBlock(*window.Session().AllocationRecord(static_cast<int>(random() % static_cast<unsigned>(count))));
             else
-                window.DoAllocate(1);
+                window.Session().DoAllocate(1);
         } else if (roll < 55) {
-            window.DoAllocate(1 + random() % 2048);
+            window.Session().DoAllocate(1 + random() % 2048);
         } else if (roll < 90 && count > 0) {
-            window.DoFreeBlock(*window.AllocationRecord(static_cast<int>(random() % static_cast<unsigned>(count))));
+            window.Session().DoFreeBlock(*window.Session().AllocationRecord(static_cast<int>(random() % static_cast<unsigned>(count))));
         } else if (roll < 97) {
-            window.DoCoalesceHeap();
+            window.Session().DoCoalesceHeap();
         } else {
-            window.DoAllocate1K(1 + random() % 64);
+            window.Session().DoAllocate1K(1 + random() % 64);
         }
     }
 }
@@ -63,13 +64,13 @@ void UndoAfterALongSession(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["steps"] = static_cast<double>(window.History().StepCount());
-    state.counters["history_MiB"] = static_cast<double>(window.History().MemoryBytes()) / (1 << 20);
-    state.counters["blocks"] = window.AllocationCount();
+    state.counters["steps"] = static_cast<double>(window.Session().History().StepCount());
+    state.counters["history_MiB"] = static_cast<double>(window.Session().History().MemoryBytes()) / (1 << 20);
+    state.counters["blocks"] = window.Session().AllocationCount();
 }
 BENCHMARK(UndoAfterALongSession)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A 1,000-line script rendered with an image after every line, at 800 x 600.
+// A 1,000-line script rendered with an image after every line that changes the heap, at 800 x 600.
 void RenderEachLine(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -106,7 +107,8 @@ void RenderEachLine(benchmark::State &state)
         benchmark::DoNotOptimize(RenderScript(line, out, err));
         milliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["ms_per_image"] = milliseconds / (1000.0 * static_cast<double>(state.iterations()));
+    // One image for each line that changed the heap, as each path printed says.
+    state.counters["ms_per_image"] = milliseconds / std::max(1.0, static_cast<double>(printed.count(QLatin1Char('\n'))));
     state.SetLabel(line.wholeWindow ? "whole window" : "memory map");
 }
 BENCHMARK(RenderEachLine)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

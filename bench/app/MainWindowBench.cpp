@@ -91,15 +91,15 @@ bool FillHeap(MainWindow &window, Fill fill)
     case Fill::Nothing:
         break;
     case Fill::Click1K1:
-        for (int before = -1; window.AllocationCount() != before;) {
-            before = window.AllocationCount();
-            window.DoAllocate1K(1);
+        for (int before = -1; window.Session().AllocationCount() != before;) {
+            before = window.Session().AllocationCount();
+            window.Session().DoAllocate1K(1);
         }
         break;
     case Fill::Written:
-        if (!benchsupport::WriteOneByteBlocks(window.Heap(), kMillion, false))
+        if (!benchsupport::WriteOneByteBlocks(window.Session().Heap(), kMillion, false))
             return false;
-        window.RefreshHeapDisplays();
+        window.Session().Reread();
         break;
     }
     return true;
@@ -115,7 +115,7 @@ void ClickCoalesce(benchmark::State &state, ClickCase heapCase, WindowSize size)
         window.resize(size.width, size.height);
     window.show();
     QApplication::processEvents();
-    window.DoCreateHeap(heapCase.heapSize);
+    window.Session().DoCreateHeap(heapCase.heapSize);
     if (!window.HasHeap()) {
         state.SkipWithError("the heap could not be created");
         return;
@@ -144,7 +144,7 @@ void ClickCoalesce(benchmark::State &state, ClickCase heapCase, WindowSize size)
     const auto perClick = [&state](int paints) {
         return benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
     };
-    state.counters["blocks"] = window.AllocationCount();
+    state.counters["blocks"] = window.Session().AllocationCount();
     state.counters["map_paints"] = perClick(mapPaints.paints);
     state.counters["list_paints"] = perClick(listPaints.paints);
     state.counters["statistics_paints"] = perClick(statisticsPaints.paints);
@@ -174,19 +174,19 @@ void ClickHandlerOnly(benchmark::State &state, ClickCase heapCase)
     window.resize(1000, 700);
     window.show();
     QApplication::processEvents();
-    window.DoCreateHeap(heapCase.heapSize);
+    window.Session().DoCreateHeap(heapCase.heapSize);
     if (!window.HasHeap() || !FillHeap(window, heapCase.fill)) {
         state.SkipWithError("the heap could not be made");
         return;
     }
     QApplication::processEvents();
     for (auto _ : state) {
-        window.RefreshHeapDisplays();
+        window.ShowSession();
         state.PauseTiming();
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["blocks"] = window.AllocationCount();
+    state.counters["blocks"] = window.Session().AllocationCount();
 }
 
 [[maybe_unused]] const bool handlerCasesRegistered = [] {
@@ -207,16 +207,15 @@ void BM_PausedStepApartFromTheWait(benchmark::State &state)
     window.resize(1000, 700);
     window.show();
     QApplication::processEvents();
-    window.DoCreateHeap(256 * 1024);
+    window.Session().DoCreateHeap(256 * 1024);
     FillHeap(window, Fill::Click1K1);
     QApplication::processEvents();
     auto &map = static_cast<MemoryMapView &>(Control(window, controls::kMemoryMap));
     for (auto _ : state) {
         map.update(); // left invalid by the operation before the pause
-        window.UpdateControls();
-        window.RepaintMemoryMap();
+        window.ShowPause(ScriptPlayer::kPauseMilliseconds);
     }
-    state.counters["blocks"] = window.AllocationCount();
+    state.counters["blocks"] = window.Session().AllocationCount();
 }
 
 // One start of the window, timed until its memory map first paints.

@@ -1,15 +1,16 @@
 // Script files of a million lines, the peak memory of loading the largest one accepted, playing lines that take no pause, and a full-HD capture.
-#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
 #include "platform/FileBytes.h"
 #include "script/ScriptFileFormat.h"
-#include "script/ScriptPlayer.h"
+#include "session/ScriptPlayer.h"
 #include "script/WindowCapture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -127,7 +128,7 @@ void BM_LoadLargestScriptPeakMemory(benchmark::State &state)
 BENCHMARK(BM_LoadLargestScriptPeakMemory)->Arg(2)->Arg(4)->Arg(65536)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Only what the player itself needs; every event is dropped at once, as a log would own it.
-class CheapHost : public ScriptHost {
+class CheapHost : public ScriptTarget {
 public:
     void DoCreateHeap(std::uint32_t) override {}
     void DoDestroyHeap() override {}
@@ -138,24 +139,18 @@ public:
     bool HasHeap() const override { return false; }
     int AllocationCount() const override { return 0; }
     const BlockInfo *AllocationRecord(int) const override { return nullptr; }
-    void UpdateControls() override {}
-    void RepaintMemoryMap() override {}
-    void Sleep(int) override {}
-    QWidget *Window() override { return nullptr; }
-    void SetOuterSize(int, int) override {}
     int AddEvent(TraceEvent *event) override
     {
         delete event;
         return 0;
     }
     QStringList &ScriptBuffer() override { return buffer; }
-    bool IsRecording() const override { return false; }
-    void SetRecording(bool) override {}
+    QString ScriptFolder() const override { return {}; }
     QStringList buffer;
 };
 
 // Lines that log an error or a comment and take no pause: a free with a bad index, a comment,
-// a size error.
+// a size error; played on the event loop as Script > Play plays them.
 void BM_PlayLinesWithoutPause(benchmark::State &state)
 {
     const auto count = static_cast<int>(state.range(0));
@@ -164,11 +159,16 @@ void BM_PlayLinesWithoutPause(benchmark::State &state)
     for (int i = 0; i < count; ++i)
         lines << forms[i % 3];
     CheapHost host;
+    ScriptPlayer player(host);
+    QEventLoop loop;
+    QObject::connect(&player, &ScriptPlayer::finished, &loop, &QEventLoop::quit);
     for (auto _ : state) {
         state.PauseTiming();
         host.buffer = lines;
         state.ResumeTiming();
-        PlayScript(host);
+        player.Play();
+        if (player.IsPlaying())
+            loop.exec();
     }
     state.SetComplexityN(count);
     state.SetItemsProcessed(state.iterations() * count);

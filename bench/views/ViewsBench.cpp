@@ -7,7 +7,7 @@
 #include "app/MainWindowLayout.h"
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
-#include "views/HeapFigures.h"
+#include "heap/HeapFigures.h"
 #include "views/HeapStatusBar.h"
 
 #include <benchmark/benchmark.h>
@@ -82,13 +82,13 @@ struct FullWindow {
             window.resize(1000, 700);
         window.show();
         QApplication::processEvents();
-        window.DoCreateHeap(kilobytes * 1024);
+        window.Session().DoCreateHeap(kilobytes * 1024);
         int count = 0;
         do {
-            count = window.AllocationCount();
-            window.DoAllocate1K(1);
-        } while (window.AllocationCount() > count);
-        window.Select(window.AllocationRecord(window.AllocationCount() / 2)->data);
+            count = window.Session().AllocationCount();
+            window.Session().DoAllocate1K(1);
+        } while (window.Session().AllocationCount() > count);
+        window.MapHost().Select(window.Session().AllocationRecord(window.Session().AllocationCount() / 2)->data);
         QApplication::processEvents();
     }
     MemoryMapView &Map() const { return *window.Client()->findChild<MemoryMapView *>(QString::fromLatin1(controls::kMemoryMap)); }
@@ -201,8 +201,8 @@ void BM_StatusBarPerClick(benchmark::State &state)
     FullWindow full(256);
     HeapStatusBar &bar = *full.window.StatusBar();
     std::vector<BlockInfo> blocks;
-    for (int i = 0; i < full.window.AllocationCount(); ++i)
-        blocks.push_back(*full.window.AllocationRecord(i));
+    for (int i = 0; i < full.window.Session().AllocationCount(); ++i)
+        blocks.push_back(*full.window.Session().AllocationRecord(i));
     bool odd = false;
     for (auto _ : state) {
         HeapFigures figures;

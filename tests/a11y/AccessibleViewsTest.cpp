@@ -48,10 +48,10 @@ protected:
         QAccessibleInterface *list = Accessible(List());
         QAccessibleInterface *map = Accessible(Map());
         QAccessibleInterface *log = Accessible(Log());
-        ASSERT_EQ(list->childCount(), window->AllocationCount());
-        ASSERT_EQ(map->childCount(), window->AllocationCount());
-        for (int i = 0; i < window->AllocationCount(); ++i) {
-            const BlockInfo &record = *window->AllocationRecord(i);
+        ASSERT_EQ(list->childCount(), window->Session().AllocationCount());
+        ASSERT_EQ(map->childCount(), window->Session().AllocationCount());
+        for (int i = 0; i < window->Session().AllocationCount(); ++i) {
+            const BlockInfo &record = *window->Session().AllocationRecord(i);
             QAccessibleInterface *row = list->child(i);
             QAccessibleInterface *block = map->child(i);
             EXPECT_EQ(row->text(QAccessible::Name), ExpectedRowText(record)) << "row " << i;
@@ -160,7 +160,7 @@ TEST_F(AccessibleViewsTest, PressingAnEntryOrABlockSelectsItAsAClickDoes)
     Click(kAlloc1KButton);
     Click(kAlloc1KButton);
     Settle();
-    ASSERT_EQ(window->AllocationCount(), 3);
+    ASSERT_EQ(window->Session().AllocationCount(), 3);
 
     struct Case {
         const char *view;
@@ -182,7 +182,7 @@ TEST_F(AccessibleViewsTest, PressingAnEntryOrABlockSelectsItAsAClickDoes)
         EXPECT_EQ(List()->GetCurSel(), c.index);
         EXPECT_TRUE(item->state().selected);
         // The window heard of it: Free follows the selected block's state.
-        EXPECT_EQ(Button(kFreeBlockButton)->isEnabled(), window->AllocationRecord(c.index)->requested != 0);
+        EXPECT_EQ(Button(kFreeBlockButton)->isEnabled(), window->Session().AllocationRecord(c.index)->requested != 0);
     }
 }
 

@@ -149,7 +149,7 @@ TEST_P(MenuMnemonicTest, AltAndTheItemsLetterRunTheCommand)
 {
     const MnemonicCase &c = GetParam();
     // Something in the script and the log, so that no command is grayed.
-    window->ScriptBuffer() << QStringLiteral("create 1024");
+    window->Session().ScriptBuffer() << QStringLiteral("create 1024");
     window->AddEvent(new TraceComment(-1, QStringLiteral("entry")));
     QAction *command = window->Menu().*c.command;
     ASSERT_NE(command, nullptr);
@@ -166,7 +166,7 @@ TEST_P(MenuMnemonicTest, AltAndTheItemsLetterRunTheCommand)
     if (c.command == &MainMenu::exit) {
         EXPECT_FALSE(window->isVisible());
     } else if (c.command == &MainMenu::clearScript) {
-        EXPECT_TRUE(window->ScriptBuffer().isEmpty());
+        EXPECT_TRUE(window->Session().ScriptBuffer().isEmpty());
     } else if (c.command == &MainMenu::about) {
         EXPECT_EQ(modalTitles, QStringList({"About Heapwright"}));
     }

@@ -29,28 +29,31 @@ struct MarkCase {
 
 void PrintTo(const MarkCase &row, std::ostream *out) { *out << row.name; }
 
+// An undo is told as the undoing of its step.
+QString Undid(const QString &step) { return FormatResource(StringId::Undid, step); }
+
 void Allocations(MainWindow &window, std::initializer_list<std::uint32_t> sizes)
 {
-    window.DoCreateHeap(1024);
+    window.Session().DoCreateHeap(1024);
     for (const std::uint32_t size : sizes)
-        window.DoAllocate(size);
+        window.Session().DoAllocate(size);
 }
 
-void FreeEntry(MainWindow &window, int index) { window.DoFreeBlock(*window.AllocationRecord(index)); }
+void FreeEntry(MainWindow &window, int index) { window.Session().DoFreeBlock(*window.Session().AllocationRecord(index)); }
 
 const MarkCase kMarks[] = {
-    {"Split", [](MainWindow &w) { w.DoCreateHeap(1024); }, [](MainWindow &w) { w.DoAllocate(100); },
-     FormatResource(StringId::SplitBlock, 0), {0, 1}, FormatResource(StringId::MergedBlocks, 0, 1), {0}},
+    {"Split", [](MainWindow &w) { w.Session().DoCreateHeap(1024); }, [](MainWindow &w) { w.Session().DoAllocate(100); },
+     FormatResource(StringId::SplitBlock, 0), {0, 1}, Undid(FormatResource(StringId::StepAllocate, std::int64_t{100})), {0}},
     {"Free", [](MainWindow &w) { Allocations(w, {100, 200}); }, [](MainWindow &w) { FreeEntry(w, 1); },
-     FormatResource(StringId::FreedBlock, 1), {1}, FormatResource(StringId::AllocatedBlock, 1), {1}},
+     FormatResource(StringId::FreedBlock, 1), {1}, Undid(FormatResource(StringId::StepFree, 1)), {1}},
     {"CoalesceOfThree",
      [](MainWindow &w) {
          Allocations(w, {100, 100, 100});
          FreeEntry(w, 1);
          FreeEntry(w, 2);
      },
-     [](MainWindow &w) { w.DoCoalesceHeap(); }, FormatResource(StringId::MergedBlocks, 1, 3), {1},
-     FormatResource(StringId::SplitBlockInto, 1, 3), {1, 2, 3}},
+     [](MainWindow &w) { w.Session().DoCoalesceHeap(); }, FormatResource(StringId::MergedBlocks, 1, 3), {1},
+     Undid(resources::LoadText(StringId::StepCoalesce)), {1, 2, 3}},
 };
 
 class ChangeMarksTest : public ScriptWindowFixture, public ::testing::WithParamInterface<MarkCase> {
@@ -78,14 +81,14 @@ protected:
 
     void ExpectMarks(const std::vector<std::size_t> &marked) const
     {
-        EXPECT_EQ(window->ChangedBlockIndices(), marked);
+        EXPECT_EQ(window->Session().ChangedBlockIndices(), marked);
         EXPECT_EQ(Map()->ChangeMarks(), marked);
         // The list outlines each marked row, no other row: its top edge is not the row's fill.
         const QImage rows = List()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (int i = 0; i < List()->GetCount(); ++i) {
             const platform::Rect row = List()->GetItemRect(i);
             const bool expected = std::find(marked.begin(), marked.end(), static_cast<std::size_t>(i)) != marked.end();
-            EXPECT_EQ(List()->IsMarked(window->AllocationRecord(i)->data), expected) << "row " << i;
+            EXPECT_EQ(List()->IsMarked(window->Session().AllocationRecord(i)->data), expected) << "row " << i;
             EXPECT_EQ(rows.pixel(row.left + row.Width() / 2, row.top) != rows.pixel(row.left + 2, row.top + 1), expected)
                 << "row " << i;
         }
@@ -121,15 +124,15 @@ INSTANTIATE_TEST_SUITE_P(Operations, ChangeMarksTest, ::testing::ValuesIn(kMarks
 
 TEST_F(ScriptWindowFixture, AnOperationThatChangesNothingSaysSoAndMarksNothing)
 {
-    window->DoCreateHeap(1024);
-    window->DoAllocate(100);
-    window->DoAllocate(5000); // does not fit
+    window->Session().DoCreateHeap(1024);
+    window->Session().DoAllocate(100);
+    window->Session().DoAllocate(5000); // does not fit
     EXPECT_EQ(window->StatusBar()->ChangeText(), resources::LoadText(StringId::NothingChanged));
     EXPECT_TRUE(Map()->ChangeMarks().empty());
-    window->DoDestroyHeap();
+    window->Session().DoDestroyHeap();
     EXPECT_EQ(window->StatusBar()->ChangeText(), resources::LoadText(StringId::ReleasedHeap));
     window->Undo();
-    EXPECT_EQ(window->StatusBar()->ChangeText(), resources::LoadText(StringId::CreatedHeap));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), Undid(resources::LoadText(StringId::StepRelease)));
     EXPECT_EQ(Map()->ChangeMarks(), (std::vector<std::size_t>{0, 1}));
 }
 
@@ -138,21 +141,24 @@ const QStringList kSteppedScript{"create 4096", "alloc 100", "", "alloc 200", "#
 
 TEST_F(ScriptWindowFixture, ThreeStepsThenPlayGiveWhatOnePlayGives)
 {
-    window->ScriptBuffer() = kSteppedScript;
+    window->Session().ScriptBuffer() = kSteppedScript;
     ASSERT_TRUE(Choose(&MainMenu::playScript));
     const QStringList playedLog = MaskedLog();
     const std::vector<Block> playedBlocks = Blocks();
     const std::vector<std::ptrdiff_t> playedOffsets = Offsets();
     const std::vector<int> playedPauses = Counting().entriesAtPause;
 
-    ShowWindow(std::make_unique<PauseCountingWindow>());
+    ShowWindow(std::make_unique<MainWindow>());
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->ScriptBuffer() = kSteppedScript;
-    for (int i = 0; i < 3; ++i)
+    window->Session().ScriptBuffer() = kSteppedScript;
+    // Each step is waited for, as a person waits for the line to show.
+    for (int i = 0; i < 3; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        WaitForPlayEnd();
+    }
     // The empty line is skipped: the third step played "alloc 200", "# between" comes next.
-    EXPECT_EQ(window->StepPosition().next, 4);
+    EXPECT_EQ(window->Session().Player().Position().next, 4);
     OpenScriptMenu();
     EXPECT_EQ(Command(&MainMenu::stepScript)->text(), FormatResource(StringId::StepMenuItem, 4, QStringLiteral("# between")));
     EXPECT_EQ(Blocks(), (std::vector<Block>{{100, 100}, {200, 200}, {4096 - 28 - 36 - 300, 0}}));
@@ -162,7 +168,7 @@ TEST_F(ScriptWindowFixture, ThreeStepsThenPlayGiveWhatOnePlayGives)
     EXPECT_EQ(Blocks(), playedBlocks);
     EXPECT_EQ(Offsets(), playedOffsets);
     EXPECT_EQ(Counting().entriesAtPause, playedPauses);
-    EXPECT_EQ(window->StepPosition(), PlayPosition{});
+    EXPECT_EQ(window->Session().Player().Position(), PlayPosition{});
     OpenScriptMenu();
     EXPECT_EQ(Command(&MainMenu::stepScript)->text(), FormatResource(StringId::StepMenuItem, 0, QStringLiteral("create 4096")));
 }

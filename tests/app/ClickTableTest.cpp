@@ -154,7 +154,7 @@ protected:
         ASSERT_EQ(window->HasHeap(), state.createHeap);
         // Clear Log needs something to clear.
         if (Log()->GetCount() == 0)
-            window->DoCoalesceHeap();
+            window->Session().DoCoalesceHeap();
         // The focus somewhere no click of the table puts it.
         window->setFocus();
     }
@@ -164,10 +164,10 @@ protected:
         Seen seen;
         seen.log = LogTexts();
         seen.heap = window->HasHeap();
-        for (int i = 0; i < window->AllocationCount(); ++i)
-            seen.blocks.emplace_back(window->AllocationRecord(i)->size, window->AllocationRecord(i)->requested);
+        for (int i = 0; i < window->Session().AllocationCount(); ++i)
+            seen.blocks.emplace_back(window->Session().AllocationRecord(i)->size, window->Session().AllocationRecord(i)->requested);
         seen.selected = List()->GetCurSel();
-        seen.script = window->ScriptBuffer();
+        seen.script = window->Session().ScriptBuffer();
         seen.record = Control<QCheckBox>(kRecordBox)->isChecked();
         seen.fileDialogs = seams.requests.size();
         seen.focus = QApplication::focusWidget();
@@ -238,10 +238,10 @@ protected:
         CreateHeapWithButton(16);
         for (const char *id : {kAlloc1KButton, kAlloc4KButton, kAlloc2KButton, kAlloc1KButton})
             Click(id);
-        ASSERT_EQ(window->AllocationCount(), 5);
-        List()->SetCurSel(1);
+        ASSERT_EQ(window->Session().AllocationCount(), 5);
+        window->Session().Select(1);
         Click(kFreeBlockButton);
-        List()->SetCurSel(-1);
+        window->Session().Select(-1);
         QApplication::processEvents();
     }
 };
@@ -250,20 +250,20 @@ protected:
 
 TEST_F(RowsAndBlocks, AClickOnARowSelectsIt)
 {
-    for (int row = window->AllocationCount() - 1; row >= 0; --row) {
+    for (int row = window->Session().AllocationCount() - 1; row >= 0; --row) {
         const platform::Rect item = List()->GetItemRect(row);
         const QPoint centre = List()->viewport()->mapTo(List(), QPoint((item.left + item.right) / 2, (item.top + item.bottom) / 2));
         ASSERT_TRUE(Reaches(*List(), centre)) << "row " << row;
         ClickAt(*List(), centre);
         EXPECT_EQ(List()->GetCurSel(), row);
-        EXPECT_EQ(Button(kFreeBlockButton)->isEnabled(), window->AllocationRecord(row)->requested != 0) << "row " << row;
+        EXPECT_EQ(Button(kFreeBlockButton)->isEnabled(), window->Session().AllocationRecord(row)->requested != 0) << "row " << row;
     }
 }
 
 TEST_F(RowsAndBlocks, AClickOnABlockOfTheMapSelectsItsRow)
 {
     Map()->repaint();
-    ASSERT_EQ(Map()->blocks.size(), static_cast<std::size_t>(window->AllocationCount()));
+    ASSERT_EQ(Map()->blocks.size(), static_cast<std::size_t>(window->Session().AllocationCount()));
     for (std::size_t block = Map()->blocks.size(); block-- > 0;) {
         const std::vector<platform::Rect> pieces = Map()->Locations(block);
         ASSERT_FALSE(pieces.empty()) << "block " << block << " is shown";

@@ -193,15 +193,29 @@ TEST_F(ProgramTest, RenderEachLineGivesTheSameBytesTwice)
         const ProgramRun second = RunProgram(common + QStringList{"--out", "b"}, folder.path());
         ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
         ASSERT_EQ(second.exitCode, 0);
-        // Seven lines that are not empty, one image after each.
+        // One image after each of the four lines that change the heap: create, two allocations
+        // and a free (not the captures, nor the allocation that does not fit).
         const QStringList files = QDir(Out("a")).entryList(QDir::Files);
-        EXPECT_EQ(files.size(), 7);
+        EXPECT_EQ(files.size(), 4);
         EXPECT_EQ(QDir(Out("b")).entryList(QDir::Files), files);
         for (const QString &file : files)
             EXPECT_EQ(testsupport::ReadAll(Out("a/" + file)), testsupport::ReadAll(Out("b/" + file))) << file.toStdString();
         QDir(Out("a")).removeRecursively();
         QDir(Out("b")).removeRecursively();
     }
+}
+
+// Lines before "create" have no heap to show; without --size the map is 800 pixels wide.
+TEST_F(ProgramTest, RenderEachStartsAtTheHeapAndGivesAWideMap)
+{
+    WriteScript(QStringLiteral("titled.script"), "# a title\r\nsize 900\r\ncreate 4096\r\nalloc 100\r\n");
+    const ProgramRun run = RunProgram({"--render", "titled.script", "--each", "--out", "t"}, folder.path());
+    EXPECT_EQ(run.exitCode, 1) << "the size line without a height fails the render";
+    EXPECT_EQ(run.out, QStringLiteral("t/titled-0001.png\nt/titled-0002.png\n"));
+    QImage first;
+    ASSERT_TRUE(first.load(Out("t/titled-0001.png")));
+    EXPECT_GE(first.width(), 800);
+    EXPECT_NE(first, first.copy(0, 0, 1, 1).scaled(first.size())) << "the first image shows the new heap, not a blank map";
 }
 
 TEST_F(ProgramTest, RenderOfTheWholeWindowHasTheWindowsSize)
@@ -351,9 +365,9 @@ protected:
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             MainWindow *window = RunningWindow();
-            if (!window || (window->ScriptBuffer().isEmpty() && seams.boxes.isEmpty()))
+            if (!window || (window->Session().ScriptBuffer().isEmpty() && seams.boxes.isEmpty()))
                 return;
-            script = window->ScriptBuffer();
+            script = window->Session().ScriptBuffer();
             log.clear();
             for (int i = 0; i < window->findChild<EventLog *>()->GetCount(); ++i)
                 log << static_cast<const TraceEvent *>(window->findChild<EventLog *>()->GetItemData(i))->GetDisplayText();
@@ -447,7 +461,7 @@ TEST_F(MainWindowFixture, AFileDroppedOnTheWindowIsLoaded)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"alloc 1", "alloc 2"}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"alloc 1", "alloc 2"}));
 
     // A file whose name is not UTF-8, as a file manager sends it: the bytes percent-encoded.
     const QByteArray odd = QFile::encodeName(folder.path()) + "/dropped\xff.script";
@@ -459,7 +473,7 @@ TEST_F(MainWindowFixture, AFileDroppedOnTheWindowIsLoaded)
     EXPECT_TRUE(oddEnter.isAccepted());
     QDropEvent oddDrop(at, Qt::CopyAction, &oddData, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &oddDrop);
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"alloc 4"}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"alloc 4"}));
     ::unlink(odd.constData());
 
     // Something that is no local file is refused.

@@ -49,7 +49,7 @@ TEST_F(EnterOnMainWindow, PressesTheFocusedButtonAndNothingElse)
         Press(*Button(kCreateHeapButton), key);
         EXPECT_TRUE(window->HasHeap()) << "CreateMyHeap pressed";
         Press(*Button(kAlloc4KButton), key);
-        EXPECT_EQ(window->AllocationCount(), 2) << "4K pressed";
+        EXPECT_EQ(window->Session().AllocationCount(), 2) << "4K pressed";
         Press(*Button(kClearLogButton), key);
         EXPECT_EQ(Log()->GetCount(), 0) << "Clear Log pressed";
 
@@ -60,13 +60,13 @@ TEST_F(EnterOnMainWindow, PressesTheFocusedButtonAndNothingElse)
                                Control(kStatisticsText), static_cast<QWidget *>(List())}) {
             if (!other->isEnabled())
                 continue;
-            const QStringList script = window->ScriptBuffer();
-            const int blocks = window->AllocationCount();
+            const QStringList script = window->Session().ScriptBuffer();
+            const int blocks = window->Session().AllocationCount();
             Press(*other, key);
-            EXPECT_EQ(window->AllocationCount(), blocks) << other->objectName().toStdString();
+            EXPECT_EQ(window->Session().AllocationCount(), blocks) << other->objectName().toStdString();
             EXPECT_EQ(Log()->GetCount(), 0) << other->objectName().toStdString();
             EXPECT_FALSE(Control<QCheckBox>(kRecordBox)->isChecked());
-            EXPECT_EQ(window->ScriptBuffer(), script);
+            EXPECT_EQ(window->Session().ScriptBuffer(), script);
         }
         EXPECT_EQ(finished, 0);
         EXPECT_TRUE(window->isVisible());

@@ -47,13 +47,13 @@ TEST_F(FirstContact, HeapSizeBoxShowsTheSizeOfTheHeapAScriptMade)
 {
     ChooseHeapSize(8); // 256K picked, then a script makes another heap
     auto *box = Control<QComboBox>(kHeapSizeBox);
-    window->ScriptBuffer() = QStringList{QStringLiteral("create 65536")};
+    window->Session().ScriptBuffer() = QStringList{QStringLiteral("create 65536")};
     ASSERT_TRUE(Choose(&MainMenu::playScript));
     EXPECT_EQ(box->currentText(), "64K");
     EXPECT_FALSE(box->isEnabled());
 
     // A size that no entry holds is shown as it is while its heap lives, and is no choice after.
-    window->ScriptBuffer() = QStringList{QStringLiteral("destroy"), QStringLiteral("create 3000")};
+    window->Session().ScriptBuffer() = QStringList{QStringLiteral("destroy"), QStringLiteral("create 3000")};
     ASSERT_TRUE(Choose(&MainMenu::playScript));
     EXPECT_EQ(box->currentText(), "3000");
     Click(kFreeHeapButton);
@@ -114,9 +114,9 @@ TEST_F(FirstContact, DeleteFreesTheSelectedBlockAsFreeDoes)
     ASSERT_GE(selected, 0);
     List()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    EXPECT_EQ(window->AllocationRecord(selected)->requested, 0u);
+    EXPECT_EQ(window->Session().AllocationRecord(selected)->requested, 0u);
     EXPECT_TRUE(LogTexts().back().startsWith("Freed 2048 @")) << LogTexts().back().toStdString();
-    EXPECT_EQ(window->ScriptBuffer().back(), QStringLiteral("free %1").arg(selected));
+    EXPECT_EQ(window->Session().ScriptBuffer().back(), QStringLiteral("free %1").arg(selected));
 
     // A free block selected: Delete, like Free, has nothing to do.
     const qsizetype entries = LogTexts().size();
@@ -151,7 +151,7 @@ TEST_F(FirstContact, OverviewLegendAndStatusBarHideFromTheViewMenuAndThePanesTak
 
 TEST_F(FirstContact, NewScriptOpensAnEmptyEditorAndOkMakesItTheScript)
 {
-    window->ScriptBuffer() = QStringList{QStringLiteral("create 1024")};
+    window->Session().ScriptBuffer() = QStringList{QStringLiteral("create 1024")};
     QString shown = QStringLiteral("not opened");
     const auto answer = [&shown](const QString &typed, const char *button) {
         QTimer::singleShot(0, [&shown, typed, button] {
@@ -166,11 +166,11 @@ TEST_F(FirstContact, NewScriptOpensAnEmptyEditorAndOkMakesItTheScript)
     answer(QStringLiteral("alloc 8"), "cancelButton");
     ASSERT_TRUE(Choose(&MainMenu::newScript));
     EXPECT_EQ(shown, QString());
-    EXPECT_EQ(window->ScriptBuffer(), QStringList{"create 1024"}) << "Cancel keeps the script";
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList{"create 1024"}) << "Cancel keeps the script";
 
     answer(QStringLiteral("create 2048"), "okButton");
     ASSERT_TRUE(Choose(&MainMenu::newScript));
     EXPECT_EQ(shown, QString());
-    EXPECT_EQ(window->ScriptBuffer(), QStringList{"create 2048"});
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList{"create 2048"});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -68,9 +68,9 @@ TEST_F(InspectionTest, StatusBarShowsTheFiguresOfEveryWalkUnderThePanes)
     EXPECT_EQ(Figures(), QStringList({"Largest free: 984 bytes", "Free blocks: 1", "Fragmentation: 0.0 %",
                                       "Utilisation: 0.0 %"}));
     for (int i = 0; i < 4; ++i)
-        window->DoAllocate(100);
-    window->DoFreeBlock(*window->AllocationRecord(0));
-    window->DoFreeBlock(*window->AllocationRecord(2));
+        window->Session().DoAllocate(100);
+    window->Session().DoFreeBlock(*window->Session().AllocationRecord(0));
+    window->Session().DoFreeBlock(*window->Session().AllocationRecord(2));
     // 100 + 100 + 536 bytes free, 536 the largest: 1 - 536/736 = 27.2 %; 200 of 1024 bytes asked.
     EXPECT_EQ(Figures(), QStringList({"Largest free: 536 bytes", "Free blocks: 3",
                                       "Fragmentation: 27.2 %", "Utilisation: 19.5 %"}));
@@ -92,8 +92,8 @@ TEST_F(InspectionTest, StatusBarShowsTheFiguresOfEveryWalkUnderThePanes)
 TEST_F(InspectionTest, StatusBarFiguresShowWholeBesideALongChangeText)
 {
     CreateHeapWithButton(256);
-    window->DoAllocate(100000);
-    window->DoFreeBlock(*window->AllocationRecord(0));
+    window->Session().DoAllocate(100000);
+    window->Session().DoFreeBlock(*window->Session().AllocationRecord(0));
     Click(kSmallAllocButton);
     HeapStatusBar *bar = window->StatusBar();
     const QString longChange = QStringList(4, bar->ChangeText()).join(QStringLiteral(", "));
@@ -126,7 +126,7 @@ TEST_F(InspectionTest, StatusBarFiguresShowWholeBesideALongChangeText)
 TEST_F(InspectionTest, LegendSwatchesShowTheColoursTheMapPaints)
 {
     CreateHeapWithButton(1);
-    window->DoAllocate(100);
+    window->Session().DoAllocate(100);
     auto *legend = window->findChild<MapLegend *>();
     ASSERT_NE(legend, nullptr);
     EXPECT_GE(legend->mapTo(window.get(), QPoint(0, 0)).y(), window->Client()->geometry().bottom()) << "under the panes";
@@ -139,42 +139,42 @@ TEST_F(InspectionTest, LegendSwatchesShowTheColoursTheMapPaints)
     ASSERT_EQ(swatches.size(), 7u); // with padding and the two marks
 
     const auto mapColourAt = [this](QPoint point) { return Map()->grab().toImage().pixelColor(point); };
-    List()->SetCurSel(-1);
+    window->Session().Select(-1);
     EXPECT_EQ(swatches["Allocated"], mapColourAt(InBlock(0)));
     EXPECT_EQ(swatches["Free"], mapColourAt(InBlock(1)));
     EXPECT_EQ(swatches["Header and gap"], mapColourAt(QPoint(5, 5)));
-    List()->SetCurSel(0);
+    window->Session().Select(0);
     EXPECT_EQ(swatches["Selected"], mapColourAt(InBlock(0)));
 }
 
 TEST_F(InspectionTest, HoverMarksTheBlockInTheOtherViewAndKeepsTheSelection)
 {
     CreateHeapWithButton(4);
-    window->DoAllocate(100);
-    window->DoAllocate(200);
-    List()->SetCurSel(0);
+    window->Session().DoAllocate(100);
+    window->Session().DoAllocate(200);
+    window->Session().Select(0);
     const QPoint onBlock1 = InBlock(1);
     QWidget *target = At(Map(), onBlock1);
     ASSERT_EQ(target, Map());
     QTest::mouseMove(target, onBlock1);
-    EXPECT_EQ(List()->HoverAddress(), window->AllocationRecord(1)->data);
-    EXPECT_EQ(Map()->MarkedBlock(), window->AllocationRecord(1)->data);
+    EXPECT_EQ(List()->HoverAddress(), window->Session().AllocationRecord(1)->data);
+    EXPECT_EQ(Map()->MarkedBlock(), window->Session().AllocationRecord(1)->data);
     EXPECT_EQ(List()->GetCurSel(), 0);
 
     const platform::Rect row2 = List()->GetItemRect(2);
     QWidget *rows = At(List()->viewport(), QPoint(row2.left + 5, row2.top + 2));
     ASSERT_EQ(rows, List()->viewport());
     QTest::mouseMove(rows, QPoint(row2.left + 5, row2.top + 2));
-    EXPECT_EQ(Map()->MarkedBlock(), window->AllocationRecord(2)->data);
+    EXPECT_EQ(Map()->MarkedBlock(), window->Session().AllocationRecord(2)->data);
     EXPECT_EQ(List()->GetCurSel(), 0);
-    EXPECT_EQ(window->QuerySelected(), window->AllocationRecord(0)->data);
+    EXPECT_EQ(window->MapHost().QuerySelected(), window->Session().AllocationRecord(0)->data);
 }
 
 TEST_F(InspectionTest, ZoomKeysStepAroundThePointerAndCtrlZeroRestores)
 {
     CreateHeapWithButton(64);
     for (int i = 0; i < 8; ++i)
-        window->DoAllocate(1024);
+        window->Session().DoAllocate(1024);
     Map()->grab();
     std::vector<std::vector<platform::Rect>> before;
     for (std::size_t i = 0; i < Map()->blocks.size(); ++i)
@@ -201,8 +201,8 @@ TEST_F(InspectionTest, ZoomKeysStepAroundThePointerAndCtrlZeroRestores)
 TEST_F(InspectionTest, PopupFreeWorksOnAZoomedMap)
 {
     CreateHeapWithButton(64);
-    window->DoAllocate(1024);
-    window->DoAllocate(1024);
+    window->Session().DoAllocate(1024);
+    window->Session().DoAllocate(1024);
     Map()->ZoomAt(16, InBlock(1));
     const QPoint point = InBlock(1);
     PopupSeam popup;
@@ -211,14 +211,14 @@ TEST_F(InspectionTest, PopupFreeWorksOnAZoomedMap)
     ASSERT_EQ(target, Map());
     QTest::mouseClick(target, Qt::RightButton, {}, point);
     EXPECT_EQ(popup.shown, 1);
-    EXPECT_EQ(window->AllocationRecord(1)->requested, 0u) << "freed";
+    EXPECT_EQ(window->Session().AllocationRecord(1)->requested, 0u) << "freed";
     EXPECT_EQ(List()->GetCurSel(), 1);
 }
 
 TEST_F(InspectionTest, ExportMapWritesTheChosenTypeAndReportsWhatFails)
 {
     CreateHeapWithButton(4);
-    window->DoAllocate(100);
+    window->Session().DoAllocate(100);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     DialogSeams seams;
@@ -265,10 +265,10 @@ TEST_F(InspectionTest, ScreenshotsOfAFullHeapAtZoomOneAndSixteen)
     CreateHeapWithButton(64);
     int count = 0;
     do {
-        count = window->AllocationCount();
+        count = window->Session().AllocationCount();
         Click(kSmallAllocButton);
-    } while (window->AllocationCount() > count);
-    ASSERT_EQ(window->AllocationCount(), 4093);
+    } while (window->Session().AllocationCount() > count);
+    ASSERT_EQ(window->Session().AllocationCount(), 4093);
     QCoreApplication::processEvents();
     ASSERT_TRUE(window->grab().save(ArtifactPath("inspect-64k-zoom1.png")));
 

@@ -48,7 +48,7 @@ TEST_P(SmallAllocationRun, LogsCountsAndSelectsTheLastBlock)
     const SmallRunCase &c = GetParam();
     CreateHeapWithButton(c.heapKilobytes);
     for (int i = 0; i < c.fillFirst; ++i)
-        window->DoAllocate1K(1);
+        window->Session().DoAllocate1K(1);
     ClearLog();
 
     Click(kSmallAllocButton);
@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
     Heaps, SmallAllocationRun,
     ::testing::Values(SmallRunCase{"Fresh1K", 1, 0, {Worked(61), Failed(963)}, 60},
                       SmallRunCase{"Fresh64K", 64, 0, {Worked(1024)}, 1023},
-                      SmallRunCase{"Full1K", 1, 1, {Failed(1024)}, -1}),
+                      // Not one block: nothing changed, and the last block stays selected.
+                      SmallRunCase{"Full1K", 1, 1, {Failed(1024)}, 60}),
     hwtest::CaseName());
 
 TEST_F(MainWindowFixture, SixtyFourKDoesNotFitASixtyFourKHeapAndChangesNothing)
@@ -83,9 +84,9 @@ TEST_F(MainWindowFixture, SixtyFourKDoesNotFitASixtyFourKHeapAndChangesNothing)
 TEST_F(MainWindowFixture, FreeingLogsTheBlockSizeNotTheRequestedSize)
 {
     CreateHeapWithButton(1);
-    window->DoAllocate(1);
+    window->Session().DoAllocate(1);
     window->UpdateControls(); // as the script player does after an operation
-    void *const block = window->AllocationRecord(0)->data;
+    void *const block = window->Session().AllocationRecord(0)->data;
     ASSERT_EQ(List()->GetCurSel(), 0);
     ClearLog();
 
@@ -93,7 +94,7 @@ TEST_F(MainWindowFixture, FreeingLogsTheBlockSizeNotTheRequestedSize)
 
     EXPECT_EQ(LogTexts(), QStringList{FormatResource(StringId::BlockFreed, std::int64_t{4}, static_cast<const void *>(block))});
     EXPECT_EQ(List()->GetCurSel(), 0);
-    EXPECT_EQ(window->AllocationRecord(0)->requested, 0u);
+    EXPECT_EQ(window->Session().AllocationRecord(0)->requested, 0u);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled()) << "a free block is selected now";
 }
 
@@ -104,28 +105,28 @@ TEST_F(MainWindowFixture, RecordedLinesFollowTheRecordBox)
     Click(kAlloc2KButton);
     Click(kSmallAllocButton);
     Click(kCoalesceButton);
-    window->DoAllocate(8); // not a button: nothing recorded
-    List()->SetCurSel(0);
+    window->Session().DoAllocate(8); // not a button: nothing recorded
+    window->Session().Select(0);
     window->UpdateControls();
     Click(kFreeBlockButton);
     Click(kAlloc64KButton); // fails, and is recorded all the same
     Click(kFreeHeapButton);
-    EXPECT_EQ(window->ScriptBuffer(), (QStringList{"create 4096", "alloc 2048", "alloc1k 1", "coalesce", "free 0",
+    EXPECT_EQ(window->Session().ScriptBuffer(), (QStringList{"create 4096", "alloc 2048", "alloc1k 1", "coalesce", "free 0",
                                                   "alloc 65536", "destroy"}));
 
     SetRecord(false);
-    window->ScriptBuffer().clear();
+    window->Session().ScriptBuffer().clear();
     CreateHeapWithButton(4);
     Click(kAlloc1KButton);
     Click(kFreeHeapButton);
-    EXPECT_TRUE(window->ScriptBuffer().isEmpty());
+    EXPECT_TRUE(window->Session().ScriptBuffer().isEmpty());
     EXPECT_FALSE(window->HasHeap()) << "unticked, the heap is released all the same";
 }
 
 TEST_F(MainWindowFixture, CoalesceAndDestroyWithoutAHeapStillLog)
 {
-    window->DoCoalesceHeap();
-    window->DoDestroyHeap();
+    window->Session().DoCoalesceHeap();
+    window->Session().DoDestroyHeap();
     EXPECT_EQ(LogTexts(), (QStringList{resources::LoadText(StringId::HeapCoalesced), resources::LoadText(StringId::HeapFreed)}));
     EXPECT_FALSE(window->HasHeap());
     EXPECT_EQ(List()->GetCount(), 0);
@@ -160,16 +161,18 @@ TEST_F(MainWindowFixture, CreationShowsAddressAndScalesTheMap)
         << "the statistics text shows its CR LF pairs as line breaks";
 }
 
-TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
+// The popup's Free is the Free button's: a log entry, and a recorded line that plays back to the
+// same heap.
+TEST_F(MainWindowFixture, FreeFromTheMapPopupLogsAndRecordsAsTheFreeButtonDoes)
 {
     SetRecord(true);
     CreateHeapWithButton(1);
     Click(kAlloc1KButton); // fails in a 1K heap
-    window->DoAllocate(100);
-    window->DoAllocate(200);
-    const QStringList script = window->ScriptBuffer();
+    window->Session().DoAllocate(100);
+    window->Session().DoAllocate(200);
+    const QStringList script = window->Session().ScriptBuffer();
     const int logCount = Log()->GetCount();
-    void *const second = window->AllocationRecord(1)->data;
+    void *const second = window->Session().AllocationRecord(1)->data;
 
     Map()->repaint(); // lays the blocks out, so that they can be hit
     const platform::Rect piece = Map()->Locations(1).at(0);
@@ -177,11 +180,12 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
     QTest::mouseClick(Map(), Qt::RightButton, {}, QPoint(piece.left + 1, piece.top + piece.Height() / 2));
 
     EXPECT_EQ(mapPopup.shown, 1);
-    EXPECT_EQ(window->AllocationRecord(1)->data, second);
-    EXPECT_EQ(window->AllocationRecord(1)->requested, 0u);
+    EXPECT_EQ(window->Session().AllocationRecord(1)->data, second);
+    EXPECT_EQ(window->Session().AllocationRecord(1)->requested, 0u);
     EXPECT_EQ(List()->GetCurSel(), 1);
-    EXPECT_EQ(Log()->GetCount(), logCount);
-    EXPECT_EQ(window->ScriptBuffer(), script);
+    ASSERT_EQ(Log()->GetCount(), logCount + 1);
+    EXPECT_EQ(LogTexts().last(), resources::FormatResource(resources::StringId::BlockFreed, std::int64_t{200}, second));
+    EXPECT_EQ(window->Session().ScriptBuffer(), script + QStringList{"free 1"});
 }
 
 namespace {
@@ -218,7 +222,7 @@ TEST_F(MainWindowFixture, RefusedRegionLogsSizeInKilobytesAndTheSystemReason)
     if (saved.rlim_cur != RLIM_INFINITY && saved.rlim_cur < lowered.rlim_cur)
         lowered.rlim_cur = saved.rlim_cur;
     ASSERT_EQ(setrlimit(RLIMIT_AS, &lowered), 0);
-    window->DoCreateHeap(kHuge);
+    window->Session().DoCreateHeap(kHuge);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
 
     EXPECT_FALSE(window->HasHeap());
@@ -232,7 +236,7 @@ TEST_F(MainWindowFixture, RefusedRegionLogsSizeInKilobytesAndTheSystemReason)
 
 TEST_F(MainWindowFixture, TooSmallAHeapShowsKilobytesRoundedUp)
 {
-    window->DoCreateHeap(39); // cannot hold the headers
+    window->Session().DoCreateHeap(39); // cannot hold the headers
     EXPECT_EQ(LogTexts().at(0), FormatResource(StringId::HeapCreationFailed, std::int64_t{1}));
     EXPECT_EQ(LogTexts().at(1), platform::SystemErrorText(EINVAL));
 }

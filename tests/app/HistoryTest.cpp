@@ -10,7 +10,9 @@
 #include "heap/HeapValidator.h"
 #include "heap/MyHeapChain.h"
 #include "resources/Text.h"
+#include "views/HeapStatusBar.h"
 
+#include <QMenu>
 #include <QPlainTextEdit>
 
 #include <sys/mman.h>
@@ -55,7 +57,7 @@ public:
     using ScriptWindowFixture::Click;
     using ScriptWindowFixture::CreateHeapWithButton;
     using ScriptWindowFixture::SelectEntry;
-    QStringList &Script() const { return window->ScriptBuffer(); }
+    QStringList &Script() const { return window->Session().ScriptBuffer(); }
 
 protected:
     void SetUp() override
@@ -76,7 +78,7 @@ protected:
             state.mapRects.push_back(Map()->Locations(i));
         state.statistics = Control<QPlainTextEdit>(kStatisticsText)->toPlainText();
         state.selection = List()->GetCurSel();
-        state.script = window->ScriptBuffer();
+        state.script = window->Session().ScriptBuffer();
         return state;
     }
 
@@ -153,6 +155,12 @@ Action Button(const char *what, const char *id, QString name)
     return {what, Nothing, [id](HistoryFixture &f) { f.Click(id); }, std::move(name)};
 }
 
+// A button whose operation fails changes nothing and makes no step.
+Action FailingButton(const char *what, const char *id)
+{
+    return {what, Nothing, [id](HistoryFixture &f) { f.Click(id); }, QString(), 0};
+}
+
 Action CreateButton(int kilobytes)
 {
     return {"create", Nothing,
@@ -188,7 +196,7 @@ const SessionCase kSessions[] = {
     {"Buttons", true,
      {CreateButton(4), Button("1K", kAlloc1KButton, StepName(StringId::StepAllocate, std::int64_t{1024})),
       Button("2K", kAlloc2KButton, StepName(StringId::StepAllocate, std::int64_t{2048})),
-      Button("64K fails", kAlloc64KButton, StepName(StringId::StepAllocate, std::int64_t{65536})),
+      FailingButton("64K fails", kAlloc64KButton),
       Button("1K*1", kSmallAllocButton, StepName(StringId::StepAllocateSmall, std::int64_t{1})), FreeButton(1),
       MapFree(2), MapFree(0), FreeButton(3),
       Button("coalesce", kCoalesceButton, StepName(StringId::StepCoalesce)),
@@ -204,7 +212,7 @@ const SessionCase kSessions[] = {
       Play("create 2048", StepName(StringId::StepCreate, std::int64_t{2048}), 2),
       Play("destroy", StepName(StringId::StepRelease)), Play("destroy", StepName(StringId::StepRelease))}},
     {"RecordedAndPlayed", true,
-     {CreateButton(2), Button("4K fails", kAlloc4KButton, StepName(StringId::StepAllocate, std::int64_t{4096})),
+     {CreateButton(2), FailingButton("4K fails", kAlloc4KButton),
       Play("alloc 300", StepName(StringId::StepAllocate, std::int64_t{300})),
       Button("1K", kAlloc1KButton, StepName(StringId::StepAllocate, std::int64_t{1024})), MapFree(0), FreeButton(1),
       Button("coalesce", kCoalesceButton, StepName(StringId::StepCoalesce))}},
@@ -216,12 +224,22 @@ TEST_P(HistorySessionTest, UndoShowsTheStateBeforeAndRedoTheStateAfterEveryOpera
     SetRecord(session.record);
     std::vector<ShownState> before;
     std::vector<ShownState> after;
+    QString previousName;
     for (const Action &action : session.actions) {
         SCOPED_TRACE(action.what);
         action.prepare(*this);
         before.push_back(Shown());
         action.perform(*this);
         after.push_back(Shown());
+        if (action.steps == 0) {
+            // One Ctrl+Z takes back the operation before the failure, and Ctrl+Shift+Z redoes it.
+            PressUndo();
+            EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Undid, previousName));
+            PressRedo();
+            EXPECT_EQ(Shown(), after.back());
+            continue;
+        }
+        previousName = action.name;
 
         for (int k = 0; k < action.steps; ++k)
             PressUndo();
@@ -234,7 +252,7 @@ TEST_P(HistorySessionTest, UndoShowsTheStateBeforeAndRedoTheStateAfterEveryOpera
         EXPECT_EQ(Shown(), after.back());
         EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Redid, action.name));
         if (window->HasHeap()) {
-            ASSERT_EQ(ValidateMyHeap(window->Heap()), "");
+            ASSERT_EQ(ValidateMyHeap(window->Session().Heap()), "");
         }
     }
 
@@ -250,14 +268,14 @@ TEST_P(HistorySessionTest, UndoShowsTheStateBeforeAndRedoTheStateAfterEveryOpera
             PressUndo();
         EXPECT_EQ(unscripted(Shown()), unscripted(before[i]));
     }
-    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->Session().CanUndo());
     for (std::size_t i = 0; i < session.actions.size(); ++i) {
         SCOPED_TRACE(session.actions[i].what);
         for (int k = 0; k < session.actions[i].steps; ++k)
             PressRedo();
         EXPECT_EQ(unscripted(Shown()), unscripted(after[i]));
     }
-    EXPECT_FALSE(window->CanRedo());
+    EXPECT_FALSE(window->Session().CanRedo());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, HistorySessionTest, ::testing::ValuesIn(kSessions),
@@ -276,6 +294,50 @@ TEST_F(HistoryFixture, UndoLogsTheOperationItTakesBack)
     EXPECT_EQ(Log()->GetCount(), entries);
 }
 
+// The Edit menu names the step each item carries out, and the status bar tells an undo as the
+// undoing of its step.
+TEST_F(HistoryFixture, UndoAndRedoItemsNameTheirStep)
+{
+    QMenu *edit = nullptr;
+    edit = window->Menu().edit;
+    ASSERT_NE(edit, nullptr);
+    QAction *undo = Command(&MainMenu::undo);
+    QAction *redo = Command(&MainMenu::redo);
+    const auto openEdit = [this, edit] {
+        edit->popup(window->mapToGlobal(QPoint(10, 10)));
+        edit->hide();
+    };
+    CreateHeapWithButton(64);
+    Click(kAlloc4KButton);
+    openEdit();
+    EXPECT_EQ(undo->text(), FormatResource(StringId::UndoMenuItem, FormatResource(StringId::StepAllocate, std::int64_t{4096})));
+    EXPECT_EQ(redo->text(), QStringLiteral("&Redo"));
+    EXPECT_FALSE(redo->isEnabled());
+
+    PressUndo();
+    EXPECT_EQ(window->StatusBar()->ChangeText(), FormatResource(StringId::Undid, FormatResource(StringId::StepAllocate, std::int64_t{4096})));
+    openEdit();
+    EXPECT_EQ(undo->text(), FormatResource(StringId::UndoMenuItem, FormatResource(StringId::StepCreate, std::int64_t{65536})));
+    EXPECT_EQ(redo->text(), FormatResource(StringId::RedoMenuItem, FormatResource(StringId::StepAllocate, std::int64_t{4096})));
+    EXPECT_TRUE(redo->isEnabled());
+}
+
+// A button that fails (a 64K block in a 4K heap, small blocks in a full heap) changes nothing:
+// one Ctrl+Z takes back what came before it.
+TEST_F(HistoryFixture, AFailedOperationMakesNoStep)
+{
+    CreateHeapWithButton(1);
+    Click(kSmallAllocButton);
+    Click(kSmallAllocButton); // the heap is full: not one block
+    Click(kAlloc64KButton);
+    EXPECT_EQ(window->Session().History().StepCount(), 2u);
+    PressUndo();
+    EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Undid, FormatResource(StringId::StepAllocateSmall, std::int64_t{1})));
+    PressUndo();
+    EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Undid, FormatResource(StringId::StepCreate, std::int64_t{1024})));
+    EXPECT_FALSE(window->HasHeap());
+}
+
 TEST_F(HistoryFixture, ANewOperationAfterAnUndoDropsTheRedoSteps)
 {
     SetRecord(true);
@@ -283,13 +345,13 @@ TEST_F(HistoryFixture, ANewOperationAfterAnUndoDropsTheRedoSteps)
     Click(kAlloc1KButton);
     Click(kAlloc2KButton);
     PressUndo();
-    ASSERT_TRUE(window->CanRedo());
+    ASSERT_TRUE(window->Session().CanRedo());
     Click(kAlloc4KButton);
-    EXPECT_FALSE(window->CanRedo());
+    EXPECT_FALSE(window->Session().CanRedo());
     const ShownState now = Shown();
     PressRedo();
     EXPECT_EQ(Shown(), now);
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", "alloc 1024", "alloc 4096"}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"create 8192", "alloc 1024", "alloc 4096"}));
     EXPECT_EQ(Blocks(), (std::vector<Block>{{1024, 1024}, {4096, 4096}, {8192 - 28 - 36 - 1024 - 4096, 0}}));
 }
 
@@ -299,18 +361,18 @@ TEST_F(HistoryFixture, TheRecordedScriptKeepsLinesThatAreNoHeapOperation)
     CreateHeapWithButton(8);
     Click(kAlloc1KButton);
     Click(kSizeButton); // records the window's size, not a heap operation
-    const QString sizeLine = window->ScriptBuffer().last();
+    const QString sizeLine = window->Session().ScriptBuffer().last();
     PressUndo();
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", sizeLine}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"create 8192", sizeLine}));
     PressRedo();
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", "alloc 1024", sizeLine}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"create 8192", "alloc 1024", sizeLine}));
 
     // A buffer replaced since is the user's: undo takes no line out of it.
     window->Menu().clearScript->trigger();
-    window->ScriptBuffer() = QStringList{"alloc 1024", "alloc 1024"};
+    window->Session().ScriptBuffer() = QStringList{"alloc 1024", "alloc 1024"};
     PressUndo();
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"alloc 1024", "alloc 1024"}));
-    EXPECT_EQ(window->AllocationCount(), 1);
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"alloc 1024", "alloc 1024"}));
+    EXPECT_EQ(window->Session().AllocationCount(), 1);
 }
 
 TEST_F(HistoryFixture, AStepThroughTheScriptKeepsItsNextLineWhenAnUndoTakesALineOut)
@@ -318,14 +380,14 @@ TEST_F(HistoryFixture, AStepThroughTheScriptKeepsItsNextLineWhenAnUndoTakesALine
     SetRecord(true);
     CreateHeapWithButton(8);
     Click(kAlloc1KButton);
-    window->ScriptBuffer() << QStringLiteral("alloc 2048"); // typed on by hand
+    window->Session().ScriptBuffer() << QStringLiteral("alloc 2048"); // typed on by hand
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10); // "create 8192" afresh
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10); // "alloc 1024"
-    ASSERT_EQ(window->StepPosition().next, 2);
+    ASSERT_EQ(window->Session().Player().Position().next, 2);
     for (int i = 0; i < 3; ++i)
         PressUndo(); // the steps' allocation, heap and release
     PressUndo();     // the recorded 1K block: its line, before the next one, goes
-    EXPECT_EQ(window->ScriptBuffer(), QStringList({"create 8192", "alloc 2048"}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"create 8192", "alloc 2048"}));
     OpenScriptMenu();
     EXPECT_EQ(Command(&MainMenu::stepScript)->text(), FormatResource(StringId::StepMenuItem, 1, QStringLiteral("alloc 2048")));
 }
@@ -336,13 +398,13 @@ TEST_F(HistoryFixture, AHeapChangedBehindTheHistoryIsNeverOverwritten)
     Click(kAlloc1KButton);
     Click(kAlloc2KButton);
     // Not through the window: the steps no longer describe this heap.
-    FreeMyHeapBlock(window->Heap(), window->AllocationRecord(0)->data);
-    const HeapChain changed = ReadMyHeapChain(window->Heap());
+    FreeMyHeapBlock(window->Session().Heap(), window->Session().AllocationRecord(0)->data);
+    const HeapChain changed = ReadMyHeapChain(window->Session().Heap());
     PressUndo();
-    EXPECT_EQ(ReadMyHeapChain(window->Heap()), changed);
+    EXPECT_EQ(ReadMyHeapChain(window->Session().Heap()), changed);
     EXPECT_EQ(LogTexts().last(), LoadText(StringId::HistoryLost));
     EXPECT_TRUE(LogIsError(Log()->GetCount() - 1));
-    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->Session().CanUndo());
     EXPECT_EQ(Blocks()[0], (Block{1024, 0})) << "the views show the heap as it is";
 }
 
@@ -351,17 +413,17 @@ TEST_F(HistoryFixture, ARegionThatComesBackElsewhereIsLogged)
     CreateHeapWithButton(4);
     Click(kAlloc1KButton);
     const ShownState held = Shown();
-    void *const oldBase = window->Heap();
+    void *const oldBase = window->Session().Heap();
     Click(kFreeHeapButton);
     // Hold the old place, so that the heap cannot come back there.
     void *const blocker = mmap(oldBase, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
     ASSERT_EQ(blocker, oldBase);
     PressUndo();
     EXPECT_EQ(Shown(), held);
-    EXPECT_NE(static_cast<void *>(window->Heap()), oldBase);
+    EXPECT_NE(static_cast<void *>(window->Session().Heap()), oldBase);
     const QStringList log = LogTexts();
     EXPECT_EQ(log.value(log.size() - 2), FormatResource(StringId::Undid, LoadText(StringId::StepRelease)));
-    EXPECT_EQ(log.last(), FormatResource(StringId::RegionMoved, static_cast<const void *>(window->Heap()), oldBase));
+    EXPECT_EQ(log.last(), FormatResource(StringId::RegionMoved, static_cast<const void *>(window->Session().Heap()), oldBase));
     munmap(blocker, 4096);
 }
 
@@ -372,7 +434,7 @@ TEST_F(HistoryFixture, RandomOperationsUndosAndRedosMatchTheStatesShown)
     for (const unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         std::mt19937 random(seed);
-        ShowWindow(std::make_unique<PauseCountingWindow>());
+        ShowWindow(std::make_unique<MainWindow>());
         std::vector<ShownState> states{Shown()};
         std::size_t at = 0;
         const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -385,26 +447,35 @@ TEST_F(HistoryFixture, RandomOperationsUndosAndRedosMatchTheStatesShown)
                 window->Redo();
                 ASSERT_EQ(Shown(), states[++at]) << "redo at step " << i;
             } else {
+                const std::size_t stepsBefore = window->Session().History().StepCount();
+                const bool couldRedo = window->Session().CanRedo();
                 if (!window->HasHeap()) {
-                    window->DoCreateHeap(static_cast<std::uint32_t>(1024 << pick(5)));
+                    window->Session().DoCreateHeap(static_cast<std::uint32_t>(1024 << pick(5)));
                 } else if (roll < 60) {
-                    window->DoAllocate(static_cast<std::uint32_t>(1 + pick(600)));
-                } else if (roll < 80 && window->AllocationCount() > 0) {
-                    window->DoFreeBlock(*window->AllocationRecord(pick(window->AllocationCount())));
+                    window->Session().DoAllocate(static_cast<std::uint32_t>(1 + pick(600)));
+                } else if (roll < 80 && window->Session().AllocationCount() > 0) {
+                    window->Session().DoFreeBlock(*window->Session().AllocationRecord(pick(window->Session().AllocationCount())));
                 } else if (roll < 90) {
-                    window->DoCoalesceHeap();
+                    window->Session().DoCoalesceHeap();
                 } else if (roll < 95) {
-                    window->DoAllocate1K(static_cast<std::uint32_t>(1 + pick(64)));
+                    window->Session().DoAllocate1K(static_cast<std::uint32_t>(1 + pick(64)));
                 } else {
-                    window->DoDestroyHeap();
+                    window->Session().DoDestroyHeap();
+                }
+                // An operation that failed and changed nothing is no step, and leaves what it found.
+                const bool stepped = window->Session().History().StepCount() != stepsBefore
+                                     || (couldRedo && !window->Session().CanRedo());
+                if (!stepped) {
+                    ASSERT_EQ(Shown(), states[at]) << "a failure changed what is shown at step " << i;
+                    continue;
                 }
                 states.resize(at + 1);
                 states.push_back(Shown());
                 ++at;
-                ASSERT_FALSE(window->CanRedo());
+                ASSERT_FALSE(window->Session().CanRedo());
             }
             if (window->HasHeap()) {
-                ASSERT_EQ(ValidateMyHeap(window->Heap()), "") << "step " << i;
+                ASSERT_EQ(ValidateMyHeap(window->Session().Heap()), "") << "step " << i;
             }
         }
     }

@@ -48,7 +48,7 @@ TEST_F(ScriptCommands, SaveThenLoadGivesTheSameLinesAndUnticksRecord)
 {
     const QStringList lines{"create 4096", "  alloc 1024 ", "", "# note"};
     const QString path = folder.filePath(QStringLiteral("session.script"));
-    window->ScriptBuffer() = lines;
+    window->Session().ScriptBuffer() = lines;
     answer = path;
     SetRecord(true);
 
@@ -56,11 +56,11 @@ TEST_F(ScriptCommands, SaveThenLoadGivesTheSameLinesAndUnticksRecord)
     EXPECT_EQ(testsupport::ReadAll(path), QByteArray("create 4096\r\n  alloc 1024 \r\n\r\n# note\r\n"));
     EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked()) << "a save keeps Record as it was";
     ASSERT_TRUE(Choose(&MainMenu::clearScript));
-    EXPECT_TRUE(window->ScriptBuffer().isEmpty());
+    EXPECT_TRUE(window->Session().ScriptBuffer().isEmpty());
 
     ASSERT_TRUE(Choose(&MainMenu::loadScript));
 
-    EXPECT_EQ(window->ScriptBuffer(), lines);
+    EXPECT_EQ(window->Session().ScriptBuffer(), lines);
     EXPECT_FALSE(Control<QCheckBox>(kRecordBox)->isChecked());
     EXPECT_FALSE(Button(kSizeButton)->isEnabled()) << "Size follows the Record box";
     EXPECT_EQ(LogTexts(), (QStringList{FormatResource(StringId::SavingScript, path), resources::LoadText(StringId::LoadingScript)}));
@@ -75,13 +75,13 @@ TEST_F(ScriptCommands, SaveThenLoadGivesTheSameLinesAndUnticksRecord)
 TEST_F(ScriptCommands, AFailedLoadKeepsTheBufferAndRecordAndSaysWhy)
 {
     const QString path = folder.filePath(QStringLiteral("missing/none.script"));
-    window->ScriptBuffer() = QStringList{"alloc 16"};
+    window->Session().ScriptBuffer() = QStringList{"alloc 16"};
     SetRecord(true);
     answer = path;
 
     ASSERT_TRUE(Choose(&MainMenu::loadScript));
 
-    EXPECT_EQ(window->ScriptBuffer(), QStringList{"alloc 16"});
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList{"alloc 16"});
     EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked());
     EXPECT_EQ(boxes, QStringList{FormatResource(StringId::FileOpenFailedBox, path, platform::SystemErrorText(ENOENT))});
     EXPECT_EQ(LogTexts(), QStringList{FormatResource(StringId::FileOpenFailed, path)});
@@ -90,7 +90,7 @@ TEST_F(ScriptCommands, AFailedLoadKeepsTheBufferAndRecordAndSaysWhy)
 
 TEST_F(ScriptCommands, CancelledDialogsChangeNothing)
 {
-    window->ScriptBuffer() = QStringList{"alloc 16"};
+    window->Session().ScriptBuffer() = QStringList{"alloc 16"};
     answer.reset();
 
     ASSERT_TRUE(Choose(&MainMenu::saveScript));
@@ -99,7 +99,7 @@ TEST_F(ScriptCommands, CancelledDialogsChangeNothing)
     Click(kCaptureButton);
 
     EXPECT_EQ(requests.size(), 3u);
-    EXPECT_EQ(window->ScriptBuffer(), QStringList{"alloc 16"});
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList{"alloc 16"});
     EXPECT_TRUE(LogTexts().isEmpty());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
@@ -137,7 +137,7 @@ class EditThroughMenu : public ScriptCommands, public ::testing::WithParamInterf
 TEST_P(EditThroughMenu, TakesTheTextBackOnlyOnOk)
 {
     const EditCase &c = GetParam();
-    window->ScriptBuffer() = c.before;
+    window->Session().ScriptBuffer() = c.before;
     QString shown;
     // The editor is modal: answer it from the event loop it runs.
     QTimer::singleShot(0, window.get(), [&] {
@@ -155,7 +155,7 @@ TEST_P(EditThroughMenu, TakesTheTextBackOnlyOnOk)
     ASSERT_TRUE(Choose(&MainMenu::editScript));
 
     EXPECT_EQ(shown, ScriptEditor::JoinLines(c.before).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    EXPECT_EQ(window->ScriptBuffer(), c.after);
+    EXPECT_EQ(window->Session().ScriptBuffer(), c.after);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -178,7 +178,7 @@ TEST_F(ScriptCommands, SizeAndCaptureButtonsRecordWhatPlaysBack)
     answer = path;
     Click(kCaptureButton);
 
-    EXPECT_EQ(window->ScriptBuffer(), (QStringList{QStringLiteral("size %1, %2").arg(outer.width()).arg(outer.height()),
+    EXPECT_EQ(window->Session().ScriptBuffer(), (QStringList{QStringLiteral("size %1, %2").arg(outer.width()).arg(outer.height()),
                                                    QStringLiteral("capture \"%1\"").arg(path)}));
     EXPECT_EQ(requests.at(0).filter, resources::LoadText(StringId::BitmapFileFilter));
     // Offscreen there is no frame to read back: the capture is the window's own image.
@@ -194,5 +194,5 @@ TEST_F(ScriptCommands, SizeAndCaptureButtonsRecordWhatPlaysBack)
 
     EXPECT_EQ(window->frameGeometry().size(), outer);
     EXPECT_EQ(QImage(path).size(), image);
-    EXPECT_EQ(window->ScriptBuffer().size(), 2) << "playing records nothing";
+    EXPECT_EQ(window->Session().ScriptBuffer().size(), 2) << "playing records nothing";
 }

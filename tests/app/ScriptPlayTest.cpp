@@ -54,13 +54,13 @@ const QString kTab = QStringLiteral("alloc\t1024");
 TEST_P(ScriptPlay, LogsHeapBufferAndPauses)
 {
     const PlayCase &c = GetParam();
-    window->ScriptBuffer() = c.script;
+    window->Session().ScriptBuffer() = c.script;
 
     ASSERT_TRUE(Choose(&MainMenu::playScript));
 
     EXPECT_EQ(MaskedLog(), c.log);
     EXPECT_EQ(Blocks(), c.blocks);
-    EXPECT_EQ(window->ScriptBuffer(), c.bufferAfter.value_or(c.script));
+    EXPECT_EQ(window->Session().ScriptBuffer(), c.bufferAfter.value_or(c.script));
     EXPECT_EQ(Counting().entriesAtPause, c.entriesAtPauses);
     for (int length : Counting().pauseLengths)
         EXPECT_EQ(length, 100);
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScriptWindowFixture, AnEmptyBufferCannotBePlayed)
 {
     EXPECT_FALSE(Choose(&MainMenu::playScript));
-    window->ScriptBuffer() = QStringList{""};
+    window->Session().ScriptBuffer() = QStringList{""};
     EXPECT_TRUE(Choose(&MainMenu::playScript));
     EXPECT_TRUE(LogTexts().isEmpty());
 }
@@ -181,50 +181,27 @@ TEST_F(ScriptWindowFixture, AnEmptyBufferCannotBePlayed)
 TEST_F(ScriptWindowFixture, PlayingWhileRecordingRecordsNothing)
 {
     SetRecord(true);
-    window->ScriptBuffer() = QStringList{"create 1024", "alloc 16", "coalesce", "free 0", "destroy", "size 900, 700"};
-    const QStringList before = window->ScriptBuffer();
+    window->Session().ScriptBuffer() = QStringList{"create 1024", "alloc 16", "coalesce", "free 0", "destroy", "size 900, 700"};
+    const QStringList before = window->Session().ScriptBuffer();
 
     ASSERT_TRUE(Choose(&MainMenu::playScript));
 
-    EXPECT_EQ(window->ScriptBuffer(), before);
+    EXPECT_EQ(window->Session().ScriptBuffer(), before);
     EXPECT_TRUE(Control<QCheckBox>(kRecordBox)->isChecked());
 }
 
-namespace {
-
-// Watches a play from inside its pauses, with the real wait, so that posted events arrive.
-class ClosingWindow : public MainWindow {
-public:
-    void Sleep(int milliseconds) override
-    {
-        MainWindow::Sleep(milliseconds);
-        visibleAfterPause.push_back(isVisible());
-    }
-    std::vector<bool> visibleAfterPause;
-    int closeRequests = 0;
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        ++closeRequests;
-        MainWindow::closeEvent(event);
-    }
-};
-
-} // namespace
-
-TEST_F(ScriptWindowFixture, ACloseDuringPlayWaitsForTheEndOfThePlay)
+// A close that the window system delivers during the first pause (the close box) stops the play
+// there, and the window ends.
+TEST_F(ScriptWindowFixture, ACloseDuringPlayStopsThePlayAndCloses)
 {
-    ShowWindow(std::make_unique<ClosingWindow>());
-    auto &closing = static_cast<ClosingWindow &>(*window);
-    window->ScriptBuffer() = QStringList{"create 4096", "alloc 1024", "alloc 1024", "alloc 1024"};
-    QTimer::singleShot(0, window.get(), [&closing] { QCoreApplication::postEvent(&closing, new QCloseEvent); });
+    window->Session().ScriptBuffer() = QStringList{"create 4096", "alloc 1024", "alloc 1024", "alloc 1024"};
+    QObject::connect(&window->Session().Player(), &ScriptPlayer::pausing, window.get(),
+                     [this] { QCoreApplication::postEvent(window.get(), new QCloseEvent); }, Qt::SingleShotConnection);
 
     ASSERT_TRUE(Choose(&MainMenu::playScript));
 
-    EXPECT_EQ(closing.closeRequests, 1) << "the close arrived during the first pause";
-    EXPECT_EQ(closing.visibleAfterPause, (std::vector<bool>{true, true}));
-    EXPECT_EQ(Blocks().size(), 4u) << "the play ran to its last line";
+    EXPECT_EQ(Counting().entriesAtPause, (std::vector<int>{2})) << "the close arrived during the first pause";
+    EXPECT_EQ(Blocks().size(), 2u) << "no line was played after the close";
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Accepted);
 }
@@ -251,7 +228,7 @@ TEST_F(ScriptWindowFixture, ARecordedSessionPlaysBackToTheSameHeapAndLog)
     Click(kAlloc8KButton);
     Click(kAlloc1KButton);
 
-    const QStringList recorded = window->ScriptBuffer();
+    const QStringList recorded = window->Session().ScriptBuffer();
     EXPECT_EQ(recorded, (QStringList{"create 16384", "alloc 1024", "alloc 4096", "alloc 2048", "alloc1k 1", "free 1",
                                      "free 0", "coalesce", "alloc 1024", "destroy", "create 8192", "alloc 8192",
                                      "alloc 1024"}));
@@ -260,12 +237,12 @@ TEST_F(ScriptWindowFixture, ARecordedSessionPlaysBackToTheSameHeapAndLog)
     const std::vector<std::ptrdiff_t> offsets = Offsets();
     ASSERT_GE(blocks.size(), 2u);
 
-    ShowWindow(std::make_unique<PauseCountingWindow>());
-    window->ScriptBuffer() = recorded;
+    ShowWindow(std::make_unique<MainWindow>());
+    window->Session().ScriptBuffer() = recorded;
     ASSERT_TRUE(Choose(&MainMenu::playScript));
 
     EXPECT_EQ(MaskedLog(), log);
     EXPECT_EQ(Blocks(), blocks);
     EXPECT_EQ(Offsets(), offsets);
-    EXPECT_EQ(window->ScriptBuffer(), recorded);
+    EXPECT_EQ(window->Session().ScriptBuffer(), recorded);
 }

@@ -43,7 +43,7 @@ TEST_F(ScriptWindowFixture, TheReferencesWorkedExamplePlaysAsDocumented)
         return lines.replaceInStrings(QStringLiteral("/tmp/merged.bmp"), capture);
     };
 
-    window->ScriptBuffer() = here(blocks[0]);
+    window->Session().ScriptBuffer() = here(blocks[0]);
     ASSERT_TRUE(Choose(&MainMenu::playScript));
     EXPECT_EQ(MaskedLog(), here(blocks[1]));
     EXPECT_TRUE(QFile::exists(capture));

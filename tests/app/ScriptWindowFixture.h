@@ -1,5 +1,5 @@
-// The real main window with the script menu driven as a user drives it, and its pauses counted
-// instead of waited for.
+// The real main window with the script menu driven as a user drives it: a command that plays is
+// waited for as a person waits for it, and the player's pauses are counted.
 #pragma once
 
 #include "MainWindowFixture.h"
@@ -7,20 +7,16 @@
 #include "heap/MyHeap.h"
 #include "app/MainMenu.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 
 #include <vector>
 
-// Counts the player's pauses and what the list held at each, and does not wait.
-class PauseCountingWindow : public MainWindow {
-public:
-    void Sleep(int milliseconds) override
-    {
-        pauseLengths.push_back(milliseconds);
-        entriesAtPause.push_back(AllocationCount());
-    }
+// The player's pauses and what the list held at each.
+struct PauseCount {
     std::vector<int> pauseLengths;
     std::vector<int> entriesAtPause;
 };
@@ -42,16 +38,30 @@ public:
     }
 
 protected:
-    void SetUp() override { ShowWindow(std::make_unique<PauseCountingWindow>()); }
+    void SetUp() override { ShowWindow(std::make_unique<MainWindow>()); }
 
     void ShowWindow(std::unique_ptr<MainWindow> fresh)
     {
         window = std::move(fresh);
+        pauses = {};
+        QObject::connect(&window->Session().Player(), &ScriptPlayer::pausing, window.get(), [this](int milliseconds) {
+            pauses.pauseLengths.push_back(milliseconds);
+            pauses.entriesAtPause.push_back(window->Session().AllocationCount());
+        });
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    PauseCountingWindow &Counting() const { return static_cast<PauseCountingWindow &>(*window); }
+    const PauseCount &Counting() const { return pauses; }
+
+    // Lets the window run until the play or step in progress has ended.
+    void WaitForPlayEnd() const
+    {
+        const QDeadlineTimer deadline(60000);
+        while (window->Session().IsPlaying() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        ASSERT_FALSE(window->Session().IsPlaying()) << "the play did not end";
+    }
 
     QAction *Command(MenuCommand command) const { return window->Menu().*command; }
 
@@ -71,6 +81,7 @@ protected:
         if (!command || !command->isEnabled())
             return false;
         command->trigger();
+        WaitForPlayEnd();
         return true;
     }
 
@@ -84,12 +95,14 @@ protected:
         ASSERT_EQ(List()->GetCurSel(), index);
     }
 
+    PauseCount pauses;
+
     // The blocks of the allocation list, in its order.
     std::vector<Block> Blocks() const
     {
         std::vector<Block> blocks;
-        for (int i = 0; i < window->AllocationCount(); ++i)
-            blocks.push_back({window->AllocationRecord(i)->size, window->AllocationRecord(i)->requested});
+        for (int i = 0; i < window->Session().AllocationCount(); ++i)
+            blocks.push_back({window->Session().AllocationRecord(i)->size, window->Session().AllocationRecord(i)->requested});
         return blocks;
     }
 
@@ -97,11 +110,11 @@ protected:
     std::vector<std::ptrdiff_t> Offsets() const
     {
         std::vector<std::ptrdiff_t> offsets;
-        if (window->AllocationCount() == 0)
+        if (window->Session().AllocationCount() == 0)
             return offsets;
-        const auto *first = static_cast<const char *>(window->AllocationRecord(0)->data);
-        for (int i = 0; i < window->AllocationCount(); ++i)
-            offsets.push_back(static_cast<const char *>(window->AllocationRecord(i)->data) - first);
+        const auto *first = static_cast<const char *>(window->Session().AllocationRecord(0)->data);
+        for (int i = 0; i < window->Session().AllocationCount(); ++i)
+            offsets.push_back(static_cast<const char *>(window->Session().AllocationRecord(i)->data) - first);
         return offsets;
     }
 

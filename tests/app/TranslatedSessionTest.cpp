@@ -129,7 +129,7 @@ protected:
         Translation translation{QLocale(QString::fromLatin1(language))};
         translation.Install();
         Session session;
-        ShowWindow(std::make_unique<PauseCountingWindow>());
+        ShowWindow(std::make_unique<MainWindow>());
         if (::testing::Test::HasFatalFailure())
             return session;
         SetRecord(true);
@@ -153,7 +153,7 @@ protected:
         EXPECT_TRUE(Choose(&MainMenu::saveScript));
         // The recorded lines played again, with a comment and lines a script can get wrong.
         SetRecord(false);
-        window->ScriptBuffer() << QStringLiteral("# a comment") << QStringLiteral("free 99") << QStringLiteral("bogus")
+        window->Session().ScriptBuffer() << QStringLiteral("# a comment") << QStringLiteral("free 99") << QStringLiteral("bogus")
                                << QStringLiteral("size 1") << QStringLiteral("capture");
         EXPECT_TRUE(Choose(&MainMenu::playScript));
         seams.answer = log;

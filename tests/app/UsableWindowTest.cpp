@@ -165,9 +165,9 @@ TEST_P(UsableWindow, ScriptEditor)
         {"window-editor-binary", BinaryFileLines()},
     };
     for (const auto &script : scripts) {
-        window->ScriptBuffer() = script.lines;
-        CheckModal(Named(script.name), [this] { EditScript(*window); });
-        EXPECT_EQ(window->ScriptBuffer(), script.lines) << "closed without OK";
+        window->Session().ScriptBuffer() = script.lines;
+        CheckModal(Named(script.name), [this] { EditScript(window->Session(), window.get()); });
+        EXPECT_EQ(window->Session().ScriptBuffer(), script.lines) << "closed without OK";
     }
 }
 

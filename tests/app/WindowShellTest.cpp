@@ -143,19 +143,19 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
     EXPECT_EQ(OpenPopup("&View"), (States{{"&Overview", true}, {"&Legend", true}, {"&Status Bar", true}}));
     EXPECT_EQ(OpenPopup("&Help"), (States{{"&About...", true}}));
 
-    window->ScriptBuffer() << "coalesce";
-    window->DoCoalesceHeap();
+    window->Session().ScriptBuffer() << "coalesce";
+    window->Session().DoCoalesceHeap();
     EXPECT_EQ(OpenPopup("&Script"), (States{{"&Save script", true}, {"&Load script", true}, {"&Play script", true},
                                            {"S&top script", false}, {"&Clear script", true}, {"Ne&w script...", true},
                                            {"&Edit script...", true}, {"Step &next line [0] coalesce", true}}));
     EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", false}, {"E&xit", true}}));
-    EXPECT_EQ(OpenPopup("&Edit"), (States{{"&Undo", true}, {"&Redo", false}}));
+    EXPECT_EQ(OpenPopup("&Edit"), (States{{"&Undo coalesce heap", true}, {"&Redo", false}}));
     CreateHeapWithButton(1);
     EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", true}, {"E&xit", true}}))
         << "a heap to export";
 
     window->Menu().clearScript->trigger();
-    EXPECT_TRUE(window->ScriptBuffer().isEmpty());
+    EXPECT_TRUE(window->Session().ScriptBuffer().isEmpty());
     Click(kClearLogButton);
     EXPECT_EQ(Log()->GetCount(), 0);
 }
@@ -220,18 +220,18 @@ TEST_F(ShellTest, EnterAndEscapeDoNothingWhileCloseAndExitEnd)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(ShellTest, CloseDuringPlayWaitsForThePlayToEnd)
+TEST_F(ShellTest, ExitDuringPlayStopsThePlayAndCloses)
 {
     int finished = 0;
     QObject::connect(window.get(), &QDialog::finished, [&finished](int) { ++finished; });
-    window->BeginPlay();
-    EXPECT_FALSE(window->close());
+    window->Session().ScriptBuffer() = QStringList{"create 4096", "alloc 16", "alloc 16", "alloc 16"};
+    window->Menu().playScript->trigger();
+    ASSERT_TRUE(window->Session().IsPlaying()) << "in the pause after the first allocation";
     window->Menu().exit->trigger();
-    EXPECT_EQ(finished, 0);
-    EXPECT_TRUE(window->isVisible());
-    window->EndPlay();
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->Session().IsPlaying());
+    EXPECT_EQ(window->Session().AllocationCount(), 2) << "no line played after the close";
 }
 
 TEST_F(ShellTest, AboutBoxShowsNameVersionAndIconsAndClosesWithOk)
@@ -260,11 +260,11 @@ TEST_F(ShellTest, AboutBoxShowsNameVersionAndIconsAndClosesWithOk)
 TEST_F(ShellTest, AnswersTheMemoryMap)
 {
     CreateHeapWithButton(1);
-    window->DoAllocate(8);
-    window->DoAllocate(16);
-    List()->SetCurSel(-1);
-    MemoryMapHost &host = *window;
-    const auto address = [this](int index) { return window->AllocationRecord(index)->data; };
+    window->Session().DoAllocate(8);
+    window->Session().DoAllocate(16);
+    window->Session().Select(-1);
+    MemoryMapHost &host = window->MapHost();
+    const auto address = [this](int index) { return window->Session().AllocationRecord(index)->data; };
 
     EXPECT_EQ(host.QuerySelected(), nullptr);
     host.Select(address(1));
@@ -276,37 +276,40 @@ TEST_F(ShellTest, AnswersTheMemoryMap)
 
     const int logCount = Log()->GetCount();
     host.Free(address(0));
-    EXPECT_EQ(window->AllocationRecord(0)->requested, 0u);
+    EXPECT_EQ(window->Session().AllocationRecord(0)->requested, 0u);
     EXPECT_EQ(List()->GetCurSel(), 0);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
+    EXPECT_EQ(Log()->GetCount(), logCount + 1) << "logged as the Free button logs it";
     host.Free(nullptr); // a null block frees nothing
     EXPECT_EQ(List()->GetCurSel(), -1);
-    EXPECT_EQ(Log()->GetCount(), logCount);
+    EXPECT_EQ(Log()->GetCount(), logCount + 1);
 }
 
 TEST_F(ShellTest, OffersTheScriptPlayerWhatItNeeds)
 {
-    window->SetRecording(true);
-    EXPECT_TRUE(window->IsRecording());
+    window->Session().SetRecording(true);
+    EXPECT_TRUE(window->Session().IsRecording());
     EXPECT_TRUE(Button(kSizeButton)->isEnabled()) << "ticking by the program updates Size too";
-    window->SetRecording(false);
+    window->Session().SetRecording(false);
     EXPECT_FALSE(Button(kSizeButton)->isEnabled());
 
     PaintCounter paints;
     Map()->installEventFilter(&paints);
-    window->RepaintMemoryMap();
+    window->ShowPause(100);
     EXPECT_EQ(paints.paints, 1) << "painted at once, without an event loop";
-    Map()->update();
-    window->Sleep(1);
-    EXPECT_EQ(paints.paints, 2) << "the pause keeps the window painting";
 
-    window->SetOuterSize(700, 500);
+    const auto resized = [this](int width, int height) {
+        bool applied = false;
+        window->SetOuterSize(width, height, [&applied] { applied = true; });
+        while (!applied)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    };
+    resized(700, 500);
     EXPECT_EQ(window->frameGeometry().size(), QSize(700, 500));
-    window->SetOuterSize(1, 1);
+    resized(1, 1);
     EXPECT_EQ(window->size(), window->minimumSize());
-    window->SetOuterSize(1 << 30, 1 << 30); // no larger than the desktop
+    resized(1 << 30, 1 << 30); // no larger than the desktop
     EXPECT_EQ(window->size(), window->screen()->virtualSize());
-    EXPECT_EQ(window->AllocationRecord(0), nullptr);
-    EXPECT_EQ(window->AllocationRecord(-1), nullptr);
-    EXPECT_EQ(window->Window(), window.get());
+    EXPECT_EQ(window->Session().AllocationRecord(0), nullptr);
+    EXPECT_EQ(window->Session().AllocationRecord(-1), nullptr);
 }

@@ -337,6 +337,7 @@ def operations_log(first_sequence):
         f"Allocated 8192 @ HEAP+{a3}",
         f"Allocated 2048 @ HEAP+{a4}",
         f"Freed 1024 @ HEAP+{a2}",
+        f"Freed 4096 @ HEAP+{a1}",
         "Coalesced heap",
     ]
     return [f"{first_sequence + i:03d}| {text}" for i, text in enumerate(texts)]
@@ -428,7 +429,7 @@ def story(args):
         step("saving the script")
         program.menu("s", ["s"])
         program.file_dialog(r"^Save As", script_path)
-        expected_script = b"create 65536\r\nalloc 4096\r\nalloc 1024\r\nalloc 8192\r\nalloc 2048\r\nfree 1\r\ncoalesce\r\n"
+        expected_script = b"create 65536\r\nalloc 4096\r\nalloc 1024\r\nalloc 8192\r\nalloc 2048\r\nfree 1\r\nfree 0\r\ncoalesce\r\n"
         wait_until("the script file", lambda: os.path.exists(script_path) and os.path.getsize(script_path) > 0)
         with open(script_path, "rb") as file:
             saved = file.read()
@@ -513,17 +514,18 @@ def story(args):
     step("checking the log file")
     actual = masked_log(log_path)
     expected = operations_log(0)
-    expected += [f'007| Saving script file "{script_path}"', "008| Loading script file",
-                 "009| Heap has been freed, storage returned to operating system"]
-    expected += operations_log(10)
-    expected += [f'017| Wrote capture file "{capture_path}"']
+    expected += [f'008| Saving script file "{script_path}"', "009| Loading script file",
+                 "010| Heap has been freed, storage returned to operating system"]
+    expected += operations_log(11)
+    expected += [f'019| Wrote capture file "{capture_path}"']
     compare_lines("the saved log", expected, actual)
 
     step("checking what the remaining buttons did, by the second log and script")
     # The heap was made by the played script, before the log was cleared.
     actual = [line.split("| ", 1)[1] for line in masked_log(buttons_log_path, last_heap(log_path))]
     rest = FIRST_DATA + 4096 + 1024 + 8192 + 2048 + 4 * BLOCK_HEADER  # the free rest after the played script
-    # 1K*1 fills the free 1K block and what 16K and 32K left of the rest, short of 1024 blocks.
+    # 1K*1 fills the free block of the first two and what 16K and 32K left of the rest, short of
+    # 1024 blocks.
     patterns = [re.escape(f"Allocated 16384 @ HEAP+{rest}"),
                 re.escape(f"Allocated 32768 @ HEAP+{rest + 16384 + BLOCK_HEADER}"),
                 re.escape("Failed to allocate block of size 65536"),
@@ -551,13 +553,14 @@ def story(args):
     if (int(size[0]), int(size[1])) != outer:
         raise Failure(f"the capture is {size[0]}x{size[1]} (its header: {header}), "
                       f"the window's outer size {outer[0]}x{outer[1]}")
-    # The played heap: block 0 (4K, allocated) fills the first row of the map, the free rest of
+    # The played heap: block 0 (the 4K and 1K blocks freed and merged) fills the first row of the
+    # map, free like the rest of
     # the heap ends in its last row (rows of 10 pixels inside the map's one-pixel frame). The
     # points lie clear of the labels and the outlines.
     row0 = (map_left + map_width * 3 // 4, map_top + 6)
     last_rows = (map_height - 2) // 10
     last = (map_left + map_width - 6, map_top + 1 + last_rows * 10 - 5)
-    for what, (x, y), colour in (("block 0", row0, ALLOCATED), ("the free rest", last, FREE)):
+    for what, (x, y), colour in (("block 0", row0, FREE), ("the free rest", last, FREE)):
         for image, dx, dy in ((played_shot, 0, 0), (capture_path, frame_left, frame_top)):
             seen = pixel(image, x + dx, y + dy)
             if seen != colour:

@@ -1,11 +1,13 @@
 #include "ScriptFuzzHost.h"
 
-#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
 #include "script/ScriptFileFormat.h"
-#include "script/ScriptPlayer.h"
+#include "session/ScriptPlayer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +21,7 @@ namespace {
 // beyond this is refused as the system would refuse a region.
 constexpr std::uint32_t kMaxFuzzHeap = 64 * 1024;
 
-class FuzzHost : public ScriptHost {
+class FuzzHost : public ScriptTarget, public PlayHost {
 public:
     ~FuzzHost() override { FreeMyHeap(heap); }
 
@@ -63,12 +65,13 @@ public:
         return index >= 0 && index < AllocationCount() ? &blocks[static_cast<std::size_t>(index)] : nullptr;
     }
 
-    void UpdateControls() override {}
-    void RepaintMemoryMap() override {}
-    void Sleep(int) override { ++pauses; }
-
-    QWidget *Window() override { return nullptr; }
-    void SetOuterSize(int, int) override { ++resizes; }
+    void ShowPause(int) override { ++pauses; }
+    void Capture(const QString &) override { ++captures; }
+    void Resize(int, int, std::function<void()> applied) override
+    {
+        ++resizes;
+        applied();
+    }
 
     int AddEvent(TraceEvent *event) override
     {
@@ -79,8 +82,7 @@ public:
     }
 
     QStringList &ScriptBuffer() override { return buffer; }
-    bool IsRecording() const override { return false; }
-    void SetRecording(bool) override {}
+    QString ScriptFolder() const override { return {}; }
 
     QStringList buffer;
     int captures = 0;
@@ -131,8 +133,18 @@ void FuzzScriptBytes(const std::uint8_t *data, std::size_t size)
     script::ByteLines byteLines;
     host.buffer = script::DecodeScriptFile(QByteArrayView(data, static_cast<qsizetype>(size)), &byteLines);
     CheckRoundTrip(host.buffer, byteLines);
-    PlayScript(host, [](ScriptHost &h, const QString &) {
-        ++static_cast<FuzzHost &>(h).captures;
-        return true;
-    });
+    // The player runs on an event loop; the fuzzer brings none of its own.
+    static int argc = 1;
+    static char name[] = "script_fuzzer";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    ScriptPlayer player(host);
+    player.SetHost(&host);
+    player.SetPauseMilliseconds(0);
+    QEventLoop loop;
+    QObject::connect(&player, &ScriptPlayer::finished, &loop, &QEventLoop::quit);
+    player.Play();
+    if (player.IsPlaying())
+        loop.exec();
 }

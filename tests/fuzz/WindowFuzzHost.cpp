@@ -1,17 +1,18 @@
 #include "WindowFuzzHost.h"
 
 #include "app/MainWindow.h"
-#include "app/PlayInputGuard.h"
 #include "heap/HeapValidator.h"
 #include "heap/MyHeap.h"
 #include "app/MainWindowLayout.h"
 #include "script/ScriptFiles.h"
-#include "script/ScriptPlayer.h"
+#include "script/ScriptLanguage.h"
+#include "session/ScriptPlayer.h"
 #include "script/WindowCapture.h"
 #include "tests/support/DialogSeams.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -35,71 +36,58 @@ constexpr std::uint32_t kMaxFuzzHeap = 64 * 1024;
     std::abort();
 }
 
-// The real window with every heap operation followed by a check, and the pause not waited for.
-class CheckedWindow : public MainWindow {
+// The chain is sound, and the allocation list shows exactly the blocks of a walk.
+void Check(const HeapSession &session, CoalesceCheck coalesce)
+{
+    MyHeap *const heap = session.Heap();
+    if (!heap) {
+        if (session.AllocationCount() != 0)
+            Broken("views", "blocks listed without a heap");
+        return;
+    }
+    const std::string broken = ValidateMyHeap(heap, coalesce);
+    if (!broken.empty())
+        Broken("heap broken", broken);
+    int walked = 0;
+    WalkMyHeap(
+        heap,
+        [](const BlockInfo *, void *count) {
+            ++*static_cast<int *>(count);
+            return true;
+        },
+        &walked);
+    if (walked != session.AllocationCount())
+        Broken("views", "the allocation list differs from the heap");
+}
+
+// What the play asks of the window, passed to the window, except that a capture writes where
+// the input says only while that stays inside the temporary folder.
+class FuzzPlayHost : public PlayHost {
 public:
-    void DoCreateHeap(std::uint32_t size) override
+    FuzzPlayHost(MainWindow &window, const QString &folder, const QString &capturePath)
+        : window_(window), inside_(folder + u'/'), capturePath_(capturePath)
     {
-        MainWindow::DoCreateHeap(std::min(size, kMaxFuzzHeap));
-        Check(CoalesceCheck::Skip);
     }
-    void DoDestroyHeap() override
+    void ShowPause(int milliseconds) override { window_.ShowPause(milliseconds); }
+    void Capture(const QString &path) override
     {
-        MainWindow::DoDestroyHeap();
-        Check(CoalesceCheck::Skip);
+        CaptureWindow(&window_, window_.Session(), QDir::cleanPath(path).startsWith(inside_) ? path : capturePath_);
     }
-    void DoCoalesceHeap() override
+    void Resize(int width, int height, std::function<void()> applied) override
     {
-        MainWindow::DoCoalesceHeap();
-        Check(CoalesceCheck::NoFreeNeighbours);
+        window_.Resize(width, height, std::move(applied));
     }
-    void DoAllocate(std::uint32_t size) override
-    {
-        MainWindow::DoAllocate(size);
-        Check(CoalesceCheck::Skip);
-    }
-    void DoAllocate1K(std::uint32_t quantity) override
-    {
-        MainWindow::DoAllocate1K(quantity);
-        Check(CoalesceCheck::Skip);
-    }
-    void DoFreeBlock(const BlockInfo &record) override
-    {
-        MainWindow::DoFreeBlock(record);
-        Check(CoalesceCheck::Skip);
-    }
-    // The pause runs the event loop as the real one does, only without its 100 ms.
-    void Sleep(int) override { MainWindow::Sleep(0); }
 
 private:
-    // The chain is sound, and the allocation list shows exactly the blocks of a walk.
-    void Check(CoalesceCheck coalesce) const
-    {
-        if (!Heap()) {
-            if (AllocationCount() != 0)
-                Broken("views", "blocks listed without a heap");
-            return;
-        }
-        const std::string broken = ValidateMyHeap(Heap(), coalesce);
-        if (!broken.empty())
-            Broken("heap broken", broken);
-        int walked = 0;
-        WalkMyHeap(
-            Heap(),
-            [](const BlockInfo *, void *count) {
-                ++*static_cast<int *>(count);
-                return true;
-            },
-            &walked);
-        if (walked != AllocationCount())
-            Broken("views", "the allocation list differs from the heap");
-    }
+    MainWindow &window_;
+    QString inside_;
+    QString capturePath_;
 };
 
 struct FuzzState {
     DialogSeams seams; // every file dialog answers with the script's path
     QTemporaryDir folder;
-    CheckedWindow window;
+    MainWindow window;
     QString scriptPath;
     QString capturePath;
 };
@@ -127,7 +115,8 @@ void InitWindowFuzz(int *argc, char ***argv)
 
 void FuzzWindowBytes(const std::uint8_t *data, std::size_t size)
 {
-    CheckedWindow &window = state->window;
+    MainWindow &window = state->window;
+    HeapSession &session = window.Session();
     // What the seams recorded of the previous input is of no use to this one.
     state->seams.requests.clear();
     state->seams.boxes.clear();
@@ -137,22 +126,39 @@ void FuzzWindowBytes(const std::uint8_t *data, std::size_t size)
             || file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
             Broken("setup", "cannot write the input file");
     }
-    LoadScript(window);
-    window.BeginPlay();
-    {
-        const PlayInputGuard guard([] {});
-        PlayScript(window, [](ScriptHost &host, const QString &path) {
-            const QString inside = state->folder.path() + u'/';
-            return CaptureWindow(host, QDir::cleanPath(path).startsWith(inside) ? path : state->capturePath);
-        });
+    LoadScript(session, &window);
+    // A create beyond the cap makes a heap of the cap, so the lines after it still run
+    // against a heap.
+    for (QString &line : session.ScriptBuffer()) {
+        const QString trimmed = script::Trimmed(line).toString();
+        const script::CommandParts parts = script::SplitCommand(trimmed);
+        if (parts.keyword == script::kKeywordCreate && script::ReadUnsigned(parts.argument) > kMaxFuzzHeap)
+            line = QStringLiteral("create %1").arg(kMaxFuzzHeap);
     }
-    window.EndPlay();
+    // Every line is followed by a check; a coalesce leaves no free neighbours. The pauses are
+    // not waited for.
+    ScriptPlayer &player = session.Player();
+    FuzzPlayHost host(window, state->folder.path(), state->capturePath);
+    player.SetHost(&host);
+    player.SetPauseMilliseconds(0);
+    const QMetaObject::Connection checks = QObject::connect(&player, &ScriptPlayer::linePlayed, [&session](qsizetype index) {
+        const QString line = session.ScriptBuffer().value(index);
+        const bool coalesce = script::SplitCommand(line).keyword == script::kKeywordCoalesce;
+        Check(session, coalesce ? CoalesceCheck::NoFreeNeighbours : CoalesceCheck::Skip);
+    });
+    QEventLoop loop;
+    QObject::connect(&player, &ScriptPlayer::finished, &loop, &QEventLoop::quit);
+    player.Play();
+    if (player.IsPlaying())
+        loop.exec();
+    QObject::disconnect(checks);
+    player.SetHost(&window);
     // What the captures wrote goes, so that the folder never fills.
     for (const QString &name : QDir(state->folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (name != QStringLiteral("input.script"))
             QFile::remove(state->folder.filePath(name));
     }
     // The next input starts from no heap and an empty log, as a fresh window would.
-    window.DoDestroyHeap();
+    window.Session().DoDestroyHeap();
     window.Client()->findChild<QPushButton *>(QString::fromLatin1(controls::kClearLogButton))->click();
 }

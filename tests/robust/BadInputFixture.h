@@ -7,6 +7,8 @@
 #include "platform/SystemError.h"
 #include "app/MainMenu.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -14,7 +16,8 @@ inline QString SystemText(int code) { return platform::SystemErrorText(static_ca
 
 class BadInput : public RobustFixture {
 protected:
-    // Runs a menu command as the menu would: enabled for the state, then triggered.
+    // Runs a menu command as the menu would: enabled for the state, then triggered; a play it
+    // starts is waited for, with the window answering meanwhile.
     void Command(MenuCommand command)
     {
         QAction *action = window->Menu().*command;
@@ -23,11 +26,15 @@ protected:
             emit menu->aboutToShow();
         ASSERT_TRUE(action->isEnabled()) << "command " << action->text().toStdString();
         action->trigger();
+        const QDeadlineTimer deadline(60000);
+        while (window->Session().IsPlaying() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        ASSERT_FALSE(window->Session().IsPlaying()) << "the play did not end";
     }
 
     void Play(const QStringList &lines)
     {
-        window->ScriptBuffer() = lines;
+        window->Session().ScriptBuffer() = lines;
         Command(&MainMenu::playScript);
     }
 

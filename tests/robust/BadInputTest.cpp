@@ -59,9 +59,9 @@ TEST_P(HostileScriptFile, LoadsPlaysAndSavesBackTheSameBytes)
     AnswerFilesWith(in);
     Command(&MainMenu::loadScript);
     ASSERT_TRUE(seams.boxes.isEmpty()) << seams.boxes.join(u'|').toStdString();
-    ASSERT_FALSE(window->ScriptBuffer().isEmpty());
+    ASSERT_FALSE(window->Session().ScriptBuffer().isEmpty());
 
-    Play(window->ScriptBuffer());
+    Play(window->Session().ScriptBuffer());
     EXPECT_EQ(LogTexts().back(), c.lastMessage());
     ExpectConsistent();
 

@@ -31,10 +31,10 @@ std::unique_ptr<MainWindow> MakeWindow()
     if (!QTest::qWaitForWindowExposed(window.get()))
         return nullptr;
     window->resize(760, 560);
-    window->DoCreateHeap(16384);
+    window->Session().DoCreateHeap(16384);
     for (std::uint32_t size : {1024u, 4096u, 100u, 2048u, 8u})
-        window->DoAllocate(size);
-    window->DoFreeBlock(*window->AllocationRecord(1));
+        window->Session().DoAllocate(size);
+    window->Session().DoFreeBlock(*window->Session().AllocationRecord(1));
     window->UpdateControls();
     QCoreApplication::processEvents();
     return window;

@@ -235,7 +235,7 @@ const HostileCase kCases[] = {
 TEST_P(HostileInput, EndsWithItsMessageInBoundedTimeAndBreaksNothing)
 {
     Play({QStringLiteral("create 65536"), QStringLiteral("alloc1k 16")});
-    window->ScriptBuffer() = kBuffer;
+    window->Session().ScriptBuffer() = kBuffer;
     seams.boxes.clear();
 
     QElapsedTimer took;
@@ -248,7 +248,7 @@ TEST_P(HostileInput, EndsWithItsMessageInBoundedTimeAndBreaksNothing)
     ASSERT_GE(log.size(), expected.lastLog.size());
     EXPECT_EQ(log.mid(log.size() - expected.lastLog.size()), expected.lastLog);
     if (expected.bufferKept) {
-        EXPECT_EQ(window->ScriptBuffer(), kBuffer);
+        EXPECT_EQ(window->Session().ScriptBuffer(), kBuffer);
     }
     ExpectConsistent();
     // The window still answers: a queued call runs, and the map repaints on request.

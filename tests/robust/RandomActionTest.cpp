@@ -190,7 +190,7 @@ protected:
         switch (Below(kinds)) {
         case 0: keyword = QStringLiteral("create"); argument = QString::number(Between(0, 1 << 20)); break;
         case 1: keyword = QStringLiteral("create"); argument = RandomNumber(true); break;
-        case 2: keyword = QStringLiteral("free"); argument = Chance(2) ? QString::number(Between(0, window->AllocationCount() + 1)) : RandomNumber(false); break;
+        case 2: keyword = QStringLiteral("free"); argument = Chance(2) ? QString::number(Between(0, window->Session().AllocationCount() + 1)) : RandomNumber(false); break;
         case 3: keyword = QStringLiteral("capture"); argument = RandomCaptureArgument(); break;
         case 4: keyword = QStringLiteral("size"); argument = RandomSizeArgument(); break;
         case 5:
@@ -216,7 +216,7 @@ protected:
         while (PausesOf(lines) > pausesLeft)
             lines.removeLast();
         pausesLeft -= PausesOf(lines);
-        window->ScriptBuffer() = lines;
+        window->Session().ScriptBuffer() = lines;
         if (lines.isEmpty())
             return;
         window->Menu().playScript->trigger();
@@ -289,7 +289,7 @@ protected:
             return;
         if (id == &MainMenu::playScript) {
             // Played through the menu like any other command, once its waits fit the budget.
-            QStringList &buffer = window->ScriptBuffer();
+            QStringList &buffer = window->Session().ScriptBuffer();
             while (PausesOf(buffer) > pausesLeft)
                 buffer.removeLast();
             pausesLeft -= PausesOf(buffer);
@@ -322,7 +322,7 @@ protected:
         case 14: ResizeWindow(); break;
         case 15:
             note << "record toggle";
-            SetRecord(!window->IsRecording());
+            SetRecord(!window->Session().IsRecording());
             break;
         case 16: ClickRandomControl(); break;
         default:

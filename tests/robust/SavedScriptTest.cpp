@@ -53,24 +53,24 @@ TEST_F(SavedScriptTest, AFileOfLineFeedsLoadsOnlyWhenItsSavedFormFits)
     const QString unix = Path("unix.script");
     ASSERT_TRUE(testsupport::WriteAll(unix, (kLine + '\n').repeated(lines)));
     ASSERT_LE(QFileInfo(unix).size(), script::kMaxScriptFileBytes);
-    window->ScriptBuffer() = {QStringLiteral("create 4096")};
+    window->Session().ScriptBuffer() = {QStringLiteral("create 4096")};
     Load(unix);
     EXPECT_EQ(seams.boxes, QStringList(TooLarge(unix)));
-    EXPECT_EQ(window->ScriptBuffer(), QStringList(QStringLiteral("create 4096")));
+    EXPECT_EQ(window->Session().ScriptBuffer(), QStringList(QStringLiteral("create 4096")));
 
     // The largest that does fit loads, saves to exactly the limit and loads again.
     seams.boxes.clear();
     const qsizetype fitting = script::kMaxScriptFileBytes / (kLine.size() + 2);
     ASSERT_TRUE(testsupport::WriteAll(unix, (kLine + '\n').repeated(fitting)));
     Load(unix);
-    ASSERT_EQ(window->ScriptBuffer().size(), fitting);
+    ASSERT_EQ(window->Session().ScriptBuffer().size(), fitting);
     const QString saved = Path("saved.script");
     Save(saved);
     EXPECT_EQ(QFileInfo(saved).size(), fitting * (kLine.size() + 2));
-    window->ScriptBuffer().clear();
+    window->Session().ScriptBuffer().clear();
     Load(saved);
     EXPECT_TRUE(seams.boxes.isEmpty()) << seams.boxes.join(u'|').toStdString();
-    EXPECT_EQ(window->ScriptBuffer().size(), fitting);
+    EXPECT_EQ(window->Session().ScriptBuffer().size(), fitting);
 }
 
 TEST_F(SavedScriptTest, ASaveBeyondTheLoadLimitIsRefusedAndKeepsTheOldFile)
@@ -83,12 +83,12 @@ TEST_F(SavedScriptTest, ASaveBeyondTheLoadLimitIsRefusedAndKeepsTheOldFile)
     buffer.reserve(lines);
     for (qsizetype i = 0; i < lines; ++i)
         buffer.append(QString::fromLatin1(kLine));
-    window->ScriptBuffer() = buffer;
+    window->Session().ScriptBuffer() = buffer;
     Save(path);
     EXPECT_EQ(seams.boxes, QStringList(TooLarge(path)));
     EXPECT_EQ(testsupport::ReadAll(path), QByteArray("create 4096\r\n"));
     EXPECT_EQ(LogTexts().last(), resources::FormatResource(StringId::FileOpenFailed, path));
-    EXPECT_EQ(window->ScriptBuffer().size(), lines) << "the buffer stays as it was";
+    EXPECT_EQ(window->Session().ScriptBuffer().size(), lines) << "the buffer stays as it was";
 }
 
 TEST_F(SavedScriptTest, ACaptureNamedInBytesThatAreNotUtf8WritesThoseBytes)

@@ -203,7 +203,7 @@ TEST_P(WriteFault, ReportsTheSystemsReasonOrSavesAndLosesNothing)
 
     // Something in every place that must survive: the buffer, the Record box, the log.
     Play({QStringLiteral("create 65536"), QStringLiteral("alloc1k 1")});
-    window->ScriptBuffer() = QStringList{QStringLiteral("create 1024"), QStringLiteral("alloc 8")};
+    window->Session().ScriptBuffer() = QStringList{QStringLiteral("create 1024"), QStringLiteral("alloc 8")};
     SetRecord(c.writer != Writer::Capture || code != 0);
     const qsizetype before = LogTexts().size();
     AnswerFilesWith(path);
@@ -238,7 +238,7 @@ TEST_P(WriteFault, ReportsTheSystemsReasonOrSavesAndLosesNothing)
         const QStringList box{FormatResource(StringId::FileOpenFailedBox, path, SystemText(code))};
         EXPECT_EQ(failure, code ? box : QStringList());
     }
-    EXPECT_EQ(window->ScriptBuffer(), (QStringList{QStringLiteral("create 1024"), QStringLiteral("alloc 8")}));
+    EXPECT_EQ(window->Session().ScriptBuffer(), (QStringList{QStringLiteral("create 1024"), QStringLiteral("alloc 8")}));
     ExpectConsistent();
 
     if (code != 0) {

@@ -33,7 +33,7 @@ void EditWith(StandInHost &host, std::function<void(ScriptEditor &)> act)
         if (editor->isVisible())
             editor->reject();
     });
-    EditScript(host);
+    EditScript(host.session, host.window);
     EXPECT_TRUE(acted);
 }
 

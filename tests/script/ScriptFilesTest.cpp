@@ -45,16 +45,16 @@ protected:
 TEST_F(ScriptFiles, SaveWritesCrLfLinesAndLoadGivesThemBack)
 {
     answer = Path("three.script");
-    host.recording = true;
+    host.session.SetRecording(true);
     host.buffer = {"create 4096", "  alloc 1 ", ""};
-    SaveScript(host);
+    SaveScript(host.session, host.window);
     EXPECT_EQ(ReadAll(*answer), QByteArray("create 4096\r\n  alloc 1 \r\n\r\n"));
-    EXPECT_TRUE(host.recording) << "a save keeps the Record box";
+    EXPECT_TRUE(host.session.IsRecording()) << "a save keeps the Record box";
 
     host.buffer = {"old"};
-    LoadScript(host);
+    LoadScript(host.session, host.window);
     EXPECT_EQ(host.buffer, QStringList({"create 4096", "  alloc 1 ", ""}));
-    EXPECT_FALSE(host.recording) << "a load unticks the Record box";
+    EXPECT_FALSE(host.session.IsRecording()) << "a load unticks the Record box";
     EXPECT_EQ(host.LogTexts(), QStringList({QStringLiteral("C:Saving script file \"%1\"").arg(*answer),
                                             "C:Loading script file"}));
     EXPECT_TRUE(boxes.isEmpty());
@@ -97,10 +97,10 @@ TEST_F(ScriptFiles, LoadedFilesRoundTripInCrLfForm)
         answer = Path("in.script");
         ASSERT_TRUE(WriteAll(*answer, c.file));
         host.buffer = {"before"};
-        LoadScript(host);
+        LoadScript(host.session, host.window);
         EXPECT_EQ(host.buffer, c.lines) << c.name;
         answer = Path("out.script");
-        SaveScript(host);
+        SaveScript(host.session, host.window);
         EXPECT_EQ(ReadAll(*answer), c.saved) << c.name;
     }
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
@@ -122,11 +122,11 @@ TEST_F(ScriptFiles, FailedLoadsKeepTheBufferAndTheRecordBox)
         answer = c.path;
         host.calls.clear();
         boxes.clear();
-        host.recording = true;
+        host.session.SetRecording(true);
         host.buffer = {"keep", "me"};
-        LoadScript(host);
+        LoadScript(host.session, host.window);
         EXPECT_EQ(host.buffer, QStringList({"keep", "me"})) << c.name;
-        EXPECT_TRUE(host.recording) << c.name;
+        EXPECT_TRUE(host.session.IsRecording()) << c.name;
         EXPECT_EQ(boxes, QStringList(QStringLiteral("File open failed\n%1\n%2").arg(c.path, QLatin1String(c.reason))))
             << c.name;
         EXPECT_EQ(host.calls, QStringList(QStringLiteral("E:File open failed for file \"%1\"").arg(c.path))) << c.name;
@@ -136,12 +136,12 @@ TEST_F(ScriptFiles, FailedLoadsKeepTheBufferAndTheRecordBox)
 TEST_F(ScriptFiles, CancelChangesNothing)
 {
     answer.reset();
-    host.recording = true;
+    host.session.SetRecording(true);
     host.buffer = {"a"};
-    SaveScript(host);
-    LoadScript(host);
+    SaveScript(host.session, host.window);
+    LoadScript(host.session, host.window);
     EXPECT_EQ(host.buffer, QStringList("a"));
-    EXPECT_TRUE(host.recording);
+    EXPECT_TRUE(host.session.IsRecording());
     EXPECT_TRUE(host.calls.isEmpty());
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(requests.size(), 2u);
@@ -168,7 +168,7 @@ TEST_F(ScriptFiles, FailedSavesReportAndKeepTheOldFile)
         host.calls.clear();
         boxes.clear();
         host.buffer = c.lines;
-        SaveScript(host);
+        SaveScript(host.session, host.window);
         EXPECT_EQ(boxes, QStringList(QStringLiteral("File open failed\n%1\n%2").arg(c.path, QLatin1String(c.reason))))
             << c.name;
         QStringList log;
@@ -199,7 +199,7 @@ TEST_F(ScriptFiles, WriteFailingHalfWayKeepsTheOldFile)
     rlimit small = saved;
     small.rlim_cur = 1000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    SaveScript(host);
+    SaveScript(host.session, host.window);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::sigaction(SIGXFSZ, &previous, nullptr);
 
@@ -233,7 +233,7 @@ TEST_F(ScriptFiles, MemoryRefusedWhileLoadingIsAFailedLoad)
                     used = line.mid(7).trimmed().split(' ').front().toULongLong() * 1024;
         const rlimit limit{used + (rlim_t{128} << 20), used + (rlim_t{128} << 20)};
         ::setrlimit(RLIMIT_AS, &limit);
-        LoadScript(host);
+        LoadScript(host.session, host.window);
         const QByteArray report = (boxes.join(u'|') + u'#' + host.buffer.join(u'|')).toUtf8();
         (void)!::write(result[1], report.constData(), static_cast<size_t>(report.size()));
         ::_exit(0);
@@ -257,7 +257,7 @@ TEST_F(ScriptFiles, ReplacingAFileKeepsItsPermissions)
     ASSERT_TRUE(WriteAll(*answer, "old\r\n"));
     ASSERT_TRUE(QFile::setPermissions(*answer, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     host.buffer = {"new"};
-    SaveScript(host);
+    SaveScript(host.session, host.window);
     EXPECT_EQ(ReadAll(*answer), QByteArray("new\r\n"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(*answer).constData(), &st), 0);

@@ -1,6 +1,5 @@
 #include "StandInHost.h"
 
-#include "script/ScriptPlayer.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -24,18 +23,13 @@ char gRegion[64];
 const std::vector<BlockInfo> kThreeEntries = {
     {gRegion, 4, 0}, {gRegion + 16, 8, 5}, {gRegion + 36, 12, 12}};
 
-const QString kPause1 = QStringLiteral("update"), kPause2 = QStringLiteral("repaint"),
-              kPause3 = QStringLiteral("sleep 100");
+const QString kPause = QStringLiteral("pause 100");
 
 QStringList WithPauses(std::initializer_list<QString> parts)
 {
     QStringList out;
-    for (const QString &p : parts) {
-        if (p == QLatin1String("PAUSE"))
-            out << kPause1 << kPause2 << kPause3;
-        else
-            out << p;
-    }
+    for (const QString &p : parts)
+        out << (p == QLatin1String("PAUSE") ? kPause : p);
     return out;
 }
 
@@ -51,7 +45,7 @@ TEST_P(PlayScriptTable, CallsAndLogsInOrder)
     host.blocks = kThreeEntries;
     host.heap = c.heapBefore;
     host.buffer = c.script;
-    PlayScript(host);
+    host.PlayToEnd();
     EXPECT_EQ(host.calls, c.expected) << "expected: " << c.expected.join(u" | ").toStdString()
                                       << "\n  actual: " << host.calls.join(u" | ").toStdString();
 }
@@ -111,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlayScript, TrimsTheBufferAndRecordsNothing)
 {
     StandInHost host;
-    host.recording = true;
+    host.session.SetRecording(true);
     host.buffer = {"  ALLOC 4096  ", "", Q(u"\tfree 9 \u00A0"), "size 10,10"};
-    PlayScript(host);
+    host.PlayToEnd();
     EXPECT_EQ(host.buffer, QStringList({"ALLOC 4096", "", "free 9", "size 10,10"}));
     EXPECT_EQ(host.PausesTaken(), 1);
 }
@@ -128,40 +122,35 @@ TEST(PlayScript, CaptureLineWritesTheWindowIntoTheFile)
     host.window = &window;
     const QString path = dir.filePath(QStringLiteral("shot one.bmp"));
     host.buffer = {"alloc 1", QStringLiteral("capture  \"%1\" ").arg(path)};
-    PlayScript(host);
+    host.PlayToEnd();
     EXPECT_EQ(host.calls, WithPauses({"alloc 1", "PAUSE", QStringLiteral("C:Wrote capture file \"%1\"").arg(path)}));
     EXPECT_EQ(QFileInfo(path).size(), 54 + 20 * 10 * 4);
 }
-
-// A host whose user asks to stop once the player has asked `askedBeforeStop` times.
-class StoppingHost : public StandInHost {
-public:
-    bool StopRequested() override { return ++asked > askedBeforeStop; }
-    int askedBeforeStop = 0;
-    int asked = 0;
-};
 
 TEST(PlayScript, AStopEndsThePlayBeforeTheNextLineAndSaysAfterWhichLine)
 {
     struct Case {
         const char *name;
-        int askedBeforeStop;
+        qsizetype stopDuringLine; // the user asks to stop while this line is carried out
         QStringList lines;
         QStringList calls;
     };
     const Case cases[] = {
         {"during the first line", 0, {"alloc 1", "", "coalesce", "destroy"},
          WithPauses({"alloc 1", "PAUSE", "C:[0] Script stopped, no further lines played"})},
-        {"blank lines are not asked about", 1, {"", "free 9", "", "# note", "destroy"},
+        {"blank lines are not asked about", 3, {"", "free 9", "", "# note", "destroy"},
          WithPauses({"E:[1] Bad index on Free request; index 9", "C:Script \" note\"",
                      "C:[3] Script stopped, no further lines played"})},
-        {"after the last line nothing is said", 5, {"coalesce", "destroy"}, WithPauses({"coalesce", "PAUSE", "destroy"})},
+        {"after the last line nothing is said", 1, {"coalesce", "destroy"}, WithPauses({"coalesce", "PAUSE", "destroy"})},
     };
     for (const Case &c : cases) {
-        StoppingHost host;
-        host.askedBeforeStop = c.askedBeforeStop;
+        StandInHost host;
+        QObject::connect(&host.player, &ScriptPlayer::linePlayed, [&host, &c](qsizetype index) {
+            if (index == c.stopDuringLine)
+                host.player.Stop();
+        });
         host.buffer = c.lines;
-        PlayScript(host);
+        host.PlayToEnd();
         EXPECT_EQ(host.calls, c.calls) << c.name;
     }
 }

@@ -1,6 +1,15 @@
 #include "StandInHost.h"
 
-StandInHost::StandInHost() = default;
+#include "script/WindowCapture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+StandInHost::StandInHost() : session(*this), buffer(session.ScriptBuffer()), player(*this)
+{
+    player.SetHost(this);
+}
+
 StandInHost::~StandInHost() = default;
 
 void StandInHost::DoCreateHeap(std::uint32_t size)
@@ -58,13 +67,12 @@ QStringList StandInHost::LogTexts() const
     return texts;
 }
 
-int StandInHost::PausesTaken() const
+void StandInHost::Capture(const QString &path) { CaptureWindow(window, *this, path); }
+
+void StandInHost::PlayToEnd()
 {
-    int pauses = 0;
-    for (qsizetype i = 0; i + 2 < calls.size(); ++i) {
-        if (calls[i] == QLatin1String("update") && calls[i + 1] == QLatin1String("repaint") &&
-            calls[i + 2] == QLatin1String("sleep 100"))
-            ++pauses;
-    }
-    return pauses;
+    player.Play();
+    const QDeadlineTimer deadline(60000);
+    while (player.IsPlaying() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }

@@ -1,10 +1,13 @@
-// A small ScriptHost for the script tests: it records every call the script code makes, in
-// order, together with the texts of the events logged, so one list shows what happened.
+// A small stand-in for the script tests: the heap operations a play carries out and what it asks
+// of the window are recorded, in order, together with the texts of the events logged, so one
+// list shows what happened. The script files, the editor and the capture work on its session,
+// whose buffer is the one the player plays and whose log is this one.
 #pragma once
 
-#include "script/ScriptHost.h"
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
+#include "session/HeapSession.h"
+#include "session/ScriptPlayer.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -16,7 +19,7 @@
 // Failure messages show texts as text.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
-class StandInHost : public ScriptHost {
+class StandInHost : public ScriptTarget, public PlayHost {
 public:
     StandInHost();
     ~StandInHost() override;
@@ -32,30 +35,36 @@ public:
     int AllocationCount() const override { return static_cast<int>(blocks.size()); }
     const BlockInfo *AllocationRecord(int index) const override;
 
-    void UpdateControls() override { calls << QStringLiteral("update"); }
-    void RepaintMemoryMap() override { calls << QStringLiteral("repaint"); }
-    void Sleep(int milliseconds) override { calls << QStringLiteral("sleep %1").arg(milliseconds); }
+    QStringList &ScriptBuffer() override { return buffer; }
+    QString ScriptFolder() const override { return session.ScriptFolder(); }
 
-    QWidget *Window() override { return window; }
-    void SetOuterSize(int width, int height) override { calls << QStringLiteral("resize %1x%2").arg(width).arg(height); }
+    // A pause appears as "pause 100"; a size line as "resize WxH", applied at once; a capture
+    // line writes the window.
+    void ShowPause(int milliseconds) override { calls << QStringLiteral("pause %1").arg(milliseconds); }
+    void Capture(const QString &path) override;
+    void Resize(int width, int height, std::function<void()> applied) override
+    {
+        calls << QStringLiteral("resize %1x%2").arg(width).arg(height);
+        applied();
+    }
 
     // Logged comments appear as "C:text", errors as "E:text".
     int AddEvent(TraceEvent *event) override;
 
-    QStringList &ScriptBuffer() override { return buffer; }
-    bool IsRecording() const override { return recording; }
-    void SetRecording(bool ticked) override { recording = ticked; }
+    // Plays the buffer to its end as Script > Play does, on the event loop.
+    void PlayToEnd();
 
     // The log's texts alone, without the other calls.
     QStringList LogTexts() const;
-    // The number of pauses taken: each is an update, a repaint and a sleep of 100 ms in a row.
-    int PausesTaken() const;
+    // The number of pauses taken.
+    int PausesTaken() const { return static_cast<int>(calls.count(QStringLiteral("pause 100"))); }
 
     QStringList calls;
-    QStringList buffer;
+    HeapSession session;
+    QStringList &buffer;
+    ScriptPlayer player;
     std::vector<std::unique_ptr<TraceEvent>> events;
     std::vector<BlockInfo> blocks; // the allocation list, in address order
     bool heap = false;
-    bool recording = false;
     QWidget *window = nullptr; // not owned
 };

@@ -73,7 +73,7 @@ protected:
 TEST_F(WindowCapture, WritesABmpThatImageMagickReadsBack)
 {
     const QString path = dir.filePath(QStringLiteral("shot.bmp"));
-    ASSERT_TRUE(CaptureWindow(host, path));
+    ASSERT_TRUE(CaptureWindow(host.window, host, path));
     EXPECT_EQ(host.calls, QStringList(QStringLiteral("C:Wrote capture file \"%1\"").arg(path)));
     EXPECT_EQ(QFileInfo(path).size(), 54 + 10 * 6 * 4);
     EXPECT_EQ(RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h"), path}),
@@ -85,9 +85,9 @@ TEST_F(WindowCapture, WritesABmpThatImageMagickReadsBack)
 TEST_F(WindowCapture, CaptureTwiceReplacesTheFirstFile)
 {
     const QString path = dir.filePath(QStringLiteral("twice.bmp"));
-    ASSERT_TRUE(CaptureWindow(host, path));
+    ASSERT_TRUE(CaptureWindow(host.window, host, path));
     widget.top = Qt::green;
-    ASSERT_TRUE(CaptureWindow(host, path));
+    ASSERT_TRUE(CaptureWindow(host.window, host, path));
     EXPECT_EQ(PixelOf(path, 1, 0), QStringLiteral("00FF00"));
     EXPECT_EQ(FilesInDir(), QStringList("twice.bmp"));
 }
@@ -106,7 +106,7 @@ TEST_F(WindowCapture, FailuresLogTheReasonAndLeaveNoFile)
     };
     for (const Case &c : cases) {
         host.calls.clear();
-        EXPECT_FALSE(CaptureWindow(host, c.path)) << c.name;
+        EXPECT_FALSE(CaptureWindow(host.window, host, c.path)) << c.name;
         EXPECT_EQ(host.calls, QStringList({QStringLiteral("E:File open failed for file \"%1\"").arg(c.path),
                                            QStringLiteral("E:") + QLatin1String(c.reason)}))
             << c.name;
@@ -117,7 +117,7 @@ TEST_F(WindowCapture, FailuresLogTheReasonAndLeaveNoFile)
 TEST_F(WindowCapture, AFailedWriteKeepsTheOlderFile)
 {
     const QString path = dir.filePath(QStringLiteral("old.bmp"));
-    ASSERT_TRUE(CaptureWindow(host, path));
+    ASSERT_TRUE(CaptureWindow(host.window, host, path));
     const QByteArray before = testsupport::ReadAll(path);
     widget.resize(100, 100);
 
@@ -129,7 +129,7 @@ TEST_F(WindowCapture, AFailedWriteKeepsTheOlderFile)
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = CaptureWindow(host, path);
+    const bool written = CaptureWindow(host.window, host, path);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::sigaction(SIGXFSZ, &previous, nullptr);
 
@@ -145,7 +145,7 @@ TEST_F(WindowCapture, AWindowTooLargeForMemoryIsAnErrorNotAnAttempt)
     huge.resize(30000, 30000); // never shown: nothing is allocated for it
     host.window = &huge;
     const QString path = dir.filePath(QStringLiteral("huge.bmp"));
-    EXPECT_FALSE(CaptureWindow(host, path));
+    EXPECT_FALSE(CaptureWindow(host.window, host, path));
     EXPECT_EQ(host.calls, QStringList({QStringLiteral("E:File open failed for file \"%1\"").arg(path),
                                        QStringLiteral("E:File too large")}));
     EXPECT_FALSE(QFile::exists(path));
@@ -171,8 +171,8 @@ TEST_F(WindowCapture, CaptureButtonRecordsOnlyWhenTickedAndWritten)
         seams.requests.clear();
         seams.answer = c.path;
         host.buffer.clear();
-        host.recording = c.recording;
-        OnCaptureButton(host);
+        host.session.SetRecording(c.recording);
+        OnCaptureButton(host.session, *host.window);
         EXPECT_EQ(host.buffer, c.buffer) << c.name;
         ASSERT_EQ(seams.requests.size(), 1u) << c.name;
         EXPECT_TRUE(seams.requests[0].save);
@@ -183,7 +183,7 @@ TEST_F(WindowCapture, CaptureButtonRecordsOnlyWhenTickedAndWritten)
     seams.answer.reset();
     host.calls.clear();
     host.buffer.clear();
-    OnCaptureButton(host);
+    OnCaptureButton(host.session, *host.window);
     EXPECT_TRUE(host.calls.isEmpty()) << "cancel logs nothing";
     EXPECT_TRUE(host.buffer.isEmpty());
 }
@@ -191,9 +191,9 @@ TEST_F(WindowCapture, CaptureButtonRecordsOnlyWhenTickedAndWritten)
 TEST_F(WindowCapture, SizeButtonAppendsTheOuterSize)
 {
     widget.resize(800, 600);
-    host.recording = false; // the line does not look at the Record box
+    host.session.SetRecording(false); // the line does not look at the Record box
     host.buffer = {"alloc 1"};
-    OnSizeButton(host);
+    OnSizeButton(host.session, *host.window);
     const QSize outer = widget.frameGeometry().size();
     EXPECT_EQ(host.buffer, QStringList({"alloc 1", QStringLiteral("size %1, %2").arg(outer.width()).arg(outer.height())}));
     EXPECT_EQ(outer, QSize(800, 600)) << "offscreen windows have no frame";

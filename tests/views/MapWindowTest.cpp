@@ -34,13 +34,15 @@
 
 namespace {
 
-// Calls `atPause` at every pause of a play, then does not wait.
+// Calls `atPause` at every pause of a play.
 class PauseHookWindow : public MainWindow {
 public:
-    void Sleep(int) override
+    PauseHookWindow()
     {
-        if (atPause)
-            atPause();
+        QObject::connect(&Session().Player(), &ScriptPlayer::pausing, this, [this] {
+            if (atPause)
+                atPause();
+        });
     }
     std::function<void()> atPause;
 };
@@ -104,7 +106,7 @@ QByteArray MapWindowTest::CaptureOfScript(bool pointerOnMap)
         QCoreApplication::sendEvent(Map(), &rest);
         ASSERT_TRUE(QToolTip::isVisible());
     };
-    window->ScriptBuffer() = {QStringLiteral("create 1024"), QStringLiteral("alloc 100"), QStringLiteral("alloc 200"),
+    window->Session().ScriptBuffer() = {QStringLiteral("create 1024"), QStringLiteral("alloc 100"), QStringLiteral("alloc 200"),
                               QStringLiteral("capture \"%1\"").arg(path)};
     EXPECT_TRUE(Choose(&MainMenu::playScript));
     heapAddresses.push_back(Map()->base);
@@ -152,7 +154,7 @@ const std::set<int> kSevenRowsOfTen{2, 3, 4, 5, 6, 7, 8};
 TEST_F(MapWindowTest, BlockNumbersAreSevenPixelsTallInsideTheirRowsAtTheOpeningSize)
 {
     for (const QString &line : kLabelledHeap)
-        window->ScriptBuffer() << line;
+        window->Session().ScriptBuffer() << line;
     ASSERT_TRUE(Choose(&MainMenu::playScript));
     const QImage map = Map()->grab().toImage();
     EXPECT_EQ(LabelInkRows(map, Map()->rowHeight), kSevenRowsOfTen);
@@ -199,7 +201,7 @@ class MarkedLabelTest : public MapWindowTest, public ::testing::WithParamInterfa
 TEST_P(MarkedLabelTest, ANumberIsWholeUnderEveryMark)
 {
     // Block 0 is a little wider than its number at zoom 1.
-    window->ScriptBuffer() = {QStringLiteral("create 65536"), QStringLiteral("alloc 100")};
+    window->Session().ScriptBuffer() = {QStringLiteral("create 65536"), QStringLiteral("alloc 100")};
     ASSERT_TRUE(Choose(&MainMenu::playScript));
     // On the block's left edge, the zoom keeps all of it in view.
     const QPoint onBlock(Map()->Locations(0).at(0).left, InsideBlock(0).y());
@@ -270,10 +272,10 @@ class NarrowMarksTest : public MapWindowTest, public ::testing::WithParamInterfa
 TEST_P(NarrowMarksTest, MarksOfBlocksOfAPixelOrLessAreTwoPixelsWide)
 {
     const FullHeap &heap = GetParam();
-    window->ScriptBuffer() = {QStringLiteral("create %1").arg(heap.size)};
+    window->Session().ScriptBuffer() = {QStringLiteral("create %1").arg(heap.size)};
     for (int i = 0; i < heap.runs; ++i)
-        window->ScriptBuffer() << QStringLiteral("alloc1k 1");
-    window->ScriptBuffer() << QStringLiteral("free %1").arg(heap.freed);
+        window->Session().ScriptBuffer() << QStringLiteral("alloc1k 1");
+    window->Session().ScriptBuffer() << QStringLiteral("free %1").arg(heap.freed);
     ASSERT_TRUE(Choose(&MainMenu::playScript));
     ASSERT_EQ(Map()->ChangeMarks().size(), 1u);
     const std::size_t freed = Map()->ChangeMarks().front();
@@ -308,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(FullHeaps, NarrowMarksTest,
 // drawing renders at the map's size in pixels, and its title names the program and the heap.
 TEST_F(MapWindowTest, AnExportedDrawingIsTheMapsSizeAndSaysWhereItWent)
 {
-    window->ScriptBuffer() = {QStringLiteral("create 4096"), QStringLiteral("alloc 100")};
+    window->Session().ScriptBuffer() = {QStringLiteral("create 4096"), QStringLiteral("alloc 100")};
     ASSERT_TRUE(Choose(&MainMenu::playScript));
     window->resize(1400, window->height()); // a map 1,089 pixels wide
     QCoreApplication::processEvents();
@@ -361,7 +363,7 @@ TEST_F(MapWindowTest, TheOverviewLiesUnderThePanesAcrossTheMapsColumns)
 TEST_F(MapWindowTest, TheOverviewShadesEachSliceByWhatItHolds)
 {
     // Half the heap allocated in one block, then the free rest.
-    window->ScriptBuffer() = {QStringLiteral("create 4096"), QStringLiteral("alloc 2000")};
+    window->Session().ScriptBuffer() = {QStringLiteral("create 4096"), QStringLiteral("alloc 2000")};
     ASSERT_TRUE(Choose(&MainMenu::playScript));
     MapOverview *overview = Overview(*window);
     const QImage shown = overview->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -384,7 +386,7 @@ TEST_F(MapWindowTest, TheOverviewShadesEachSliceByWhatItHolds)
 
 TEST_F(MapWindowTest, DraggingTheOverviewsFrameScrollsTheZoomedMap)
 {
-    window->ScriptBuffer() = {QStringLiteral("create 65536"), QStringLiteral("alloc 30000")};
+    window->Session().ScriptBuffer() = {QStringLiteral("create 65536"), QStringLiteral("alloc 30000")};
     ASSERT_TRUE(Choose(&MainMenu::playScript));
     EXPECT_EQ(window->StatusBar()->ZoomText(), QStringLiteral("Zoom 1\u00D7"));
     WheelZoom(*Map(), QPoint(5, 5), 2);
@@ -422,7 +424,7 @@ TEST_F(MapWindowTest, DraggingTheOverviewsFrameScrollsTheZoomedMap)
 TEST_F(MapWindowTest, AZoomedMapShowsPaddingLighterAndZoomOneDoesNot)
 {
     // Block 0 asks for one byte of its four.
-    window->ScriptBuffer() = {QStringLiteral("create 1024"), QStringLiteral("alloc 1"), QStringLiteral("alloc 200")};
+    window->Session().ScriptBuffer() = {QStringLiteral("create 1024"), QStringLiteral("alloc 1"), QStringLiteral("alloc 200")};
     ASSERT_TRUE(Choose(&MainMenu::playScript));
     const QRgb padding = MapPaddingColor(platform::FromColorRef(MapColorRef(MapColor::allocatedBlock))).rgb();
     // The columns of the map's picture that show the padding colour.
@@ -476,12 +478,12 @@ TEST_F(MapWindowTest, TheLegendNamesPaddingAndBothMarks)
 // person to look at.
 TEST_F(MapWindowTest, ScreenshotOfAFull256KHeapWithTheOverview)
 {
-    window->ScriptBuffer() = {QStringLiteral("create 262144")};
+    window->Session().ScriptBuffer() = {QStringLiteral("create 262144")};
     for (int i = 0; i < 16; ++i)
-        window->ScriptBuffer() << QStringLiteral("alloc1k 1");
-    window->ScriptBuffer() << QStringLiteral("free 100") << QStringLiteral("free 101") << QStringLiteral("coalesce");
+        window->Session().ScriptBuffer() << QStringLiteral("alloc1k 1");
+    window->Session().ScriptBuffer() << QStringLiteral("free 100") << QStringLiteral("free 101") << QStringLiteral("coalesce");
     ASSERT_TRUE(Choose(&MainMenu::playScript));
-    ASSERT_GT(window->AllocationCount(), 16000);
+    ASSERT_GT(window->Session().AllocationCount(), 16000);
     WheelZoom(*Map(), QPoint(Map()->width() / 3, 25), 4);
     ASSERT_EQ(Map()->Zoom(), 16);
     QCoreApplication::processEvents();

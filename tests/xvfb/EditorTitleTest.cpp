@@ -53,7 +53,7 @@ TEST(EditorTitle, ReadsWholeAsTheWindowManagerShowsIt)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const QStringList &lines : {QStringList(), QStringList{"alloc 1"}}) {
-        window.ScriptBuffer() = lines;
+        window.Session().ScriptBuffer() = lines;
         bool checked = false;
         QTimer::singleShot(0, [&] {
             auto *editor = qobject_cast<ScriptEditor *>(QApplication::activeModalWidget());
@@ -76,7 +76,7 @@ TEST(EditorTitle, ReadsWholeAsTheWindowManagerShowsIt)
             checked = true;
             editor->reject();
         });
-        EditScript(window);
+        EditScript(window.Session(), &window);
         EXPECT_TRUE(checked);
     }
 }

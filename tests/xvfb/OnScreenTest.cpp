@@ -54,7 +54,7 @@ TEST(OnScreen, MainWindowAndEditorFramesLieOnTheScreen)
         {"xvfb-editor-binary", {QString(6000, u'\x7f') + QStringLiteral("ELF"), QString(20, u'\x01')}},
     };
     for (const auto &script : scripts) {
-        window.ScriptBuffer() = script.lines;
+        window.Session().ScriptBuffer() = script.lines;
         bool checked = false;
         QTimer::singleShot(0, [&] {
             auto *editor = qobject_cast<ScriptEditor *>(QApplication::activeModalWidget());
@@ -63,7 +63,7 @@ TEST(OnScreen, MainWindowAndEditorFramesLieOnTheScreen)
             checked = true;
             editor->reject();
         });
-        EditScript(window);
+        EditScript(window.Session(), &window);
         EXPECT_TRUE(checked) << script.name;
     }
 }

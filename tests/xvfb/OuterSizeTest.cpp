@@ -8,6 +8,19 @@
 
 #include <QTest>
 
+namespace {
+
+// Asks for the outer size and lets the window run until the window system has applied it.
+void ResizeAndWait(MainWindow &window, int width, int height)
+{
+    bool applied = false;
+    window.SetOuterSize(width, height, [&applied] { applied = true; });
+    while (!applied)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+} // namespace
+
 TEST(OuterSize, BecomesTheRequestedFrameSizeAndStopsAtTheMinimum)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs in an X server with a window manager";
@@ -18,12 +31,12 @@ TEST(OuterSize, BecomesTheRequestedFrameSizeAndStopsAtTheMinimum)
     ASSERT_TRUE(WaitUntilManaged(window)) << "the window manager never framed the window";
     const QPoint position = platform::OuterGeometry(window).topLeft();
 
-    window.SetOuterSize(900, 650);
+    ResizeAndWait(window, 900, 650);
     EXPECT_EQ(platform::OuterGeometry(window).size(), QSize(900, 650));
     EXPECT_EQ(platform::OuterGeometry(window).topLeft(), position);
     EXPECT_EQ(platform::AppliedWindowSize(*window.windowHandle()), std::optional<QSize>(window.size()))
-        << "the X server has the new size when SetOuterSize returns";
+        << "the X server has the new size when the resize is reported applied";
 
-    window.SetOuterSize(20, 20);
+    ResizeAndWait(window, 20, 20);
     EXPECT_EQ(window.size(), window.minimumSize());
 }

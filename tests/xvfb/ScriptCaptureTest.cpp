@@ -66,7 +66,7 @@ TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(WaitUntilManaged(window)) << "the window manager never framed the window";
-    window.ScriptBuffer() = QStringList{QStringLiteral("size 800, 600"), QStringLiteral("capture \"%1\"").arg(path)};
+    window.Session().ScriptBuffer() = QStringList{QStringLiteral("size 800, 600"), QStringLiteral("capture \"%1\"").arg(path)};
 
     // Through the menu as the user plays it: opening the menu enables its commands.
     QMenu *scriptMenu = window.Menu().script;
@@ -74,7 +74,15 @@ TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
     scriptMenu->hide();
     QAction *play = window.Menu().playScript;
     ASSERT_TRUE(play->isEnabled());
+    // The screen as it is when the capture line has run, before the window paints again.
+    const QString screenPath = QDir(artifacts).filePath(QStringLiteral("script-capture-screen.png"));
+    QObject::connect(&window.Session().Player(), &ScriptPlayer::linePlayed, &window, [&screenPath](qsizetype line) {
+        if (line == 1)
+            RunTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), screenPath});
+    });
     play->trigger();
+    while (window.Session().IsPlaying())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 
     // The client window as the X server has it, and the frame the window manager puts around it.
     const QString id = QString::number(window.winId());
@@ -98,25 +106,23 @@ TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
     EXPECT_NE(captured.pixel(400, top / 2) & 0xFFFFFF, background & 0xFFFFFF);
 
     // And it is what the screen shows there.
-    const QString screenPath = QDir(artifacts).filePath(QStringLiteral("script-capture-screen.png"));
-    const QString crop = QStringLiteral("800x600+%1+%2")
-                             .arg(Field(client, QStringLiteral("Absolute upper-left X")) - left)
-                             .arg(Field(client, QStringLiteral("Absolute upper-left Y")) - top);
-    RunTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), crop, screenPath});
-    const QImage screen(screenPath);
+    const QImage screen = QImage(screenPath).copy(Field(client, QStringLiteral("Absolute upper-left X")) - left,
+                                                  Field(client, QStringLiteral("Absolute upper-left Y")) - top, 800, 600);
     ASSERT_EQ(screen.size(), QSize(800, 600));
     EXPECT_GT(SameShare(captured, screen), 0.99);
 }
 
 namespace {
 
-// Calls `atPause` at each pause of a play instead of waiting.
+// Calls `atPause` at every pause of a play.
 class PauseHookWindow : public MainWindow {
 public:
-    void Sleep(int) override
+    PauseHookWindow()
     {
-        if (atPause)
-            atPause();
+        QObject::connect(&Session().Player(), &ScriptPlayer::pausing, this, [this] {
+            if (atPause)
+                atPause();
+        });
     }
     std::function<void()> atPause;
 };
@@ -155,11 +161,13 @@ QByteArray CaptureWithPointer(const QString &path, bool pointerOnMap, void **hea
         EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000)) << "the tooltip shows";
         EXPECT_NE(map->MarkedBlock(), nullptr) << "the block under the pointer is marked";
     };
-    window.ScriptBuffer() = QStringList{QStringLiteral("create 1024"), QStringLiteral("alloc 100"), QStringLiteral("alloc 200"),
+    window.Session().ScriptBuffer() = QStringList{QStringLiteral("create 1024"), QStringLiteral("alloc 100"), QStringLiteral("alloc 200"),
                                         QStringLiteral("capture \"%1\"").arg(path)};
     QAction *play = window.Menu().playScript;
     play->setEnabled(true);
     play->trigger();
+    while (window.Session().IsPlaying())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     *heap = MapOf(window)->base;
     EXPECT_TRUE(rested);
     if (pointerOnMap) {

@@ -5,7 +5,7 @@
 // history holds more than its memory budget.
 #pragma once
 
-#include "app/ChainChange.h"
+#include "session/ChainChange.h"
 
 #include <QString>
 
@@ -55,6 +55,8 @@ public:
     // The step an undo takes back and the one a redo carries out again; callers check first.
     HeapStep &UndoStep() { return steps[position - 1]; }
     HeapStep &RedoStep() { return steps[position]; }
+    const HeapStep &UndoStep() const { return steps[position - 1]; }
+    const HeapStep &RedoStep() const { return steps[position]; }
     void StepBack() { --position; }
     void StepForward() { ++position; }
 

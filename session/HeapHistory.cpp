@@ -1,4 +1,4 @@
-#include "app/HeapHistory.h"
+#include "session/HeapHistory.h"
 
 std::size_t HeapStep::MemoryBytes() const
 {

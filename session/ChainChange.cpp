@@ -1,4 +1,4 @@
-#include "app/ChainChange.h"
+#include "session/ChainChange.h"
 
 #include "resources/StringId.h"
 #include "resources/Text.h"

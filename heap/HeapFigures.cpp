@@ -1,4 +1,4 @@
-#include "views/HeapFigures.h"
+#include "heap/HeapFigures.h"
 
 #include "heap/MyHeap.h"
 

@@ -1,0 +1,111 @@
+// heapwright --render as a whole: 40,000 allocate and coalesce lines rendered without --each
+// (one image at the end is all that is painted), and map images with --each at 800 x 600.
+#include "app/ScriptRender.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+// A script of `lines` lines after "create 262144": allocations of 1 to 2048 bytes, every fourth
+// line a coalesce, and a capture at the end.
+QString WriteScript(const QTemporaryDir &folder, int lines)
+{
+    const QString path = folder.filePath(QStringLiteral("long.script"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("create 262144\r\n");
+    std::mt19937 random(11);
+    for (int i = 1; i < lines; ++i) {
+        if (i % 4 == 0)
+            file.write("coalesce\r\n");
+        else
+            file.write(QByteArray("alloc ") + QByteArray::number(1 + random() % 2048) + "\r\n");
+    }
+    file.write("capture \"end.bmp\"\r\n");
+    return path;
+}
+
+// The 1,000 lines of the --each render: after "create 65536", allocations of 1 to 512 bytes,
+// frees of one of the first 40 entries and now and then a coalesce.
+QString WriteEachScript(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("each.script"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("create 65536\r\n");
+    std::mt19937 random(7);
+    for (int i = 1; i < 1000; ++i) {
+        const unsigned roll = random() % 10;
+        if (roll < 6)
+            file.write(QByteArray("alloc ") + QByteArray::number(1 + random() % 512) + "\r\n");
+        else if (roll < 9)
+            file.write(QByteArray("free ") + QByteArray::number(random() % 40) + "\r\n");
+        else
+            file.write("coalesce\r\n");
+    }
+    return path;
+}
+
+// Renders the script once per iteration into a fresh folder; returns the seconds it took and
+// adds the images written to `images`.
+double Render(benchmark::State &state, CommandLine &line, const QTemporaryDir &folder, double *images = nullptr)
+{
+    QString printed;
+    QString errors;
+    line.outputFolder = folder.filePath(QStringLiteral("out%1").arg(state.iterations()));
+    QTextStream out(&printed);
+    QTextStream err(&errors);
+    const auto start = std::chrono::steady_clock::now();
+    // A free past the list fails the render's exit status; the images are written all the same.
+    benchmark::DoNotOptimize(RenderScript(line, out, err));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    out.flush();
+    if (images)
+        *images += static_cast<double>(printed.count(QLatin1Char('\n')));
+    return seconds;
+}
+
+void BM_RenderWithoutEach(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    CommandLine line;
+    line.mode = CommandLine::Mode::render;
+    line.script = WriteScript(folder, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        state.SetIterationTime(Render(state, line, folder));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RenderWithoutEach)->Arg(40000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// A map image after each line of 1,000 that changes the heap, at 800 x 600; images_per_second
+// is the figure.
+void BM_RenderEachMapImage(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    CommandLine line;
+    line.mode = CommandLine::Mode::render;
+    line.script = WriteEachScript(folder);
+    line.size = QSize(800, 600);
+    line.each = true;
+    double seconds = 0;
+    double images = 0;
+    for (auto _ : state) {
+        const double took = Render(state, line, folder, &images);
+        seconds += took;
+        state.SetIterationTime(took);
+    }
+    state.counters["images"] = images / static_cast<double>(state.iterations());
+    state.counters["images_per_second"] = images / seconds;
+}
+BENCHMARK(BM_RenderEachMapImage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace
