@@ -3,9 +3,9 @@
 #include "app/MainWindow.h"
 
 #include "app/MainMenu.h"
-#include "resources/Text.h"
 #include "heap/MyHeap.h"
 #include "log/EventLog.h"
+#include "resources/Text.h"
 #include "views/AllocationList.h"
 #include "views/HeapStatusBar.h"
 #include "views/MapLegend.h"
@@ -253,24 +253,26 @@ void MainWindow::ShowHeapSize()
 // Every button says what it does, and while it is disabled what it waits for.
 void MainWindow::UpdateToolTips()
 {
+    using resources::LoadText;
+    using resources::StringId;
     const bool hasHeap = session.HasHeap();
-    const QString noHeap = resources::LoadText(resources::StringId::NeedsHeap);
+    const QString noHeap = LoadText(StringId::NeedsHeap);
     const auto show = [](QWidget *control, const QString &what, const QString &needs = {}) {
-        control->setToolTip(control->isEnabled() || needs.isEmpty() ? what : resources::LoadText(resources::StringId::ControlTipNeeds).arg(what, needs));
+        control->setToolTip(control->isEnabled() || needs.isEmpty() ? what : LoadText(StringId::ControlTipNeeds).arg(what, needs));
     };
-    show(createButton, resources::LoadText(resources::StringId::CreateHeapTip),
-         hasHeap ? resources::LoadText(resources::StringId::NeedsNoHeap) : resources::LoadText(resources::StringId::NeedsHeapSize));
-    show(freeHeapButton, resources::LoadText(resources::StringId::FreeHeapTip), noHeap);
-    show(coalesceButton, resources::LoadText(resources::StringId::CoalesceTip), noHeap);
+    show(createButton, LoadText(StringId::CreateHeapTip),
+         hasHeap ? LoadText(StringId::NeedsNoHeap) : LoadText(StringId::NeedsHeapSize));
+    show(freeHeapButton, LoadText(StringId::FreeHeapTip), noHeap);
+    show(coalesceButton, LoadText(StringId::CoalesceTip), noHeap);
     for (std::size_t i = 0; i < allocateButtons.size(); ++i)
-        show(allocateButtons[i], resources::LoadText(resources::StringId::AllocateTip).arg(kAllocateSizes[i]), noHeap);
-    show(smallAllocButton, resources::LoadText(resources::StringId::SmallAllocTip), noHeap);
-    show(freeButton, resources::LoadText(resources::StringId::FreeBlockTip),
-         hasHeap ? resources::LoadText(resources::StringId::NeedsSelection) : noHeap);
-    show(clearLogButton, resources::LoadText(resources::StringId::ClearLogTip));
-    show(sizeButton, resources::LoadText(resources::StringId::SizeTip), resources::LoadText(resources::StringId::NeedsRecord));
-    show(captureButton, resources::LoadText(resources::StringId::CaptureTip));
-    show(recordBox, resources::LoadText(resources::StringId::RecordTip));
+        show(allocateButtons[i], LoadText(StringId::AllocateTip).arg(kAllocateSizes[i]), noHeap);
+    show(smallAllocButton, LoadText(StringId::SmallAllocTip), noHeap);
+    show(freeButton, LoadText(StringId::FreeBlockTip),
+         hasHeap ? LoadText(StringId::NeedsSelection) : noHeap);
+    show(clearLogButton, LoadText(StringId::ClearLogTip));
+    show(sizeButton, LoadText(StringId::SizeTip), LoadText(StringId::NeedsRecord));
+    show(captureButton, LoadText(StringId::CaptureTip));
+    show(recordBox, LoadText(StringId::RecordTip));
 }
 
 void MainWindow::FocusNextEnabledAfter(QWidget *control)
