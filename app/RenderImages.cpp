@@ -3,8 +3,6 @@
 #include "platform/FileBytes.h"
 #include "platform/SystemError.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QTextStream>
 #include <QThread>
 #include <QThreadPool>
@@ -16,9 +14,6 @@
 #include <memory>
 
 namespace {
-
-// zlib's level 1 of 9 (Qt counts PNG quality from 100, uncompressed, down to 0).
-constexpr int kPngQuality = 85;
 
 // Each write waits for the disk to hold the file, so the files are written by more threads
 // than there are cores (one core, when the process is pinned to it, still waits for several
@@ -60,10 +55,30 @@ void AppendChunk(QByteArray &out, const char type[4], QByteArrayView data)
     AppendBigEndian(out, ChunkCrc(QByteArrayView(out).sliced(start)));
 }
 
-// An 8-bit palette image as a PNG file: rows unfiltered, compressed by zlib at its fastest
-// level (qCompress gives a zlib stream after four bytes of length). Written here rather than
-// through Qt's PNG writer, whose row handling took most of the render's time for these images;
-// the pixels are the same.
+// A PNG file of 8-bit samples (colour type 3, palette, with `palette`; or 2, RGB, without):
+// the rows, each led by its filter type, compressed by zlib at its fastest level (qCompress
+// gives a zlib stream after four bytes of length). Written here rather than through Qt's PNG
+// writer, whose row filtering took most of the render's time; the pixels are the same.
+QByteArray EncodePng(const QImage &image, char colourType, QByteArrayView palette, const QByteArray &rows)
+{
+    const QByteArray compressed = qCompress(rows, 1);
+    if (compressed.size() <= 4)
+        return {};
+    QByteArray header;
+    AppendBigEndian(header, static_cast<std::uint32_t>(image.width()));
+    AppendBigEndian(header, static_cast<std::uint32_t>(image.height()));
+    const char rest[5] = {8, colourType, 0, 0, 0}; // 8 bits, deflate, adaptive filters, no interlace
+    header.append(rest, 5);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    AppendChunk(png, "IHDR", header);
+    if (!palette.isEmpty())
+        AppendChunk(png, "PLTE", palette);
+    AppendChunk(png, "IDAT", QByteArrayView(compressed).sliced(4));
+    AppendChunk(png, "IEND", {});
+    return png;
+}
+
+// An 8-bit palette image, its rows unfiltered.
 QByteArray IndexedPng(const QImage &image)
 {
     QByteArray rows;
@@ -72,34 +87,37 @@ QByteArray IndexedPng(const QImage &image)
         rows.append('\0'); // filter type None
         rows.append(reinterpret_cast<const char *>(image.constScanLine(y)), image.width());
     }
-    const QByteArray compressed = qCompress(rows, 1);
-    if (compressed.size() <= 4)
-        return {};
-    QByteArray header;
-    AppendBigEndian(header, static_cast<std::uint32_t>(image.width()));
-    AppendBigEndian(header, static_cast<std::uint32_t>(image.height()));
-    header.append("\x08\x03\x00\x00\x00", 5); // 8 bits, palette, deflate, no filter choice, no interlace
     QByteArray palette;
     for (const QRgb colour : image.colorTable()) {
-        palette.append(static_cast<char>(qRed(colour)));
-        palette.append(static_cast<char>(qGreen(colour)));
-        palette.append(static_cast<char>(qBlue(colour)));
+        const char rgb[3] = {static_cast<char>(qRed(colour)), static_cast<char>(qGreen(colour)), static_cast<char>(qBlue(colour))};
+        palette.append(rgb, 3);
     }
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    AppendChunk(png, "IHDR", header);
-    AppendChunk(png, "PLTE", palette);
-    AppendChunk(png, "IDAT", QByteArrayView(compressed).sliced(4));
-    AppendChunk(png, "IEND", {});
-    return png;
+    return EncodePng(image, 3, palette, rows);
+}
+
+// An RGB32 image as RGB samples, its rows unfiltered.
+QByteArray RgbPng(const QImage &image)
+{
+    const int width = image.width();
+    QByteArray rows(qsizetype{image.height()} * (1 + 3 * qsizetype{width}), Qt::Uninitialized);
+    char *out = rows.data();
+    for (int y = 0; y < image.height(); ++y) {
+        *out++ = 0; // filter type None
+        const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            *out++ = static_cast<char>(qRed(in[x]));
+            *out++ = static_cast<char>(qGreen(in[x]));
+            *out++ = static_cast<char>(qBlue(in[x]));
+        }
+    }
+    return EncodePng(image, 2, {}, rows);
 }
 
 // The pixels of an RGB32 image as indices into a table of its colours, in one pass; a null
-// image when it has more colours than a palette holds (or is of another format).
+// image when it has more colours than a palette holds.
 QImage Indexed(const QImage &image)
 {
     constexpr std::uint32_t kSlots = 1024; // open addressing over a table four times the palette
-    if (image.format() != QImage::Format_RGB32)
-        return {};
     QImage out(image.size(), QImage::Format_Indexed8);
     if (out.isNull())
         return {};
@@ -142,17 +160,12 @@ QImage Indexed(const QImage &image)
 
 QByteArray PalettePng(const QImage &image)
 {
-    const QImage indexed = Indexed(image);
-    if (!indexed.isNull())
-        return IndexedPng(indexed);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(kPngQuality);
-    if (!writer.write(image))
+    // The render's images have no transparency: every pixel is taken as opaque RGB.
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull())
         return {};
-    return bytes;
+    const QImage indexed = Indexed(rgb);
+    return indexed.isNull() ? RgbPng(rgb) : IndexedPng(indexed);
 }
 
 ImageFiles::ImageFiles(QTextStream &out, QTextStream &err) : out_(out), err_(err)

@@ -14,9 +14,9 @@
 
 class QTextStream;
 
-// The image as PNG bytes, lightly compressed: an RGB32 image of no more colours than a palette
-// holds (a map has a few dozen) as an 8-bit palette image with the same pixels, any other as it
-// is; empty when the system refused the memory. Safe on any thread.
+// The image as PNG bytes, lightly compressed and taken as opaque: an image of no more colours
+// than a palette holds as an 8-bit palette image, any other as RGB, with the same pixels;
+// empty when the system refused the memory. Safe on any thread.
 QByteArray PalettePng(const QImage &image);
 
 class ImageFiles {
