@@ -697,7 +697,7 @@ Die Zeitleiste kann nur als .png- oder .svg-Datei exportiert werden.</translatio
     </message>
     <message>
         <source>Blocks that the last operation, undo or redo made or changed</source>
-        <translation>Blöcke, die die letzte Operation, das letzte Rückgängig oder Wiederherstellen angelegt oder geändert hat</translation>
+        <translation>Blöcke, die der letzte Schritt (eine Operation, Rückgängig oder Wiederherstellen) angelegt oder geändert hat</translation>
     </message>
     <message>
         <source>The block under the pointer, in the map or in the allocation list</source>
