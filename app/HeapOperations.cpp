@@ -7,6 +7,7 @@
 #include "log/EventLog.h"
 #include "platform/Text.h"
 #include "script/ScriptLanguage.h"
+#include "heap/BlockList.h"
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
 #include "views/HeapStatusBar.h"
@@ -68,7 +69,7 @@ void MainWindow::DoDestroyHeap()
 
 void MainWindow::ClearHeapDisplays()
 {
-    allocationList->ResetContent();
+    allocationList->Clear();
     memoryMap->ResetBlocks();
     statisticsText->setPlainText(QString());
     statusBar->ClearFigures();
@@ -140,12 +141,14 @@ void MainWindow::RefreshHeapDisplays()
     // Every added block asks the map for a repaint; held back, it asks once. (The list asks only
     // for rows in view, and holding it back would repaint its frame and scroll bars as well.)
     memoryMap->setUpdatesEnabled(false);
-    allocationList->ResetContent();
     memoryMap->ResetBlocks();
     statistics = HeapStatistics{};
     figures = HeapFigures{};
     figures.regionSize = MyHeapSize(heap);
-    WalkMyHeap(heap, &MainWindow::AddBlockToDisplays, this);
+    const BlockList blocks = WalkBlocks(heap);
+    for (const BlockInfo &info : *blocks)
+        AddBlockToDisplays(&info, this);
+    allocationList->SetBlocks(blocks);
     statusBar->ShowFigures(figures);
     memoryMap->setUpdatesEnabled(true);
     // The text breaks its lines with CR LF; the edit box wants bare line feeds.
@@ -156,16 +159,15 @@ void MainWindow::RefreshHeapDisplays()
 bool MainWindow::AddBlockToDisplays(const BlockInfo *info, void *window)
 {
     auto *self = static_cast<MainWindow *>(window);
-    self->allocationList->AddString(*info);
     self->memoryMap->AddBlock(*info);
     CountBlock(self->statistics, *info);
     self->figures.Count(*info);
     return true;
 }
 
-int MainWindow::AllocationCount() const { return allocationList->GetCount(); }
+int MainWindow::AllocationCount() const { return allocationList->Count(); }
 
-const BlockInfo *MainWindow::AllocationRecord(int index) const { return allocationList->GetItemData(index); }
+const BlockInfo *MainWindow::AllocationRecord(int index) const { return allocationList->Record(index); }
 
 void MainWindow::Record(const QString &line)
 {
@@ -217,7 +219,7 @@ void MainWindow::OnSmallAlloc()
 
 void MainWindow::OnFreeBlock()
 {
-    const int index = allocationList->GetCurSel();
+    const int index = allocationList->Selected();
     const BlockInfo *record = AllocationRecord(index);
     if (!record)
         return;
@@ -228,7 +230,7 @@ void MainWindow::OnFreeBlock()
 
 void *MainWindow::QuerySelected() const
 {
-    const BlockInfo *selected = AllocationRecord(allocationList->GetCurSel());
+    const BlockInfo *selected = AllocationRecord(allocationList->Selected());
     return selected ? selected->data : nullptr;
 }
 
@@ -238,7 +240,7 @@ void MainWindow::Select(void *block)
     const int index = allocationList->IndexOfAddress(block);
     if (index < 0)
         return;
-    allocationList->SetCurSel(index);
+    allocationList->Select(index);
     UpdateControls();
     memoryMap->update();
 }

@@ -57,7 +57,7 @@ MainWindow::HeapStepScope::~HeapStepScope()
 
 HeapSide MainWindow::CurrentSide() const
 {
-    return {heap != nullptr, MyHeapSize(heap), heap, allocationList->GetCurSel()};
+    return {heap != nullptr, MyHeapSize(heap), heap, allocationList->Selected()};
 }
 
 int MainWindow::EntryIndexOf(const void *address) const
@@ -162,7 +162,7 @@ void MainWindow::StepHistory(ChangeDirection direction)
             return;
         }
         RefreshHeapDisplays();
-        allocationList->SetCurSel(target.selection);
+        allocationList->Select(target.selection);
     } else if (heap) {
         FreeMyHeap(heap);
         heap = nullptr;

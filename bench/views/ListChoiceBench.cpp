@@ -1,7 +1,7 @@
 // Which view the log and the allocation list are built on: both lists built on each, measured
 // side by side at a thousand and a million entries. The views' allocation list shares the walk's
 // block list as the program does, where the list box copies each record.
-//   ListBox   the program's lists (log/EventLog, views/AllocationList)
+//   ListBox   the program's lists as they are (log/EventLog, views/AllocationList)
 //   ListView  QListView with uniform item sizes, a list model and a delegate that paints the
 //             same columns
 //   TreeView  a header-less QTreeView with uniform row heights, same model and delegate
@@ -294,9 +294,7 @@ struct AnyBlockList {
             qt->model.Refill(walk);
             return;
         }
-        box->ResetContent();
-        for (const BlockInfo &info : *walk)
-            box->AddString(info);
+        box->SetBlocks(walk);
     }
     QWidget *Viewport() const { return box ? box->viewport() : qt->view->viewport(); }
     std::unique_ptr<AllocationList> box;

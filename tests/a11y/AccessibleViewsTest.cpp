@@ -44,22 +44,22 @@ protected:
     {
         SCOPED_TRACE(step);
         Settle();
-        QAccessibleInterface *list = Accessible(List());
+        QAccessibleInterface *list = AsReaderSees(List());
         QAccessibleInterface *map = Accessible(Map());
         QAccessibleInterface *log = Accessible(Log());
-        ASSERT_EQ(list->childCount(), window->AllocationCount());
+        ASSERT_EQ(EntryCount(list), window->AllocationCount());
         ASSERT_EQ(map->childCount(), window->AllocationCount());
         for (int i = 0; i < window->AllocationCount(); ++i) {
             const BlockInfo &record = *window->AllocationRecord(i);
-            QAccessibleInterface *row = list->child(i);
+            QAccessibleInterface *row = Entry(list, i);
             QAccessibleInterface *block = map->child(i);
             EXPECT_EQ(row->text(QAccessible::Name), ExpectedRowText(record)) << "row " << i;
             EXPECT_EQ(block->text(QAccessible::Name), QString::number(i) + u' ' + ExpectedRowText(record))
                 << "block " << i;
-            EXPECT_EQ(row->role(), QAccessible::ListItem);
+            EXPECT_EQ(row->role(), QAccessible::Cell);
             EXPECT_EQ(row->parent(), list);
-            EXPECT_EQ(list->indexOfChild(row), i);
-            const bool selected = List()->GetCurSel() == i;
+            EXPECT_EQ(list->child(list->indexOfChild(row)), row);
+            const bool selected = List()->Selected() == i;
             EXPECT_EQ(row->state().selected, selected) << "row " << i;
             EXPECT_EQ(block->state().selected, selected) << "block " << i;
             // Where a reader's focus tracking looks: around the block's pieces, inside the
@@ -90,7 +90,7 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     const std::vector<Case> cases{
         {kLogList, "Event log", QAccessible::List},
         {kMemoryMap, "Memory map", QAccessible::List},
-        {kAllocationList, "Allocation list", QAccessible::List},
+        {kAllocationList, "Allocation list", QAccessible::Table},
         {kStatisticsText, "Heap statistics", QAccessible::EditableText},
         {kHeapSizeBox, "Heap size", QAccessible::ComboBox},
         {kCreateHeapButton, "CreateMyHeap", QAccessible::Button},
@@ -133,7 +133,7 @@ TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)
     CreateHeapWithButton(16);
     ExpectViewsMatchHeap("create");
     // A fresh 16K heap: one free block of 16384 - 28 - 12 bytes.
-    EXPECT_TRUE(Accessible(List())->child(0)->text(QAccessible::Name).endsWith(" 16344 0 Free"));
+    EXPECT_TRUE(Entry(AsReaderSees(List()), 0)->text(QAccessible::Name).endsWith(" 16344 0 Free"));
     Click(kAlloc1KButton);
     ExpectViewsMatchHeap("alloc 1K");
     Click(kAlloc4KButton);
@@ -148,7 +148,7 @@ TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)
     ExpectViewsMatchHeap("coalesce");
     Click(kFreeHeapButton);
     ExpectViewsMatchHeap("release");
-    EXPECT_EQ(Accessible(List())->childCount(), 0);
+    EXPECT_EQ(EntryCount(AsReaderSees(List())), 0);
     ClearLog();
     ExpectViewsMatchHeap("clear log");
 }
@@ -161,24 +161,26 @@ TEST_F(AccessibleViewsTest, PressingAnEntryOrABlockSelectsItAsAClickDoes)
     Settle();
     ASSERT_EQ(window->AllocationCount(), 3);
 
+    // A table's cell is selected by toggling it, the map's block by pressing it.
     struct Case {
         const char *view;
         std::function<QAccessibleInterface *()> interface;
         int index;
+        QString action;
     };
     const std::vector<Case> cases{
-        {"list", [this] { return Accessible(List()); }, 0},
-        {"map", [this] { return Accessible(Map()); }, 2},
-        {"list", [this] { return Accessible(List()); }, 1},
+        {"list", [this] { return Accessible(List()); }, 0, QAccessibleActionInterface::toggleAction()},
+        {"map", [this] { return Accessible(Map()); }, 2, QAccessibleActionInterface::pressAction()},
+        {"list", [this] { return Accessible(List()); }, 1, QAccessibleActionInterface::toggleAction()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.view);
-        QAccessibleInterface *item = c.interface()->child(c.index);
+        QAccessibleInterface *item = Entry(c.interface(), c.index);
         auto *actions = item->actionInterface();
         ASSERT_NE(actions, nullptr);
-        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-        actions->doAction(QAccessibleActionInterface::pressAction());
-        EXPECT_EQ(List()->GetCurSel(), c.index);
+        ASSERT_TRUE(actions->actionNames().contains(c.action));
+        actions->doAction(c.action);
+        EXPECT_EQ(List()->Selected(), c.index);
         EXPECT_TRUE(item->state().selected);
         // The window heard of it: Free follows the selected block's state.
         EXPECT_EQ(Button(kFreeBlockButton)->isEnabled(), window->AllocationRecord(c.index)->requested != 0);
@@ -231,7 +233,7 @@ TEST_F(AccessibleViewsTest, ItemInterfacesGoWhenTheirItemsGo)
     CreateHeapWithButton(4);
     Click(kAlloc1KButton);
     Settle();
-    const auto idOf = [](QAccessibleInterface *view, int index) { return QAccessible::uniqueId(view->child(index)); };
+    const auto idOf = [](QAccessibleInterface *view, int index) { return QAccessible::uniqueId(Entry(view, index)); };
     const QAccessible::Id row = idOf(Accessible(List()), 1);
     const QAccessible::Id block = idOf(Accessible(Map()), 1);
     const QAccessible::Id entry = idOf(Accessible(Log()), 0);
@@ -239,7 +241,9 @@ TEST_F(AccessibleViewsTest, ItemInterfacesGoWhenTheirItemsGo)
     EXPECT_EQ(idOf(Accessible(List()), 1), row);
 
     Click(kAlloc1KButton); // a refresh empties and refills the list and the map
-    EXPECT_EQ(QAccessible::accessibleInterface(row), nullptr);
+    // The list's cells are Qt's table's, which drops them at a model reset while a reader
+    // listens; offscreen none does, and a reader connecting now reads the refilled rows.
+    EXPECT_EQ(Entry(AsReaderSees(List()), 1)->text(QAccessible::Name).section(u' ', 1), "1024 1024 Allocated");
     EXPECT_EQ(QAccessible::accessibleInterface(block), nullptr);
     // The log only grew at its end: its first entry is where it was.
     EXPECT_NE(QAccessible::accessibleInterface(entry), nullptr);

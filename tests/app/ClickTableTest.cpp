@@ -3,6 +3,7 @@
 // reaches. An enabled control must do its work; a disabled one must do nothing at all.
 #include "MainWindowFixture.h"
 
+#include "platform/Gdi.h"
 #include "ShownDialog.h"
 
 #include "platform/MenuBuilder.h"
@@ -162,7 +163,7 @@ protected:
         seen.heap = window->HasHeap();
         for (int i = 0; i < window->AllocationCount(); ++i)
             seen.blocks.emplace_back(window->AllocationRecord(i)->size, window->AllocationRecord(i)->requested);
-        seen.selected = List()->GetCurSel();
+        seen.selected = List()->Selected();
         seen.script = window->ScriptBuffer();
         seen.record = Control<QCheckBox>(kRecordBox)->isChecked();
         seen.fileDialogs = seams.requests.size();
@@ -235,9 +236,9 @@ protected:
         for (const int id : {kAlloc1KButton, kAlloc4KButton, kAlloc2KButton, kAlloc1KButton})
             Click(id);
         ASSERT_EQ(window->AllocationCount(), 5);
-        List()->SetCurSel(1);
+        List()->Select(1);
         Click(kFreeBlockButton);
-        List()->SetCurSel(-1);
+        List()->Select(-1);
         QApplication::processEvents();
     }
 };
@@ -247,11 +248,11 @@ protected:
 TEST_F(RowsAndBlocks, AClickOnARowSelectsIt)
 {
     for (int row = window->AllocationCount() - 1; row >= 0; --row) {
-        const platform::Rect item = List()->GetItemRect(row);
+        const platform::Rect item = platform::FromQRect(List()->RowRect(row));
         const QPoint centre = List()->viewport()->mapTo(List(), QPoint((item.left + item.right) / 2, (item.top + item.bottom) / 2));
         ASSERT_TRUE(Reaches(*List(), centre)) << "row " << row;
         ClickAt(*List(), centre);
-        EXPECT_EQ(List()->GetCurSel(), row);
+        EXPECT_EQ(List()->Selected(), row);
         EXPECT_EQ(Button(kFreeBlockButton)->isEnabled(), window->AllocationRecord(row)->requested != 0) << "row " << row;
     }
 }
@@ -270,7 +271,7 @@ TEST_F(RowsAndBlocks, AClickOnABlockOfTheMapSelectsItsRow)
         const QPoint centre((piece.left + piece.right) / 2, (piece.top + piece.bottom) / 2);
         ASSERT_TRUE(Reaches(*Map(), centre)) << "block " << block;
         ClickAt(*Map(), centre);
-        EXPECT_EQ(List()->GetCurSel(), static_cast<int>(block));
+        EXPECT_EQ(List()->Selected(), static_cast<int>(block));
         EXPECT_TRUE(Map()->IsBlockSelected(block));
     }
 }

@@ -3,6 +3,7 @@
 // heap as a person sees it.
 #include "tests/app/MainWindowFixture.h"
 
+#include "platform/Gdi.h"
 #include "resources/Menus.h"
 #include "tests/support/DialogSeams.h"
 #include "views/HeapStatusBar.h"
@@ -139,11 +140,11 @@ TEST_F(InspectionTest, LegendSwatchesShowTheColoursTheMapPaints)
     ASSERT_EQ(swatches.size(), 4u);
 
     const auto mapColourAt = [this](QPoint point) { return Map()->grab().toImage().pixelColor(point); };
-    List()->SetCurSel(-1);
+    List()->Select(-1);
     EXPECT_EQ(swatches["Allocated"], mapColourAt(InBlock(0)));
     EXPECT_EQ(swatches["Free"], mapColourAt(InBlock(1)));
     EXPECT_EQ(swatches["Header and gap"], mapColourAt(QPoint(5, 5)));
-    List()->SetCurSel(0);
+    List()->Select(0);
     EXPECT_EQ(swatches["Selected"], mapColourAt(InBlock(0)));
 }
 
@@ -152,21 +153,21 @@ TEST_F(InspectionTest, HoverMarksTheBlockInTheOtherViewAndKeepsTheSelection)
     CreateHeapWithButton(4);
     window->DoAllocate(100);
     window->DoAllocate(200);
-    List()->SetCurSel(0);
+    List()->Select(0);
     const QPoint onBlock1 = InBlock(1);
     QWidget *target = At(Map(), onBlock1);
     ASSERT_EQ(target, Map());
     QTest::mouseMove(target, onBlock1);
     EXPECT_EQ(List()->HoverAddress(), window->AllocationRecord(1)->data);
     EXPECT_EQ(Map()->MarkedBlock(), window->AllocationRecord(1)->data);
-    EXPECT_EQ(List()->GetCurSel(), 0);
+    EXPECT_EQ(List()->Selected(), 0);
 
-    const platform::Rect row2 = List()->GetItemRect(2);
+    const platform::Rect row2 = platform::FromQRect(List()->RowRect(2));
     QWidget *rows = At(List()->viewport(), QPoint(row2.left + 5, row2.top + 2));
     ASSERT_EQ(rows, List()->viewport());
     QTest::mouseMove(rows, QPoint(row2.left + 5, row2.top + 2));
     EXPECT_EQ(Map()->MarkedBlock(), window->AllocationRecord(2)->data);
-    EXPECT_EQ(List()->GetCurSel(), 0);
+    EXPECT_EQ(List()->Selected(), 0);
     EXPECT_EQ(window->QuerySelected(), window->AllocationRecord(0)->data);
 }
 
@@ -212,7 +213,7 @@ TEST_F(InspectionTest, PopupFreeWorksOnAZoomedMap)
     QTest::mouseClick(target, Qt::RightButton, {}, point);
     EXPECT_EQ(popup.shown, 1);
     EXPECT_EQ(window->AllocationRecord(1)->requested, 0u) << "freed";
-    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_EQ(List()->Selected(), 1);
 }
 
 TEST_F(InspectionTest, ExportMapWritesTheChosenTypeAndReportsWhatFails)

@@ -54,7 +54,7 @@ TEST_P(SmallAllocationRun, LogsCountsAndSelectsTheLastBlock)
     Click(kSmallAllocButton);
 
     EXPECT_EQ(LogTexts(), c.expectedTail);
-    EXPECT_EQ(List()->GetCurSel(), c.expectedSelected);
+    EXPECT_EQ(List()->Selected(), c.expectedSelected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,16 +68,16 @@ TEST_F(MainWindowFixture, SixtyFourKDoesNotFitASixtyFourKHeapAndChangesNothing)
 {
     CreateHeapWithButton(64);
     Click(kAlloc1KButton);
-    const int selected = List()->GetCurSel();
-    const int count = List()->GetCount();
+    const int selected = List()->Selected();
+    const int count = List()->Count();
     ClearLog();
 
     Click(kAlloc64KButton);
 
     EXPECT_EQ(LogTexts(), QStringList{FormatResource(StringId::AllocationFailed, std::int64_t{65536})});
     EXPECT_TRUE(LogIsError(0));
-    EXPECT_EQ(List()->GetCount(), count);
-    EXPECT_EQ(List()->GetCurSel(), selected);
+    EXPECT_EQ(List()->Count(), count);
+    EXPECT_EQ(List()->Selected(), selected);
 }
 
 TEST_F(MainWindowFixture, FreeingLogsTheBlockSizeNotTheRequestedSize)
@@ -86,13 +86,13 @@ TEST_F(MainWindowFixture, FreeingLogsTheBlockSizeNotTheRequestedSize)
     window->DoAllocate(1);
     window->UpdateControls(); // as the script player does after an operation
     void *const block = window->AllocationRecord(0)->data;
-    ASSERT_EQ(List()->GetCurSel(), 0);
+    ASSERT_EQ(List()->Selected(), 0);
     ClearLog();
 
     Click(kFreeBlockButton);
 
     EXPECT_EQ(LogTexts(), QStringList{FormatResource(StringId::BlockFreed, std::int64_t{4}, static_cast<const void *>(block))});
-    EXPECT_EQ(List()->GetCurSel(), 0);
+    EXPECT_EQ(List()->Selected(), 0);
     EXPECT_EQ(window->AllocationRecord(0)->requested, 0u);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled()) << "a free block is selected now";
 }
@@ -105,7 +105,7 @@ TEST_F(MainWindowFixture, RecordedLinesFollowTheRecordBox)
     Click(kSmallAllocButton);
     Click(kCoalesceButton);
     window->DoAllocate(8); // not a button: nothing recorded
-    List()->SetCurSel(0);
+    List()->Select(0);
     window->UpdateControls();
     Click(kFreeBlockButton);
     Click(kAlloc64KButton); // fails, and is recorded all the same
@@ -128,7 +128,7 @@ TEST_F(MainWindowFixture, CoalesceAndDestroyWithoutAHeapStillLog)
     window->DoDestroyHeap();
     EXPECT_EQ(LogTexts(), (QStringList{platform::LoadText(StringId::HeapCoalesced), platform::LoadText(StringId::HeapFreed)}));
     EXPECT_FALSE(window->HasHeap());
-    EXPECT_EQ(List()->GetCount(), 0);
+    EXPECT_EQ(List()->Count(), 0);
 }
 
 TEST_F(MainWindowFixture, DestroyEmptiesEveryView)
@@ -140,7 +140,7 @@ TEST_F(MainWindowFixture, DestroyEmptiesEveryView)
 
     Click(kFreeHeapButton);
 
-    EXPECT_EQ(List()->GetCount(), 0);
+    EXPECT_EQ(List()->Count(), 0);
     EXPECT_TRUE(Map()->blocks.empty());
     EXPECT_EQ(Map()->base, nullptr);
     EXPECT_EQ(Map()->scaleBytes, 0u);
@@ -154,8 +154,8 @@ TEST_F(MainWindowFixture, CreationShowsAddressAndScalesTheMap)
     EXPECT_EQ(LogTexts().front(), FormatResource(StringId::HeapCreated, std::int64_t{262144}, static_cast<const void *>(Map()->base)));
     EXPECT_NE(Map()->base, nullptr);
     EXPECT_EQ(Map()->scaleBytes, 262144u);
-    EXPECT_EQ(List()->GetCount(), 1);
-    EXPECT_EQ(List()->GetCurSel(), -1);
+    EXPECT_EQ(List()->Count(), 1);
+    EXPECT_EQ(List()->Selected(), -1);
     EXPECT_EQ(Control<QPlainTextEdit>(kStatisticsText)->document()->blockCount(), 13)
         << "the statistics text shows its CR LF pairs as line breaks";
 }
@@ -179,7 +179,7 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
     EXPECT_EQ(mapPopup.shown, 1);
     EXPECT_EQ(window->AllocationRecord(1)->data, second);
     EXPECT_EQ(window->AllocationRecord(1)->requested, 0u);
-    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_EQ(List()->Selected(), 1);
     EXPECT_EQ(Log()->GetCount(), logCount);
     EXPECT_EQ(window->ScriptBuffer(), script);
 }
@@ -227,7 +227,7 @@ TEST_F(MainWindowFixture, RefusedRegionLogsSizeInKilobytesAndTheSystemReason)
     EXPECT_EQ(LogTexts().at(1), platform::SystemErrorText(ENOMEM));
     EXPECT_TRUE(LogIsError(0));
     EXPECT_TRUE(LogIsError(1));
-    EXPECT_EQ(List()->GetCount(), 0);
+    EXPECT_EQ(List()->Count(), 0);
 }
 
 TEST_F(MainWindowFixture, TooSmallAHeapShowsKilobytesRoundedUp)
@@ -255,7 +255,7 @@ TEST_F(MainWindowFixture, AClickRepaintsTheListTheMapAndTheStatistics)
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), centre));
     QApplication::processEvents();
 
-    EXPECT_GT(List()->GetCount(), 1);
+    EXPECT_GT(List()->Count(), 1);
     EXPECT_GE(list.paints, 1) << "the list's rows";
     EXPECT_GE(map.paints, 1) << "the map";
     EXPECT_GE(statistics.paints, 1) << "the statistics";

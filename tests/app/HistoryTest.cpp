@@ -74,7 +74,7 @@ protected:
         for (std::size_t i = 0; i < Map()->blocks.size(); ++i)
             state.mapRects.push_back(Map()->Locations(i));
         state.statistics = Control<QPlainTextEdit>(kStatisticsText)->toPlainText();
-        state.selection = List()->GetCurSel();
+        state.selection = List()->Selected();
         state.script = window->ScriptBuffer();
         return state;
     }

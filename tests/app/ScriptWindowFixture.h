@@ -86,7 +86,7 @@ protected:
         QTest::keyClick(List(), Qt::Key_Home);
         for (int i = 0; i < index; ++i)
             QTest::keyClick(List(), Qt::Key_Down);
-        ASSERT_EQ(List()->GetCurSel(), index);
+        ASSERT_EQ(List()->Selected(), index);
     }
 
     // The blocks of the allocation list, in its order.

@@ -2,6 +2,7 @@
 // ending the window and the answers to the memory map's messages.
 #include "MainWindowFixture.h"
 
+#include "platform/Gdi.h"
 #include "app/PaneLayout.h"
 #include "platform/DialogBuilder.h"
 #include "platform/MenuBuilder.h"
@@ -110,11 +111,11 @@ TEST_F(ShellTest, ControlsFollowHeapSelectionAndRecordBox)
     EXPECT_EQ(Enabled(), QStringLiteral("%1 %2 %3").arg(withHeap).arg(kFreeBlockButton).arg(always));
 
     // A click on the free block's row takes Free away; one on the allocated row gives it back.
-    const platform::Rect freeRow = List()->GetItemRect(1);
+    const platform::Rect freeRow = platform::FromQRect(List()->RowRect(1));
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(freeRow.left + 3, freeRow.top + 2));
-    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_EQ(List()->Selected(), 1);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
-    const platform::Rect usedRow = List()->GetItemRect(0);
+    const platform::Rect usedRow = platform::FromQRect(List()->RowRect(0));
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(usedRow.left + 3, usedRow.top + 2));
     EXPECT_TRUE(Button(kFreeBlockButton)->isEnabled());
 
@@ -265,25 +266,25 @@ TEST_F(ShellTest, AnswersTheMemoryMap)
     CreateHeapWithButton(1);
     window->DoAllocate(8);
     window->DoAllocate(16);
-    List()->SetCurSel(-1);
+    List()->Select(-1);
     MemoryMapHost &host = *window;
     const auto address = [this](int index) { return window->AllocationRecord(index)->data; };
 
     EXPECT_EQ(host.QuerySelected(), nullptr);
     host.Select(address(1));
-    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_EQ(List()->Selected(), 1);
     EXPECT_TRUE(Button(kFreeBlockButton)->isEnabled());
     EXPECT_EQ(host.QuerySelected(), address(1));
     host.Select(reinterpret_cast<void *>(std::uintptr_t{12345})); // no block there
-    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_EQ(List()->Selected(), 1);
 
     const int logCount = Log()->GetCount();
     host.Free(address(0));
     EXPECT_EQ(window->AllocationRecord(0)->requested, 0u);
-    EXPECT_EQ(List()->GetCurSel(), 0);
+    EXPECT_EQ(List()->Selected(), 0);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
     host.Free(nullptr); // a null block frees nothing
-    EXPECT_EQ(List()->GetCurSel(), -1);
+    EXPECT_EQ(List()->Selected(), -1);
     EXPECT_EQ(Log()->GetCount(), logCount);
 }
 
