@@ -349,7 +349,7 @@ void MainWindow::FocusNextEnabledAfter(QWidget *control)
 void MainWindow::OnInitMenuPopup(QMenu *popup)
 {
     const bool hasScript = !scriptBuffer.isEmpty();
-    const bool hasLog = log->GetCount() > 0;
+    const bool hasLog = log->Count() > 0;
     for (QAction *command : popup->actions()) {
         const unsigned id = platform::CommandId(command);
         // A play runs inside its menu command: nothing else may start until it ends.
@@ -395,7 +395,7 @@ void MainWindow::OnAllocationSelChange()
     memoryMap->update();
 }
 
-void MainWindow::OnClearLog() { log->ResetContent(); }
+void MainWindow::OnClearLog() { log->Clear(); }
 
 void MainWindow::OnSaveLog() { log->SaveLog(); }
 

@@ -1,6 +1,6 @@
 #include "log/EventLog.h"
 
-#include "events/TraceEvent.h"
+#include "log/EventRowDelegate.h"
 #include "log/LogFile.h"
 #include "platform/FileDialog.h"
 #include "platform/Gdi.h"
@@ -10,8 +10,9 @@
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QPainter>
-#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <memory>
 
 namespace {
 
@@ -24,50 +25,38 @@ int CellHeight(const QFont &font)
     return metrics.height() + internalLeading;
 }
 
-// The first kShownLength characters of a longer text and a mark that it is cut. The cut falls
-// between characters, never inside a surrogate pair.
-QString CutForDisplay(QString text)
-{
-    const qsizetype length =
-        text.at(EventLog::kShownLength - 1).isHighSurrogate() ? EventLog::kShownLength - 1 : EventLog::kShownLength;
-    text.truncate(length);
-    text += QChar(0x2026); // …
-    text.squeeze();
-    return text;
-}
-
 } // namespace
 
 int EventLog::tagColumnWidth = 0;
 int EventLog::threadColumnWidth = 0;
 
-EventLog::EventLog(QWidget *parent) : OwnerDrawListBox(parent), defaultFontMetrics_(QApplication::font(this)) {}
+EventLog::EventLog(QWidget *parent) : RowTable(parent), defaultFontMetrics_(QApplication::font(this))
+{
+    SetRowModel(&model_);
+    setItemDelegate(new EventRowDelegate(*this));
+    MeasureRows();
+}
+
+void EventLog::MeasureRows()
+{
+    lineHeight = CellHeight(font());
+    // Every event has one line.
+    SetRowHeight(lineHeight);
+}
 
 int EventLog::AddEvent(TraceEvent *event)
 {
-    std::unique_ptr<TraceEvent> owned(event);
-    if (!owned || !IsWindow())
+    const std::unique_ptr<TraceEvent> owned(event);
+    if (!owned)
         return -1;
 
-    const int count = GetCount();
-    const bool endInView = count == 0 || GetItemRect(count - 1).top < GetClientRect().bottom;
+    const bool endInView = EndInView(viewport()->height());
+    const int position = Count();
+    model_.Add(*owned);
+    if (endInView)
+        ShowEnd();
 
-    QString shown = owned->GetDisplayText();
-    if (shown.size() > kShownLength) {
-        shown = CutForDisplay(std::move(shown));
-        cutTexts_.emplace(owned.get(), shown);
-    }
-    const int position = count;
-    events_.push_back(std::move(owned));
-    RowInserted(position);
-
-    if (endInView && GetItemRect(position).bottom >= GetClientRect().bottom) {
-        const int top = GetTopIndex();
-        if (top + 1 < GetCount())
-            SetTopIndex(top + 1);
-    }
-
-    const int width = platform::TextExtent(defaultFontMetrics_, shown);
+    const int width = platform::TextExtent(defaultFontMetrics_, ShownDisplayText(position));
     if (width > 0 && static_cast<unsigned>(width) > maxExtent) {
         maxExtent = static_cast<unsigned>(width);
         SetHorizontalExtent(width);
@@ -75,26 +64,10 @@ int EventLog::AddEvent(TraceEvent *event)
     return position;
 }
 
-void EventLog::ResetContent()
+void EventLog::Clear()
 {
     maxExtent = 0;
-    OwnerDrawListBox::ResetContent();
-    cutTexts_.clear();
-    events_.clear();
-}
-
-const TraceEvent *EventLog::GetItemData(int index) const
-{
-    return index >= 0 && index < GetCount() ? events_[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
-QString EventLog::ShownDisplayText(int index) const
-{
-    const TraceEvent *event = GetItemData(index);
-    if (!event)
-        return {};
-    const auto cut = cutTexts_.find(event);
-    return cut != cutTexts_.end() ? cut->second : event->GetDisplayText();
+    model_.Clear();
 }
 
 void EventLog::SaveLog()
@@ -110,9 +83,9 @@ void EventLog::SaveLog()
 
     int position = 0;
     const int error = logfile::WriteLogFile(*path, [this, &position](QString &line) {
-        if (position >= GetCount())
+        if (position >= Count())
             return false;
-        line = events_[static_cast<std::size_t>(position++)]->GetLogLine();
+        line = model_.Entries().At(position++).GetLogLine();
         return true;
     });
     if (error != 0) {
@@ -122,76 +95,50 @@ void EventLog::SaveLog()
     }
 }
 
-QStringList EventLog::AccessibleItemTexts(int index) const
+std::optional<LogEntry> EventLog::Entry(int index) const
 {
-    const TraceEvent *event = GetItemData(index);
-    if (!event)
-        return {};
-    return {event->GetTagText(), event->GetThreadText(), ShownDisplayText(index)};
+    if (index < 0 || index >= Count())
+        return std::nullopt;
+    return model_.Entries().At(index);
 }
 
-void EventLog::MeasureItem(platform::MeasureItemStruct &item)
+void EventLog::SetHorizontalExtent(int extent)
 {
-    if (lineHeight == 0)
-        lineHeight = CellHeight(font());
-    // The list measures once, possibly before it holds an event; every event has one line.
-    const TraceEvent *event = GetItemData(item.itemId);
-    item.itemHeight = (event ? event->GetLineCount() : 1) * lineHeight;
+    horizontalExtent_ = std::max(0, extent);
+    SetRowWidth(horizontalExtent_);
 }
 
-void EventLog::DrawItem(const platform::DrawItemStruct &item)
+// The end is in view while the last row's top is above the viewport's bottom edge.
+bool EventLog::EndInView(int viewportHeight) const
 {
-    using namespace platform;
-    QPainter &painter = item.painter;
-    if (tagColumnWidth == 0) {
-        const QFontMetrics metrics = painter.fontMetrics();
-        tagColumnWidth = TextExtent(metrics, QStringLiteral("000  "));
-        threadColumnWidth = TextExtent(metrics, QStringLiteral("00000000  "));
-    }
+    return Count() == 0 || RowRect(Count() - 1).top() < viewportHeight;
+}
 
-    const QPalette &colours = palette();
-    if (item.itemId == -1) {
-        FillSolidRect(painter, item.itemRect, GetSysColor(kColorWindow, colours));
-        if (item.itemState & kItemFocus)
-            DrawFocusRect(painter, item.itemRect);
-        return;
-    }
+// The last row whole at the bottom, or the list from its top when it is shorter than the view.
+void EventLog::ShowEnd()
+{
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(std::max(TopRow(), std::max(0, Count() - FullRowsInView())));
+}
 
-    const TraceEvent &event = *events_[static_cast<std::size_t>(item.itemId)];
-    painter.save();
-    QColor background;
-    QColor text;
-    if ((item.itemState & kItemSelected) && hasFocus()) {
-        background = GetSysColor(kColorHighlight, colours);
-        text = GetSysColor(kColorHighlightText, colours);
-    } else if (item.itemState & kItemSelected) {
-        background = GetSysColor(kColorBtnFace, colours);
-        text = GetSysColor(kColorBtnText, colours);
-    } else {
-        background = GetSysColor(kColorWindow, colours);
-        text = FromColorRef(event.GetColor());
-    }
-    FillSolidRect(painter, item.itemRect, background);
-    painter.setPen(text);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    const int left = item.itemRect.left;
-    const int top = item.itemRect.top;
-    TextOut(painter, left, top, event.GetTagText());
-    TextOut(painter, left + tagColumnWidth, top, event.GetThreadText());
-    TextOut(painter, left + tagColumnWidth + threadColumnWidth, top, ShownDisplayText(item.itemId));
-    if (item.itemState & kItemFocus)
-        DrawFocusRect(painter, item.itemRect);
-    painter.restore();
+void EventLog::changeEvent(QEvent *event)
+{
+    RowTable::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        MeasureRows();
 }
 
 // A horizontal scroll bar that comes with a wide entry, or a lower window, takes the bottom of
-// the client area: when the end was in view before, the view follows so that it stays in view.
-void EventLog::resizeEvent(QResizeEvent *event)
+// the viewport: when the end was in view before, the view follows so that it stays in view.
+bool EventLog::viewportEvent(QEvent *event)
 {
-    const int count = GetCount();
-    const bool endWasInView = count > 0 && GetItemRect(count - 1).top < viewportHeight_;
-    OwnerDrawListBox::resizeEvent(event);
-    viewportHeight_ = GetClientRect().bottom;
-    if (endWasInView && GetItemRect(count - 1).bottom > viewportHeight_)
-        SetTopIndex(std::max(GetTopIndex(), count - FullRowsInView()));
+    const bool resized = event->type() == QEvent::Resize;
+    const bool endWasInView = resized && Count() > 0 && EndInView(viewportHeight_);
+    const bool handled = RowTable::viewportEvent(event);
+    if (resized) {
+        viewportHeight_ = viewport()->height();
+        if (endWasInView && RowRect(Count() - 1).bottom() + 1 > viewportHeight_)
+            ShowEnd();
+    }
+    return handled;
 }

@@ -8,8 +8,6 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 
@@ -35,26 +33,10 @@ constexpr int kDigitsShown = 6;
 } // namespace
 
 AllocationList::AllocationList(QWidget *parent)
-    : QTableView(parent), headings_(new QHeaderView(Qt::Horizontal, this)), headingTexts_(new QStandardItemModel(0, 4, this))
+    : RowTable(parent), headings_(new QHeaderView(Qt::Horizontal, this)), headingTexts_(new QStandardItemModel(0, 4, this))
 {
-    setModel(&model_);
+    SetRowModel(&model_);
     setItemDelegate(new AllocationRowDelegate(*this));
-    setShowGrid(false);
-    setCornerButtonEnabled(false);
-    setWordWrap(false);
-    setTabKeyNavigation(false);
-    setEditTriggers(NoEditTriggers);
-    setSelectionBehavior(SelectRows);
-    setSelectionMode(SingleSelection);
-    setHorizontalScrollMode(ScrollPerPixel);
-    setVerticalScrollMode(ScrollPerItem);
-    horizontalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    QHeaderView *rows = verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(1);
-    viewport()->setBackgroundRole(QPalette::Base);
     // The pointer is followed without a button held, so that the map can mark its block.
     viewport()->setMouseTracking(true);
 
@@ -73,10 +55,6 @@ AllocationList::AllocationList(QWidget *parent)
     headings_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     headings_->setFocusPolicy(Qt::NoFocus);
 
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!selecting_)
-            emit selectionChangedByUser();
-    });
     FontsChanged();
 }
 
@@ -88,45 +66,14 @@ void AllocationList::SetBlocks(BlockList blocks)
     model_.SetBlocks(std::move(blocks));
     if (std::max(widest, kDigitsShown) != std::max(model_.WidestNumber(), kDigitsShown)) {
         columns_.reset();
-        FitColumn();
+        SetRowWidth(ColumnStops().rowWidth);
+        PlaceHeadings();
     }
 }
 
 void AllocationList::Clear() { SetBlocks(nullptr); }
 
-int AllocationList::Selected() const
-{
-    const QItemSelection selection = selectionModel()->selection();
-    return selection.isEmpty() ? -1 : selection.first().top();
-}
-
-int AllocationList::Select(int index)
-{
-    selecting_ = true;
-    const QModelIndex row = model_.index(index, 0);
-    if (row.isValid()) {
-        selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(row);
-    } else {
-        selectionModel()->clearSelection();
-    }
-    selecting_ = false;
-    return row.isValid() ? index : -1;
-}
-
 int AllocationList::SelectByAddress(const void *address) { return Select(IndexOfAddress(address)); }
-
-int AllocationList::TopRow() const { return std::max(0, verticalScrollBar()->value()); }
-
-QRect AllocationList::RowRect(int index) const
-{
-    if (!Record(index))
-        return {};
-    const int height = RowHeight();
-    return QRect(-horizontalOffset(), (index - TopRow()) * height, columnWidth(0), height);
-}
-
-int AllocationList::RowHeight() const { return verticalHeader()->defaultSectionSize(); }
 
 AllocationList::ColumnTexts AllocationList::ItemTexts(int index) const
 {
@@ -191,16 +138,9 @@ void AllocationList::FontsChanged()
     columns_.reset();
     headings_->setFont(font());
     // Rows hold the numbers' font and the list's: the taller decides.
-    verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), QFontMetrics(ColumnStops().numbers).height()));
-    FitColumn();
+    SetRowHeight(std::max(fontMetrics().height(), QFontMetrics(ColumnStops().numbers).height()));
+    SetRowWidth(ColumnStops().rowWidth);
     updateGeometries();
-}
-
-void AllocationList::FitColumn()
-{
-    const Columns &columns = ColumnStops();
-    setColumnWidth(0, std::max(viewport()->width(), columns.rowWidth));
-    PlaceHeadings();
 }
 
 void AllocationList::PlaceHeadings()
@@ -216,7 +156,7 @@ void AllocationList::PlaceHeadings()
 
 void AllocationList::updateGeometries()
 {
-    QTableView::updateGeometries();
+    RowTable::updateGeometries();
     const int height = headings_->sizeHint().height();
     setViewportMargins(0, height, 0, 0);
     const QRect area = viewport()->geometry();
@@ -226,37 +166,14 @@ void AllocationList::updateGeometries()
 
 void AllocationList::changeEvent(QEvent *event)
 {
-    QTableView::changeEvent(event);
+    RowTable::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         FontsChanged();
 }
 
-void AllocationList::paintEvent(QPaintEvent *event)
-{
-    if (Count() > 0) {
-        QTableView::paintEvent(event);
-        return;
-    }
-    // An empty list with the focus shows the focus rectangle where the first row would be.
-    QPainter painter(viewport());
-    painter.fillRect(event->rect(), platform::GetSysColor(platform::kColorWindow, palette()));
-    if (hasFocus())
-        platform::DrawFocusRect(painter, platform::Rect{0, 0, std::max(viewport()->width(), columnWidth(0)), RowHeight()});
-}
-
-void AllocationList::mousePressEvent(QMouseEvent *event)
-{
-    // A click below the last row leaves the selection as it was.
-    if (event->button() == Qt::LeftButton && !indexAt(event->position().toPoint()).isValid()) {
-        event->accept();
-        return;
-    }
-    QTableView::mousePressEvent(event);
-}
-
 void AllocationList::mouseMoveEvent(QMouseEvent *event)
 {
-    QTableView::mouseMoveEvent(event);
+    RowTable::mouseMoveEvent(event);
     const BlockInfo *record = Record(indexAt(event->position().toPoint()).row());
     HoverRow(record ? record->data : nullptr);
 }
@@ -265,20 +182,10 @@ bool AllocationList::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Leave)
         HoverRow(nullptr);
-    const bool handled = QTableView::viewportEvent(event);
+    const bool handled = RowTable::viewportEvent(event);
     if (event->type() == QEvent::Resize)
-        FitColumn();
+        PlaceHeadings();
     return handled;
-}
-
-QModelIndex AllocationList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
-{
-    // Home and End go to the first and the last row, as in any list.
-    if (action == MoveHome || action == MoveEnd) {
-        const QModelIndex row = model_.index(action == MoveHome ? 0 : Count() - 1, 0);
-        return row.isValid() ? row : currentIndex();
-    }
-    return QTableView::moveCursor(action, modifiers);
 }
 
 void AllocationList::HoverRow(const void *address)

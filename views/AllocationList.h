@@ -26,10 +26,10 @@
 #pragma once
 
 #include "heap/BlockList.h"
+#include "platform/RowTable.h"
 #include "views/BlockListModel.h"
 
 #include <QFont>
-#include <QTableView>
 
 #include <optional>
 #include <vector>
@@ -37,7 +37,7 @@
 class QHeaderView;
 class QStandardItemModel;
 
-class AllocationList : public QTableView {
+class AllocationList : public platform::RowTable {
     Q_OBJECT
 public:
     using Column = BlockListModel::Column;
@@ -58,23 +58,11 @@ public:
     // The row's record, or null for an index out of range.
     const BlockInfo *Record(int index) const { return model_.Record(index); }
 
-    // -1 when nothing is selected.
-    int Selected() const;
-    // Selects the row (or nothing with -1) and scrolls it into view, without
-    // selectionChangedByUser. Returns the index, or -1 when it selected nothing.
-    int Select(int index);
     // The index of the first row whose record's data equals the address, or -1 when none does.
     int IndexOfAddress(const void *address) const { return model_.RowOfAddress(address); }
     // Selects the first row whose record's data equals the address, without notifying, and
     // returns its index; clears the selection and returns -1 when none does.
     int SelectByAddress(const void *address);
-
-    // The row at the top of the view.
-    int TopRow() const;
-    // The row's rectangle in viewport coordinates (rows above the top have negative tops);
-    // empty for an index out of range.
-    QRect RowRect(int index) const;
-    int RowHeight() const;
 
     // The four column texts as the list draws them ("%p ", "%Id ", "%Id ", state word).
     static ColumnTexts ItemTexts(const BlockInfo &record) { return BlockListModel::Texts(record); }
@@ -104,26 +92,19 @@ public:
     const Columns &ColumnStops() const;
 
 signals:
-    // The user changed the selection with the mouse, the keyboard or assistive technology.
-    // Select and the list's own adjustments never emit it.
-    void selectionChangedByUser();
     // The mouse came onto the row of the block at this data address, or left every row (null).
     void rowHovered(const void *address);
 
 protected:
     void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void updateGeometries() override;
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     Columns Measure(int digitsShown) const;
     void HoverRow(const void *address);
     void FontsChanged();
-    void FitColumn();
     void PlaceHeadings();
 
     BlockListModel model_;
@@ -133,5 +114,4 @@ private:
     const void *pointerRow_ = nullptr; // the block of the row under the mouse, null for none
     std::vector<const void *> marked_; // sorted
     mutable std::optional<Columns> columns_; // measured at first use, again after a font change
-    bool selecting_ = false; // the selection moves by Select, not by the user
 };

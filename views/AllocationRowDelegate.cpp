@@ -45,7 +45,7 @@ void AllocationRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const Rect rect = FromQRect(option.rect);
     const QPalette &palette = list_.palette();
     const bool selected = (option.state & QStyle::State_Selected) != 0;
-    const bool hasFocusRect = list_.hasFocus() && list_.currentIndex() == index;
+    const bool hasFocusRect = list_.HasFocusRect(index);
 
     painter->save();
     const RowColors colors = ColorsFor(selected, list_.isEnabled(), list_.hasFocus(), palette);

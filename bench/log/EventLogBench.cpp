@@ -110,7 +110,7 @@ void BM_PaintList(benchmark::State &state)
     QImage image(list->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state)
         list->viewport()->render(&image);
-    state.counters["rows_in_view"] = list->GetClientRect().bottom / list->GetItemHeight();
+    state.counters["rows_in_view"] = list->FullRowsInView();
 }
 BENCHMARK(BM_PaintList)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
@@ -141,7 +141,7 @@ void BM_AddHugeEntryAndPaint(benchmark::State &state)
     QImage image(list->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         state.PauseTiming();
-        list->ResetContent();
+        list->Clear();
         auto *event = new TraceComment(-1, message); // shares the text: nothing copied
         state.ResumeTiming();
         list->AddEvent(event);

@@ -25,7 +25,7 @@ QString ExpectedRowText(const BlockInfo &record)
                                 record.requested ? QStringLiteral("Allocated") : QStringLiteral("Free"));
 }
 
-QString ExpectedLogText(const TraceEvent &event)
+QString ExpectedLogText(const LogEntry &event)
 {
     QStringList texts;
     for (const QString &text : {event.GetTagText(), event.GetThreadText(), event.GetDisplayText()}) {
@@ -46,7 +46,7 @@ protected:
         Settle();
         QAccessibleInterface *list = AsReaderSees(List());
         QAccessibleInterface *map = Accessible(Map());
-        QAccessibleInterface *log = Accessible(Log());
+        QAccessibleInterface *log = AsReaderSees(Log());
         ASSERT_EQ(EntryCount(list), window->AllocationCount());
         ASSERT_EQ(map->childCount(), window->AllocationCount());
         for (int i = 0; i < window->AllocationCount(); ++i) {
@@ -72,10 +72,9 @@ protected:
             EXPECT_TRUE(blockRect.contains(inPiece)) << "block " << i;
             EXPECT_EQ(map->childAt(inPiece.x(), inPiece.y()), block) << "block " << i;
         }
-        ASSERT_EQ(log->childCount(), Log()->GetCount());
-        for (int i = 0; i < Log()->GetCount(); ++i) {
-            const auto &event = *static_cast<const TraceEvent *>(Log()->GetItemData(i));
-            EXPECT_EQ(log->child(i)->text(QAccessible::Name), ExpectedLogText(event)) << "entry " << i;
+        ASSERT_EQ(EntryCount(log), Log()->Count());
+        for (int i = 0; i < Log()->Count(); ++i) {
+            EXPECT_EQ(Entry(log, i)->text(QAccessible::Name), ExpectedLogText(*Log()->Entry(i))) << "entry " << i;
         }
     }
 };
@@ -88,7 +87,7 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
         QAccessible::Role role;
     };
     const std::vector<Case> cases{
-        {kLogList, "Event log", QAccessible::List},
+        {kLogList, "Event log", QAccessible::Table},
         {kMemoryMap, "Memory map", QAccessible::List},
         {kAllocationList, "Allocation list", QAccessible::Table},
         {kStatisticsText, "Heap statistics", QAccessible::EditableText},
@@ -138,7 +137,7 @@ TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)
     ExpectViewsMatchHeap("alloc 1K");
     Click(kAlloc4KButton);
     ExpectViewsMatchHeap("alloc 4K");
-    EXPECT_TRUE(Accessible(Log())->child(Log()->GetCount() - 1)->text(QAccessible::Name).contains("Allocated 4096 @ "));
+    EXPECT_TRUE(Entry(AsReaderSees(Log()), Log()->Count() - 1)->text(QAccessible::Name).contains("Allocated 4096 @ "));
     // Free the first block (the 1K one), which leaves two free blocks apart.
     List()->setFocus();
     QTest::keyClick(List(), Qt::Key_Home);
@@ -206,23 +205,24 @@ TEST_F(AccessibleViewsTest, EntriesReportTheirPlaceAndTheFocus)
     for (int i = 0; i < 60; ++i)
         window->AddEvent(new TraceComment(-1, QStringLiteral("entry %1").arg(i)));
     QApplication::processEvents();
-    QAccessibleInterface *log = Accessible(Log());
-    const int top = Log()->GetTopIndex();
+    QAccessibleInterface *log = AsReaderSees(Log());
+    const int top = Log()->TopRow();
     ASSERT_GT(top, 0);
 
-    QAccessibleInterface *inView = log->child(top);
-    const platform::Rect drawn = Log()->GetItemRect(top);
+    QAccessibleInterface *inView = Entry(log, top);
+    const platform::Rect drawn = platform::FromQRect(Log()->RowRect(top));
     const QPoint origin = Log()->viewport()->mapToGlobal(QPoint(drawn.left, drawn.top));
     EXPECT_EQ(inView->rect().topLeft(), origin);
     EXPECT_EQ(inView->rect().height(), drawn.bottom - drawn.top);
-    EXPECT_FALSE(inView->state().offscreen);
+    EXPECT_FALSE(inView->state().invisible);
     EXPECT_EQ(log->childAt(origin.x() + 2, origin.y() + 1), inView);
-    EXPECT_TRUE(log->child(0)->state().offscreen);
-    EXPECT_TRUE(log->child(0)->rect().isEmpty());
+    // Qt's table cells say "invisible" of a row scrolled out of view.
+    EXPECT_TRUE(Entry(log, 0)->state().invisible);
+    EXPECT_FALSE(Entry(log, 0)->rect().intersects(log->rect())) << "scrolled out above";
 
     Log()->setFocus();
     QTest::keyClick(Log(), Qt::Key_End);
-    QAccessibleInterface *last = log->child(Log()->GetCount() - 1);
+    QAccessibleInterface *last = Entry(log, Log()->Count() - 1);
     EXPECT_EQ(log->focusChild(), last);
     EXPECT_TRUE(last->state().focused);
     EXPECT_TRUE(last->state().selected);
@@ -241,14 +241,14 @@ TEST_F(AccessibleViewsTest, ItemInterfacesGoWhenTheirItemsGo)
     EXPECT_EQ(idOf(Accessible(List()), 1), row);
 
     Click(kAlloc1KButton); // a refresh empties and refills the list and the map
-    // The list's cells are Qt's table's, which drops them at a model reset while a reader
-    // listens; offscreen none does, and a reader connecting now reads the refilled rows.
+    // The list's and the log's cells are Qt's table's, which drops them at a model reset while
+    // a reader listens; offscreen none does, and a reader connecting now reads the new rows.
     EXPECT_EQ(Entry(AsReaderSees(List()), 1)->text(QAccessible::Name).section(u' ', 1), "1024 1024 Allocated");
     EXPECT_EQ(QAccessible::accessibleInterface(block), nullptr);
     // The log only grew at its end: its first entry is where it was.
     EXPECT_NE(QAccessible::accessibleInterface(entry), nullptr);
     ClearLog();
-    EXPECT_EQ(QAccessible::accessibleInterface(entry), nullptr);
+    EXPECT_EQ(EntryCount(AsReaderSees(Log())), 0);
 
     const QAccessible::Id fresh = idOf(Accessible(List()), 0);
     window.reset();

@@ -150,7 +150,7 @@ protected:
             SetRecord(true);
         ASSERT_EQ(window->HasHeap(), state.createHeap);
         // Clear Log needs something to clear.
-        if (Log()->GetCount() == 0)
+        if (Log()->Count() == 0)
             window->DoCoalesceHeap();
         // The focus somewhere no click of the table puts it.
         window->setFocus();

@@ -150,7 +150,7 @@ TEST_F(MainWindowFixture, DestroyEmptiesEveryView)
 TEST_F(MainWindowFixture, CreationShowsAddressAndScalesTheMap)
 {
     CreateHeapWithButton(256);
-    ASSERT_EQ(Log()->GetCount(), 1);
+    ASSERT_EQ(Log()->Count(), 1);
     EXPECT_EQ(LogTexts().front(), FormatResource(StringId::HeapCreated, std::int64_t{262144}, static_cast<const void *>(Map()->base)));
     EXPECT_NE(Map()->base, nullptr);
     EXPECT_EQ(Map()->scaleBytes, 262144u);
@@ -168,7 +168,7 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
     window->DoAllocate(100);
     window->DoAllocate(200);
     const QStringList script = window->ScriptBuffer();
-    const int logCount = Log()->GetCount();
+    const int logCount = Log()->Count();
     void *const second = window->AllocationRecord(1)->data;
 
     Map()->repaint(); // lays the blocks out, so that they can be hit
@@ -180,7 +180,7 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLeavesLogAndScriptAlone)
     EXPECT_EQ(window->AllocationRecord(1)->data, second);
     EXPECT_EQ(window->AllocationRecord(1)->requested, 0u);
     EXPECT_EQ(List()->Selected(), 1);
-    EXPECT_EQ(Log()->GetCount(), logCount);
+    EXPECT_EQ(Log()->Count(), logCount);
     EXPECT_EQ(window->ScriptBuffer(), script);
 }
 
@@ -222,7 +222,7 @@ TEST_F(MainWindowFixture, RefusedRegionLogsSizeInKilobytesAndTheSystemReason)
     ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
 
     EXPECT_FALSE(window->HasHeap());
-    ASSERT_EQ(Log()->GetCount(), 2);
+    ASSERT_EQ(Log()->Count(), 2);
     EXPECT_EQ(LogTexts().at(0), FormatResource(StringId::HeapCreationFailed, std::int64_t{3932160}));
     EXPECT_EQ(LogTexts().at(1), platform::SystemErrorText(ENOMEM));
     EXPECT_TRUE(LogIsError(0));

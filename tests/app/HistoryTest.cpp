@@ -270,9 +270,9 @@ TEST_F(HistoryFixture, UndoLogsTheOperationItTakesBack)
     EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Undid, FormatResource(StringId::StepAllocate, std::int64_t{2048})));
     PressUndo();
     EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Undid, FormatResource(StringId::StepCreate, std::int64_t{4096})));
-    const int entries = Log()->GetCount();
+    const int entries = Log()->Count();
     PressUndo(); // nothing left: nothing happens
-    EXPECT_EQ(Log()->GetCount(), entries);
+    EXPECT_EQ(Log()->Count(), entries);
 }
 
 TEST_F(HistoryFixture, ANewOperationAfterAnUndoDropsTheRedoSteps)
@@ -340,7 +340,7 @@ TEST_F(HistoryFixture, AHeapChangedBehindTheHistoryIsNeverOverwritten)
     PressUndo();
     EXPECT_EQ(ReadMyHeapChain(window->Heap()), changed);
     EXPECT_EQ(LogTexts().last(), LoadText(StringId::HistoryLost));
-    EXPECT_TRUE(LogIsError(Log()->GetCount() - 1));
+    EXPECT_TRUE(LogIsError(Log()->Count() - 1));
     EXPECT_FALSE(window->CanUndo());
     EXPECT_EQ(Blocks()[0], (Block{1024, 0})) << "the views show the heap as it is";
 }

@@ -161,7 +161,7 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
     platform::FindCommand(*window->MenuBar(), kCmdClearScript)->trigger();
     EXPECT_TRUE(window->ScriptBuffer().isEmpty());
     Click(kClearLogButton);
-    EXPECT_EQ(Log()->GetCount(), 0);
+    EXPECT_EQ(Log()->Count(), 0);
 }
 
 TEST(PaneLayout, SplitsTheHeightWithTheOddPixelToTheLog)
@@ -278,14 +278,14 @@ TEST_F(ShellTest, AnswersTheMemoryMap)
     host.Select(reinterpret_cast<void *>(std::uintptr_t{12345})); // no block there
     EXPECT_EQ(List()->Selected(), 1);
 
-    const int logCount = Log()->GetCount();
+    const int logCount = Log()->Count();
     host.Free(address(0));
     EXPECT_EQ(window->AllocationRecord(0)->requested, 0u);
     EXPECT_EQ(List()->Selected(), 0);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
     host.Free(nullptr); // a null block frees nothing
     EXPECT_EQ(List()->Selected(), -1);
-    EXPECT_EQ(Log()->GetCount(), logCount);
+    EXPECT_EQ(Log()->Count(), logCount);
 }
 
 TEST_F(ShellTest, OffersTheScriptPlayerWhatItNeeds)

@@ -152,7 +152,7 @@ TEST_F(BadInput, LargestHeapIsCreatedOrRefusedWithItsReason)
     } else {
         ASSERT_GE(log.size(), 2);
         EXPECT_EQ(log[log.size() - 2], FormatResource(StringId::HeapCreationFailed, std::int64_t{4294967295}));
-        EXPECT_TRUE(LogIsError(Log()->GetCount() - 1));
+        EXPECT_TRUE(LogIsError(Log()->Count() - 1));
     }
     ExpectConsistent();
     Play({QStringLiteral("destroy")});
