@@ -1,6 +1,5 @@
 #include "log/EventLog.h"
 
-#include "log/EventRowDelegate.h"
 #include "log/LogFile.h"
 #include "platform/FileDialog.h"
 #include "platform/Gdi.h"
@@ -10,7 +9,8 @@
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QScrollBar>
+#include <QPainter>
+#include <QResizeEvent>
 
 #include <memory>
 
@@ -25,24 +25,22 @@ int CellHeight(const QFont &font)
     return metrics.height() + internalLeading;
 }
 
+// The first kShownLength characters of a longer text and a mark that it is cut. The cut falls
+// between characters, never inside a surrogate pair.
+QString CutForDisplay(QString text)
+{
+    constexpr qsizetype shown = EventLog::kShownLength;
+    text.truncate(text.at(shown - 1).isHighSurrogate() ? shown - 1 : shown);
+    text += QChar(0x2026); // …
+    return text;
+}
+
 } // namespace
 
 int EventLog::tagColumnWidth = 0;
 int EventLog::threadColumnWidth = 0;
 
-EventLog::EventLog(QWidget *parent) : RowTable(parent), defaultFontMetrics_(QApplication::font(this))
-{
-    SetRowModel(&model_);
-    setItemDelegate(new EventRowDelegate(*this));
-    MeasureRows();
-}
-
-void EventLog::MeasureRows()
-{
-    lineHeight = CellHeight(font());
-    // Every event has one line.
-    SetRowHeight(lineHeight);
-}
+EventLog::EventLog(QWidget *parent) : OwnerDrawListBox(parent), defaultFontMetrics_(QApplication::font(this)) {}
 
 int EventLog::AddEvent(TraceEvent *event)
 {
@@ -50,9 +48,11 @@ int EventLog::AddEvent(TraceEvent *event)
     if (!owned)
         return -1;
 
-    const bool endInView = EndInView(viewport()->height());
-    const int position = Count();
-    model_.Add(*owned);
+    const int count = Count();
+    const bool endInView = count == 0 || RowRect(count - 1).top < ClientRect().bottom;
+    entries_.Add(*owned);
+    const int position = count;
+    RowInserted(position);
     if (endInView)
         ShowEnd();
 
@@ -64,10 +64,36 @@ int EventLog::AddEvent(TraceEvent *event)
     return position;
 }
 
+// The newest entry whole at the bottom of the client area, as far as the list reaches.
+void EventLog::ShowEnd()
+{
+    const int count = Count();
+    if (count > 0 && RowRect(count - 1).bottom > ClientRect().bottom)
+        SetTopRow(std::max(TopRow(), count - FullRowsInView()));
+}
+
 void EventLog::Clear()
 {
     maxExtent = 0;
-    model_.Clear();
+    OwnerDrawListBox::Clear();
+    entries_.Clear();
+}
+
+std::optional<LogEntry> EventLog::Entry(int index) const
+{
+    if (index < 0 || index >= Count())
+        return std::nullopt;
+    return entries_.At(index);
+}
+
+QString EventLog::ShownDisplayText(int index) const
+{
+    if (index < 0 || index >= Count())
+        return {};
+    // Only what can be shown is taken from the store: a huge message is not copied to draw it.
+    const QString time = entries_.IsTimed(index) ? TraceEvent::TimeText(entries_.Time(index)) : QString();
+    QString shown = time + entries_.MessagePrefix(index, kShownLength + 1);
+    return shown.size() > kShownLength ? CutForDisplay(std::move(shown)) : shown;
 }
 
 void EventLog::SaveLog()
@@ -85,7 +111,7 @@ void EventLog::SaveLog()
     const int error = logfile::WriteLogFile(*path, [this, &position](QString &line) {
         if (position >= Count())
             return false;
-        line = model_.Entries().At(position++).GetLogLine();
+        line = entries_.At(position++).GetLogLine();
         return true;
     });
     if (error != 0) {
@@ -95,50 +121,75 @@ void EventLog::SaveLog()
     }
 }
 
-std::optional<LogEntry> EventLog::Entry(int index) const
+QStringList EventLog::RowTexts(int index) const
 {
-    if (index < 0 || index >= Count())
-        return std::nullopt;
-    return model_.Entries().At(index);
+    const std::optional<LogEntry> entry = Entry(index);
+    if (!entry)
+        return {};
+    return {entry->GetTagText(), entry->GetThreadText(), ShownDisplayText(index)};
 }
 
-void EventLog::SetHorizontalExtent(int extent)
+void EventLog::MeasureRow(platform::RowMeasure &row)
 {
-    horizontalExtent_ = std::max(0, extent);
-    SetRowWidth(horizontalExtent_);
+    if (lineHeight == 0)
+        lineHeight = CellHeight(font());
+    // Every event has one line.
+    row.height = lineHeight;
 }
 
-// The end is in view while the last row's top is above the viewport's bottom edge.
-bool EventLog::EndInView(int viewportHeight) const
+void EventLog::DrawRow(const platform::RowPaint &row)
 {
-    return Count() == 0 || RowRect(Count() - 1).top() < viewportHeight;
-}
+    using namespace platform;
+    QPainter &painter = row.painter;
+    if (tagColumnWidth == 0) {
+        const QFontMetrics metrics = painter.fontMetrics();
+        tagColumnWidth = TextExtent(metrics, QStringLiteral("000  "));
+        threadColumnWidth = TextExtent(metrics, QStringLiteral("00000000  "));
+    }
 
-// The last row whole at the bottom, or the list from its top when it is shorter than the view.
-void EventLog::ShowEnd()
-{
-    executeDelayedItemsLayout();
-    verticalScrollBar()->setValue(std::max(TopRow(), std::max(0, Count() - FullRowsInView())));
-}
+    const QPalette &colours = palette();
+    if (row.row == -1) {
+        FillSolidRect(painter, row.rect, GetSysColor(kColorWindow, colours));
+        if (row.state & kRowFocus)
+            DrawFocusRect(painter, row.rect);
+        return;
+    }
 
-void EventLog::changeEvent(QEvent *event)
-{
-    RowTable::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        MeasureRows();
+    const LogEntry entry = entries_.At(row.row);
+    painter.save();
+    QColor background;
+    QColor text;
+    if ((row.state & kRowSelected) && hasFocus()) {
+        background = GetSysColor(kColorHighlight, colours);
+        text = GetSysColor(kColorHighlightText, colours);
+    } else if (row.state & kRowSelected) {
+        background = GetSysColor(kColorBtnFace, colours);
+        text = GetSysColor(kColorBtnText, colours);
+    } else {
+        background = GetSysColor(kColorWindow, colours);
+        text = FromColorRef(entry.GetColor());
+    }
+    FillSolidRect(painter, row.rect, background);
+    painter.setPen(text);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const int left = row.rect.left;
+    const int top = row.rect.top;
+    TextOut(painter, left, top, entry.GetTagText());
+    TextOut(painter, left + tagColumnWidth, top, entry.GetThreadText());
+    TextOut(painter, left + tagColumnWidth + threadColumnWidth, top, ShownDisplayText(row.row));
+    if (row.state & kRowFocus)
+        DrawFocusRect(painter, row.rect);
+    painter.restore();
 }
 
 // A horizontal scroll bar that comes with a wide entry, or a lower window, takes the bottom of
-// the viewport: when the end was in view before, the view follows so that it stays in view.
-bool EventLog::viewportEvent(QEvent *event)
+// the client area: when the end was in view before, the view follows so that it stays in view.
+void EventLog::resizeEvent(QResizeEvent *event)
 {
-    const bool resized = event->type() == QEvent::Resize;
-    const bool endWasInView = resized && Count() > 0 && EndInView(viewportHeight_);
-    const bool handled = RowTable::viewportEvent(event);
-    if (resized) {
-        viewportHeight_ = viewport()->height();
-        if (endWasInView && RowRect(Count() - 1).bottom() + 1 > viewportHeight_)
-            ShowEnd();
-    }
-    return handled;
+    const int count = Count();
+    const bool endWasInView = count > 0 && RowRect(count - 1).top < viewportHeight_;
+    OwnerDrawListBox::resizeEvent(event);
+    viewportHeight_ = ClientRect().bottom;
+    if (endWasInView)
+        ShowEnd();
 }

@@ -1,23 +1,28 @@
-// The event log on screen: one row per event in the order added, drawn in three columns (tag,
+// The event log on screen: one entry per event in the order added, drawn in three columns (tag,
 // thread, time and message) in the event's colour. The log keeps each event's fields and text
 // compactly (LogEntries) and lets the event go. While the user looks at the end of the log, new
-// entries keep it in view, the newest row whole, also when a wide entry brings up the horizontal
-// scroll bar. An entry is measured and drawn by at most kShownLength characters of its display
-// text, so that one huge line cannot freeze the window; the saved log keeps every character.
+// entries keep it in view with the newest entry whole, also when a wide entry brings up the
+// horizontal scroll bar. An entry is measured and drawn by at most kShownLength characters of
+// its display text, so that one huge line cannot freeze the window; the saved log keeps every
+// character.
 //
-// A table view of uniform rows (platform::RowTable): adding a row lays out nothing but that row,
-// and painting draws the rows in view only, at any length of the log
-// (bench/views/list_choice_bench compares it with the other views).
+// Why the log stays on the owner-drawn list box and not on Qt's QTableView (as the allocation
+// list is): QHeaderView keeps a position for every row and works them all out again after each
+// insertion, so adding one entry and showing it costs time in proportion to the log's length
+// (bench/views/list_choice_bench, add and show, 10^3 / 10^6 entries: table view 0.69 / 1.03 ms,
+// list box 0.72 / 0.85 ms; the table's extra 0.34 ms per 10^6 entries grows with the log, and
+// playing a script of 512K failing lines under --render took 43 s instead of 3 s). The list box
+// adds in constant time at any length.
 #pragma once
 
-#include "log/EventLogModel.h"
-#include "platform/RowTable.h"
+#include "log/LogEntries.h"
+#include "platform/OwnerDrawListBox.h"
 
 #include <QFontMetrics>
 
 #include <optional>
 
-class EventLog : public platform::RowTable {
+class EventLog : public platform::OwnerDrawListBox {
     Q_OBJECT
 
 public:
@@ -26,10 +31,9 @@ public:
     // Takes ownership of the event and keeps what it shows and saves; the event is destroyed
     // at once. Returns the new entry's position, or -1 for no event.
     int AddEvent(TraceEvent *event);
-    // Empties the log and forgets the widest entry; the horizontal extent stays until a new
+    // Empties the list and forgets the widest entry; the horizontal extent stays until a new
     // entry sets it.
-    void Clear();
-    int Count() const { return model_.Count(); }
+    void Clear() override;
     // Asks for a file name and writes every entry's log line, each followed by CR LF. A failure
     // shows string 106 ("Cannot open file …" with the path and the system's reason) and leaves
     // an existing file as it was.
@@ -39,11 +43,11 @@ public:
     std::optional<LogEntry> Entry(int index) const;
     // The entry's display text as its row draws it: whole, or its first kShownLength
     // characters and "…"; empty for an index out of range.
-    QString ShownDisplayText(int index) const { return model_.ShownDisplayText(index); }
+    QString ShownDisplayText(int index) const;
+    // The entry's tag, thread and display texts, as its row draws them.
+    QStringList RowTexts(int index) const override;
 
-    int HorizontalExtent() const { return horizontalExtent_; }
-
-    static constexpr qsizetype kShownLength = EventLogModel::kShownLength;
+    static constexpr qsizetype kShownLength = 1024;
 
     int lineHeight = 0;         // one text line of the list's font; 0 until measured
     unsigned int maxExtent = 0; // widest display text since construction or Clear
@@ -53,17 +57,14 @@ public:
     static int threadColumnWidth;
 
 protected:
-    void changeEvent(QEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
+    void MeasureRow(platform::RowMeasure &row) override;
+    void DrawRow(const platform::RowPaint &row) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void MeasureRows();
-    void SetHorizontalExtent(int extent);
-    bool EndInView(int viewportHeight) const;
     void ShowEnd();
 
-    EventLogModel model_;
-    int horizontalExtent_ = 0;
+    LogEntries entries_;
     int viewportHeight_ = 0; // before the latest resize
     // Measures display texts as a context without a selected font would: in the default font
     // of the widget's class, not the list's own.

@@ -46,6 +46,8 @@ public:
     int Count() const { return static_cast<int>(entries_.size()); }
     // Index in range.
     LogEntry At(int index) const;
+    bool IsTimed(int index) const { return Get(index).timed != 0; }
+    std::int64_t Time(int index) const { return Get(index).time; }
     // The first `length` characters of the entry's message, at most.
     QString MessagePrefix(int index, qsizetype length) const;
     qsizetype MessageLength(int index) const;

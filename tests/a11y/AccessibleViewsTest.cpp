@@ -46,7 +46,7 @@ protected:
         Settle();
         QAccessibleInterface *list = AsReaderSees(List());
         QAccessibleInterface *map = Accessible(Map());
-        QAccessibleInterface *log = AsReaderSees(Log());
+        QAccessibleInterface *log = Accessible(Log());
         ASSERT_EQ(EntryCount(list), window->AllocationCount());
         ASSERT_EQ(map->childCount(), window->AllocationCount());
         for (int i = 0; i < window->AllocationCount(); ++i) {
@@ -87,7 +87,7 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
         QAccessible::Role role;
     };
     const std::vector<Case> cases{
-        {kLogList, "Event log", QAccessible::Table},
+        {kLogList, "Event log", QAccessible::List},
         {kMemoryMap, "Memory map", QAccessible::List},
         {kAllocationList, "Allocation list", QAccessible::Table},
         {kStatisticsText, "Heap statistics", QAccessible::EditableText},
@@ -137,7 +137,7 @@ TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)
     ExpectViewsMatchHeap("alloc 1K");
     Click(kAlloc4KButton);
     ExpectViewsMatchHeap("alloc 4K");
-    EXPECT_TRUE(Entry(AsReaderSees(Log()), Log()->Count() - 1)->text(QAccessible::Name).contains("Allocated 4096 @ "));
+    EXPECT_TRUE(Entry(Accessible(Log()), Log()->Count() - 1)->text(QAccessible::Name).contains("Allocated 4096 @ "));
     // Free the first block (the 1K one), which leaves two free blocks apart.
     List()->setFocus();
     QTest::keyClick(List(), Qt::Key_Home);
@@ -205,20 +205,19 @@ TEST_F(AccessibleViewsTest, EntriesReportTheirPlaceAndTheFocus)
     for (int i = 0; i < 60; ++i)
         window->AddEvent(new TraceComment(-1, QStringLiteral("entry %1").arg(i)));
     QApplication::processEvents();
-    QAccessibleInterface *log = AsReaderSees(Log());
+    QAccessibleInterface *log = Accessible(Log());
     const int top = Log()->TopRow();
     ASSERT_GT(top, 0);
 
     QAccessibleInterface *inView = Entry(log, top);
-    const platform::Rect drawn = platform::FromQRect(Log()->RowRect(top));
+    const platform::Rect drawn = Log()->RowRect(top);
     const QPoint origin = Log()->viewport()->mapToGlobal(QPoint(drawn.left, drawn.top));
     EXPECT_EQ(inView->rect().topLeft(), origin);
     EXPECT_EQ(inView->rect().height(), drawn.bottom - drawn.top);
-    EXPECT_FALSE(inView->state().invisible);
+    EXPECT_FALSE(inView->state().offscreen);
     EXPECT_EQ(log->childAt(origin.x() + 2, origin.y() + 1), inView);
-    // Qt's table cells say "invisible" of a row scrolled out of view.
-    EXPECT_TRUE(Entry(log, 0)->state().invisible);
-    EXPECT_FALSE(Entry(log, 0)->rect().intersects(log->rect())) << "scrolled out above";
+    EXPECT_TRUE(log->child(0)->state().offscreen);
+    EXPECT_TRUE(log->child(0)->rect().isEmpty());
 
     Log()->setFocus();
     QTest::keyClick(Log(), Qt::Key_End);
@@ -241,14 +240,14 @@ TEST_F(AccessibleViewsTest, ItemInterfacesGoWhenTheirItemsGo)
     EXPECT_EQ(idOf(Accessible(List()), 1), row);
 
     Click(kAlloc1KButton); // a refresh empties and refills the list and the map
-    // The list's and the log's cells are Qt's table's, which drops them at a model reset while
-    // a reader listens; offscreen none does, and a reader connecting now reads the new rows.
+    // The list's cells are Qt's table's, which drops them at a model reset while a reader
+    // listens; offscreen none does, and a reader connecting now reads the refilled rows.
     EXPECT_EQ(Entry(AsReaderSees(List()), 1)->text(QAccessible::Name).section(u' ', 1), "1024 1024 Allocated");
     EXPECT_EQ(QAccessible::accessibleInterface(block), nullptr);
     // The log only grew at its end: its first entry is where it was.
     EXPECT_NE(QAccessible::accessibleInterface(entry), nullptr);
     ClearLog();
-    EXPECT_EQ(EntryCount(AsReaderSees(Log())), 0);
+    EXPECT_EQ(QAccessible::accessibleInterface(entry), nullptr);
 
     const QAccessible::Id fresh = idOf(Accessible(List()), 0);
     window.reset();

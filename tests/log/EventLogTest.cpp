@@ -55,7 +55,7 @@ TEST_F(TraceListTest, ItemHeightIsOneCellOfTheListsFont)
 TEST_F(TraceListTest, EndInViewMovesTheViewByOneEntryAtMost)
 {
     testsupport::SetClientHeight(*list, 4 * height);
-    ASSERT_EQ(list->viewport()->height(), 4 * height);
+    ASSERT_EQ(list->ClientRect().bottom, 4 * height);
 
     // An empty list counts as looking at the end; the first entry cannot move the view.
     EXPECT_EQ(Add(), 0);
@@ -63,7 +63,7 @@ TEST_F(TraceListTest, EndInViewMovesTheViewByOneEntryAtMost)
     // The fourth entry ends exactly on the bottom edge: nothing is hidden, nothing moves.
     for (int i = 1; i < 4; ++i)
         EXPECT_EQ(Add(), i);
-    EXPECT_EQ(list->RowRect(3).bottom() + 1, list->viewport()->height());
+    EXPECT_EQ(list->RowRect(3).bottom, list->ClientRect().bottom);
     EXPECT_EQ(list->TopRow(), 0);
     // With the last entry exactly on the bottom edge, each new one moves the view by one.
     for (int count = 5; count <= 8; ++count) {
@@ -99,8 +99,8 @@ TEST_F(TraceListTest, TheEndStaysInViewWhenAWideEntryBringsTheScrollBar)
             QCoreApplication::processEvents();
         ASSERT_TRUE(list->horizontalScrollBar()->isVisible());
         const int last = list->Count() - 1;
-        EXPECT_LE(list->RowRect(last).bottom() + 1, list->viewport()->height()) << "entry " << last << " hidden";
-        EXPECT_GE(list->RowRect(last).top(), 0);
+        EXPECT_LE(list->RowRect(last).bottom, list->ClientRect().bottom) << "entry " << last << " hidden";
+        EXPECT_GE(list->RowRect(last).top, 0);
         Add();
     }
 }
@@ -131,7 +131,7 @@ TEST_F(TraceListTest, ALongEntryShowsABoundedPrefixWithAMark)
         const QString text = list->ShownDisplayText(0);
         EXPECT_EQ(text.size(), c.expectedLength) << c.what;
         EXPECT_TRUE(text.endsWith(c.expectedEnd)) << c.what;
-        EXPECT_TRUE(list->model()->index(0, 0).data(Qt::AccessibleTextRole).toString().endsWith(text.trimmed())) << c.what;
+        EXPECT_EQ(list->RowTexts(0).last(), text) << c.what;
         EXPECT_EQ(list->Entry(0)->GetLogLine().size(), TraceComment(-1, c.message).GetLogLine().size())
             << c.what << ": the event keeps every character";
         EXPECT_EQ(list->HorizontalExtent(), platform::TextExtent(QFontMetrics(QApplication::font(list)), text))
@@ -214,7 +214,7 @@ TEST_F(TraceListTest, ColoursBySelectionAndFocusInThreeColumns)
         QImage image(list->viewport()->size(), QImage::Format_RGB32);
         list->viewport()->render(&image);
 
-        const platform::Rect row = platform::FromQRect(list->RowRect(c.row));
+        const platform::Rect row = list->RowRect(c.row);
         EXPECT_EQ(QColor(image.pixel(row.right - 3, row.top + height / 2)), c.background) << c.what;
         // Text pixels: none in the blank tag column, some in the thread and the message columns.
         auto textPixels = [&](int from, int to) {

@@ -94,7 +94,7 @@ TEST(RowTable, SetCurSelClampsToNothingAndOutOfRangeRectsAreEmpty)
     EXPECT_TRUE(list.RowRect(-1).isEmpty());
 }
 
-class Selection : public ::testing::Test {
+class TableSelection : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -110,7 +110,7 @@ protected:
     RecordList list;
 };
 
-TEST_F(Selection, KeysMoveTheSelectionAndNotify)
+TEST_F(TableSelection, KeysMoveTheSelectionAndNotify)
 {
     struct Case {
         int from;
@@ -132,7 +132,7 @@ TEST_F(Selection, KeysMoveTheSelectionAndNotify)
     }
 }
 
-TEST_F(Selection, ClicksSelectTheRowUnderThePointerAndSetCurSelStaysQuiet)
+TEST_F(TableSelection, ClicksSelectTheRowUnderThePointerAndSetCurSelStaysQuiet)
 {
     QSignalSpy spy(&list, &RowTable::selectionChangedByUser);
     list.Select(12);
@@ -164,7 +164,7 @@ TEST(RowTable, ClickBelowTheLastRowSelectsNothing)
     EXPECT_EQ(spy.count(), 0);
 }
 
-TEST_F(Selection, WheelScrollsByRows)
+TEST_F(TableSelection, WheelScrollsByRows)
 {
     const QPoint at(5, 5);
     QWheelEvent down(at, list.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
@@ -173,7 +173,7 @@ TEST_F(Selection, WheelScrollsByRows)
     EXPECT_EQ(list.TopRow(), QApplication::wheelScrollLines());
 }
 
-TEST_F(Selection, ScrollBarsFollowTheListAndTheListFollowsThem)
+TEST_F(TableSelection, ScrollBarsFollowTheListAndTheListFollowsThem)
 {
     list.SetTopRow(6);
     QCoreApplication::sendPostedEvents(&list);
@@ -196,7 +196,7 @@ TEST_F(Selection, ScrollBarsFollowTheListAndTheListFollowsThem)
     EXPECT_EQ(list.RowRect(0).left(), -120);
 }
 
-TEST_F(Selection, PaintsOnlyTheRowsInViewAndTheEmptyListsFocus)
+TEST_F(TableSelection, PaintsOnlyTheRowsInViewAndTheEmptyListsFocus)
 {
     list.SetTopRow(7);
     QImage image(list.viewport()->size(), QImage::Format_RGB32);
