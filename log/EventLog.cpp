@@ -77,6 +77,7 @@ void EventLog::Clear()
     maxExtent = 0;
     OwnerDrawListBox::Clear();
     entries_.Clear();
+    shaped_.Clear();
 }
 
 std::optional<LogEntry> EventLog::Entry(int index) const
@@ -174,9 +175,9 @@ void EventLog::DrawRow(const platform::RowPaint &row)
     painter.setBackgroundMode(Qt::TransparentMode);
     const int left = row.rect.left;
     const int top = row.rect.top;
-    TextOut(painter, left, top, entry.GetTagText());
-    TextOut(painter, left + tagColumnWidth, top, entry.GetThreadText());
-    TextOut(painter, left + tagColumnWidth + threadColumnWidth, top, ShownDisplayText(row.row));
+    shaped_.Draw(painter, left, top, entry.GetTagText());
+    shaped_.Draw(painter, left + tagColumnWidth, top, entry.GetThreadText());
+    shaped_.Draw(painter, left + tagColumnWidth + threadColumnWidth, top, ShownDisplayText(row.row));
     if (row.state & kRowFocus)
         DrawFocusRect(painter, row.rect);
     painter.restore();

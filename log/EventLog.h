@@ -17,6 +17,7 @@
 
 #include "log/LogEntries.h"
 #include "platform/OwnerDrawListBox.h"
+#include "platform/ShapedText.h"
 
 #include <QFontMetrics>
 
@@ -65,6 +66,8 @@ private:
     void ShowEnd();
 
     LogEntries entries_;
+    // The rows' texts, shaped once: a repaint of the rows in view shapes nothing again.
+    platform::ShapedTextCache shaped_;
     int viewportHeight_ = 0; // before the latest resize
     // Measures display texts as a context without a selected font would: in the default font
     // of the widget's class, not the list's own.

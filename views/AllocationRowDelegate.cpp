@@ -76,21 +76,21 @@ void AllocationRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         return x - (columns.digitWidth > 0 ? columns.digitWidth * static_cast<int>(text.size()) : TextExtent(digits, text));
     };
     painter->setPen(textPen);
-    TextOut(*painter, NumberLeft(x1, texts[AllocationList::kAddress]), rect.top, texts[AllocationList::kAddress]);
+    numbers_.Draw(*painter, NumberLeft(x1, texts[AllocationList::kAddress]), rect.top, texts[AllocationList::kAddress]);
     painter->setPen(linePen);
     line.MoveTo(x1, rect.top);
     line.LineTo(x1, rect.bottom);
 
     painter->setPen(textPen);
-    TextOut(*painter, NumberLeft(x2, texts[AllocationList::kSize]), rect.top, texts[AllocationList::kSize]);
+    numbers_.Draw(*painter, NumberLeft(x2, texts[AllocationList::kSize]), rect.top, texts[AllocationList::kSize]);
     painter->setPen(linePen);
     line.MoveTo(x2, rect.top);
     line.LineTo(x2, rect.bottom);
 
     painter->setPen(textPen);
-    TextOut(*painter, NumberLeft(x3, texts[AllocationList::kRequested]), rect.top, texts[AllocationList::kRequested]);
+    numbers_.Draw(*painter, NumberLeft(x3, texts[AllocationList::kRequested]), rect.top, texts[AllocationList::kRequested]);
     painter->setFont(list_.font());
-    TextOut(*painter, x4, rect.top, texts[AllocationList::kState]);
+    words_.Draw(*painter, x4, rect.top, texts[AllocationList::kState]);
 
     if (list_.IsMarked(record.data)) {
         painter->setPen(QPen(selected ? colors.text : GetSysColor(kColorHighlight, palette), 1));

@@ -5,6 +5,8 @@
 // font and kept, so that repainting the rows in view shapes nothing again.
 #pragma once
 
+#include "platform/ShapedText.h"
+
 #include <QAbstractItemDelegate>
 
 class AllocationList;
@@ -19,4 +21,7 @@ public:
 
 private:
     AllocationList &list_;
+    // The numbers and the state words, each in its own font.
+    mutable platform::ShapedTextCache numbers_;
+    mutable platform::ShapedTextCache words_;
 };

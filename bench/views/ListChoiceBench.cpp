@@ -1,7 +1,7 @@
 // Which view the log and the allocation list are built on: both lists built on each, measured
-// side by side at a thousand and a million entries. The views' allocation list shares the walk's
-// block list as the program does, where the list box copies each record.
-//   ListBox   the program's lists as they are (log/EventLog, views/AllocationList)
+// side by side at a thousand and a million entries, every view sharing the walk's block list.
+//   ListBox   the program's lists as they are: the log on the owner-drawn list box
+//             (log/EventLog), the allocation list on a table view (views/AllocationList)
 //   ListView  QListView with uniform item sizes, a list model and a delegate that paints the
 //             same columns
 //   TreeView  a header-less QTreeView with uniform row heights, same model and delegate
