@@ -4,10 +4,10 @@
 
 #include "events/TraceEvent.h"
 #include "heap/MyHeap.h"
+#include "heap/BlockList.h"
 #include "log/EventLog.h"
 #include "platform/Text.h"
 #include "script/ScriptLanguage.h"
-#include "heap/BlockList.h"
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
 #include "views/HeapStatusBar.h"

@@ -6,13 +6,11 @@
 // its display text, so that one huge line cannot freeze the window; the saved log keeps every
 // character.
 //
-// Why the log stays on the owner-drawn list box and not on Qt's QTableView (as the allocation
-// list is): QHeaderView keeps a position for every row and works them all out again after each
-// insertion, so adding one entry and showing it costs time in proportion to the log's length
-// (bench/views/list_choice_bench, add and show, 10^3 / 10^6 entries: table view 0.69 / 1.03 ms,
-// list box 0.72 / 0.85 ms; the table's extra 0.34 ms per 10^6 entries grows with the log, and
-// playing a script of 512K failing lines under --render took 43 s instead of 3 s). The list box
-// adds in constant time at any length.
+// The log stays on the owner-drawn list box, not on Qt's QTableView as the allocation list is:
+// the table's vertical header works out every row's position again after each insertion, so an
+// add costs 0.4 ms more per million entries (add and show at 10^3 / 10^6 entries: table 0.73 /
+// 1.13 ms, list box 0.87 / 0.71 ms; a script of 512K failing lines took 43 s under --render on
+// the table, 3 s on the list box). platform/OwnerDrawListBox.h has the whole comparison.
 #pragma once
 
 #include "log/LogEntries.h"

@@ -15,6 +15,16 @@ bool FitsOneByte(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
+// The text of a comment or an error, which their display text shows after the time text.
+const QString *MessageOf(const TraceEvent &event)
+{
+    if (const auto *comment = dynamic_cast<const TraceComment *>(&event))
+        return &comment->text;
+    if (const auto *error = dynamic_cast<const TraceError *>(&event))
+        return &error->text;
+    return nullptr;
+}
+
 } // namespace
 
 LogEntries::LogEntries() = default;
@@ -23,10 +33,20 @@ LogEntries::~LogEntries() = default;
 void LogEntries::Add(const TraceEvent &event)
 {
     static_assert(sizeof(Packed) == 32, "an entry's fields take 32 bytes");
-    const QString display = event.GetDisplayText();
     const QString time = TraceEvent::TimeText(event.time);
-    const bool timed = !time.isEmpty() && display.startsWith(time);
-    const QStringView message = QStringView(display).mid(timed ? time.size() : 0);
+    // Comments and errors show their time text and then their text: the text is taken as it
+    // is, shared, and a huge one is not copied. Another event's display text is split here.
+    QString display;
+    bool timed = false;
+    QStringView message;
+    if (const QString *text = MessageOf(event)) {
+        timed = !time.isEmpty();
+        message = *text;
+    } else {
+        display = event.GetDisplayText();
+        timed = !time.isEmpty() && display.startsWith(time);
+        message = QStringView(display).mid(timed ? time.size() : 0);
+    }
 
     Packed packed{};
     packed.time = event.time;
@@ -39,7 +59,8 @@ void LogEntries::Add(const TraceEvent &event)
     if (message.size() > kPooledLength) {
         packed.alone = 1;
         packed.offset = longMessages_.size();
-        longMessages_.push_back(message.toString());
+        const QString *text = MessageOf(event);
+        longMessages_.push_back(text ? *text : message.toString());
     } else {
         packed.length = static_cast<std::uint64_t>(message.size());
         packed.wide = !FitsOneByte(message);

@@ -1,26 +1,26 @@
-// A single-selection, owner-drawn, fixed-height list box: the log and the allocation list are
-// written against it. It holds no items: the derived class keeps its own, typed and owned as it
-// likes (the log its events, the allocation list its records by value), draws row i from them,
-// and tells the list when rows come or go. Every row has the same height, asked of MeasureItem
-// once. Only the rows in view are painted, so painting costs the same for ten rows as for a
-// million. The list keeps its own top index and horizontal offset; the scroll bars are brought
-// in line at the next pass of the event loop, and assistive technology hears of moved rows once
-// per pass, so that filling many rows in a row costs them nothing per row.
+// A single-selection, owner-drawn, fixed-height list box: the event log is written against it.
+// It holds no items: the derived class keeps its own, typed and owned as it likes, draws row i
+// from them, and tells the list when rows come or go. Every row has the same height, asked of
+// MeasureRow once. Only the rows in view are painted, so painting costs the same for ten rows as
+// for a million. The list keeps its own top index and horizontal offset; the scroll bars are
+// brought in line at the next pass of the event loop, and assistive technology hears of moved
+// rows once per pass, so that adding many rows in a row costs them nothing per row.
 //
-// Why not Qt's item views: a QListView or a header-less QTreeView over a list model lays the
-// whole list out again after every insertion (rowsInserted at the root starts a full delayed
-// layout), so the log could not keep up at length. bench/views/list_choice_bench builds both
-// lists on each (CPU time; a pass of the event loop and a paint included where the user would
-// see the change; 15-core 2.6 GHz machine):
-//                               list box      QListView     QTreeView
+// Why the log is not on one of Qt's item views: bench/views/list_choice_bench builds the log and
+// the allocation list on each (CPU time; a pass of the event loop and a paint included where the
+// user would see the change; 15-core 2.6 GHz machine, loaded):
+//                               list box      QListView     QTreeView     QTableView
 //   log: add one event + show
-//        at 10^3 / 10^6 entries  0.70/0.60 ms  0.49/22.3 ms  0.72/19.9 ms
-//   log: repaint, 10^3 / 10^6    0.27/0.26 ms  0.31/0.32 ms  0.34/0.34 ms
-//   log: heap bytes per event    184           193           184
-//   allocation list: refill + show
-//        16,381 / 10^6 blocks    0.96/10.6 ms  1.03/37.3 ms  1.01/33.8 ms
-// The views fail the log's rule that adding an entry costs the same at any length, and are no
-// faster at the refill; the list box meets every figure, so both lists stay on it.
+//        at 10^3 / 10^6 entries  0.87/0.71 ms  0.56/22.5 ms  0.91/17.7 ms  0.73/1.13 ms
+//   log: repaint, 10^3 / 10^6    0.25/0.26 ms  0.29/0.31 ms  0.32/0.32 ms  0.24/0.23 ms
+//   log: heap bytes per event    71            193           184           193
+// (QTableView with a hidden vertical header of fixed row height; the list box's bytes are the
+// log's compact entries.) QListView and QTreeView lay the whole list out again after every
+// insertion; QTableView does not, but its vertical header works out every row's position again
+// after each insertion, so an add costs 0.4 ms more per million entries and grows without bound:
+// a script of 512K failing lines took 43 s under --render on the table against 3 s here. Only
+// the list box adds at the same cost at any length, so the log stays on it. The allocation list
+// is refilled, never added to, and the table view serves it (views/AllocationList).
 #pragma once
 
 #include "platform/ItemViewAccessible.h"

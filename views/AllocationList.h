@@ -3,9 +3,10 @@
 // column headings. It is a QTableView over a BlockListModel, which shares the walk's block list
 // without copying it; every row has the height of one line, fixed in the vertical header, so
 // that a refill of a million blocks lays out nothing per row (bench/views/list_choice_bench:
-// refill and show of 16,381 / 10^6 blocks 0.49 / 0.50 ms against 0.87 / 10.3 ms for the
-// owner-drawn list box it replaced). Assistive technology reads it through Qt's own table
-// interface: a cell per row, named by the row's four texts.
+// refill and show of 16,381 / 10^6 blocks 0.57 / 2.1 ms, against 0.87 / 10.2 ms for the
+// owner-drawn list box copying each record, and 1.0 / 22 ms for QListView). Assistive
+// technology reads it through Qt's own table interface: a cell per row, named by the row's
+// four texts.
 //
 // The three numbers are drawn in the system's fixed-pitch font at the list font's size, so
 // that every digit, hex letters included, has the same width: the column stops, measured on
