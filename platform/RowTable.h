@@ -1,7 +1,8 @@
 // A list of uniform rows on Qt's table view: one column, single selection of whole rows, no
 // headers, no grid, no editing, every row one fixed height set in the hidden vertical header,
-// so that adding or refilling rows lays out nothing per row and painting draws the rows in
-// view only. The log and the allocation list are built on it; their delegates draw the rows.
+// so that a refill lays out nothing per row and painting draws the rows in view only. The
+// allocation list is built on it, its delegate drawing the rows. (Adding rows one by one costs
+// the vertical header a pass over every row: the log stays on OwnerDrawListBox.)
 //
 // As a list box does: Home and End go to the first and the last row, a page is one row less
 // than the rows in view, a click below the last row changes nothing, and an empty list with
