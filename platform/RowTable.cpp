@@ -2,6 +2,7 @@
 
 #include "platform/Gdi.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -130,6 +131,29 @@ bool RowTable::viewportEvent(QEvent *event)
     if (event->type() == QEvent::Resize)
         FitColumn();
     return handled;
+}
+
+void RowTable::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // The list's own focus notice is sent once this event is over; the row's must come after
+    // it, or the list would be the last word.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QModelIndex row = currentIndex();
+            if (!hasFocus() || !row.isValid() || !QAccessible::isActive())
+                return;
+            QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+            QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+            QAccessibleInterface *cell = cells ? cells->cellAt(row.row(), 0) : nullptr;
+            if (!cell)
+                return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(table->indexOfChild(cell));
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
 }
 
 void RowTable::keyPressEvent(QKeyEvent *event)

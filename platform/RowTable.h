@@ -7,7 +7,8 @@
 // As a list box does: Home and End go to the first and the last row, a page is one row less
 // than the rows in view, a click below the last row changes nothing, and an empty list with
 // the focus shows the focus rectangle where its first row would be. Assistive technology reads
-// it through Qt's own table interface.
+// it through Qt's own table interface; when the list takes the focus, readers are told of the
+// row with the focus after the list itself, so that they land on the row.
 #pragma once
 
 #include <QTableView>
@@ -47,6 +48,7 @@ protected:
     // Rows are as wide as the viewport, or as this when it is wider.
     void SetRowWidth(int width);
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
