@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/WidgetImage.h"
 #include "events/TraceEvent.h"
+#include "log/EventLog.h"
 #include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
@@ -32,10 +33,10 @@ public:
     }
     int AddEvent(TraceEvent *event) override
     {
-        if (const auto *error = dynamic_cast<const TraceError *>(event)) {
-            errors << error->text;
+        // The errors are read back from the log at the end: a script of millions of failing
+        // lines keeps each text once.
+        if (dynamic_cast<const TraceError *>(event))
             failed = failed || operations == 0;
-        }
         return MainWindow::AddEvent(event);
     }
     void DoCreateHeap(std::uint32_t size) override { Operation([&] { MainWindow::DoCreateHeap(size); }); }
@@ -45,7 +46,6 @@ public:
     void DoAllocate1K(std::uint32_t quantity) override { Operation([&] { MainWindow::DoAllocate1K(quantity); }); }
     void DoFreeBlock(const BlockInfo &record) override { Operation([&] { MainWindow::DoFreeBlock(record); }); }
 
-    QStringList errors;
     bool failed = false;
 
 private:
@@ -124,8 +124,13 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
         window.EndPlay();
     }
 
-    for (const QString &error : boxes + window.errors)
+    for (const QString &error : boxes)
         err << "heapwright: " << error << '\n';
+    const EventLog &log = *window.findChild<EventLog *>();
+    for (int i = 0; i < log.Count(); ++i) {
+        if (const std::optional<LogEntry> entry = log.Entry(i); entry->error)
+            err << "heapwright: " << entry->message << '\n';
+    }
     err.flush();
     return !loaded || failed || window.failed || !boxes.isEmpty() ? 1 : 0;
 }

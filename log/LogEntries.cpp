@@ -32,7 +32,7 @@ LogEntries::~LogEntries() = default;
 
 void LogEntries::Add(const TraceEvent &event)
 {
-    static_assert(sizeof(Packed) == 32, "an entry's fields take 32 bytes");
+    static_assert(sizeof(Packed) == 24, "an entry's fields take 24 bytes");
     const QString time = TraceEvent::TimeText(event.time);
     // Comments and errors show their time text and then their text: the text is taken as it
     // is, shared, and a huge one is not copied. Another event's display text is split here.
@@ -51,9 +51,7 @@ void LogEntries::Add(const TraceEvent &event)
     Packed packed{};
     packed.time = event.time;
     packed.sequence = event.sequence;
-    packed.tag = event.tag;
-    packed.threadId = event.threadId;
-    packed.color = event.GetColor() & 0xFFFFFF;
+    packed.source = SourceOf(Source{event.tag, event.threadId, event.GetColor()});
     packed.error = event.IsKindOf(&TraceError::kRuntimeClass);
     packed.timed = timed;
     if (message.size() > kPooledLength) {
@@ -78,6 +76,17 @@ void LogEntries::Add(const TraceEvent &event)
     entries_.push_back(packed);
 }
 
+std::uint32_t LogEntries::SourceOf(const Source &source)
+{
+    // Most entries come from the source met last.
+    if (!sources_.empty() && !(sources_.back() < source) && !(source < sources_.back()))
+        return static_cast<std::uint32_t>(sources_.size() - 1);
+    const auto [at, added] = sourceIndex_.try_emplace(source, static_cast<std::uint32_t>(sources_.size()));
+    if (added)
+        sources_.push_back(source);
+    return at->second;
+}
+
 char *LogEntries::Reserve(std::size_t bytes, std::uint64_t &offset)
 {
     if (chunks_.empty() || used_ + bytes > kChunkBytes) {
@@ -97,6 +106,8 @@ void LogEntries::Clear()
     decltype(entries_)().swap(entries_);
     decltype(chunks_)().swap(chunks_);
     decltype(longMessages_)().swap(longMessages_);
+    sources_.clear();
+    sourceIndex_.clear();
     used_ = 0;
 }
 
@@ -118,8 +129,9 @@ QString LogEntries::Message(const Packed &packed, qsizetype length) const
 LogEntry LogEntries::At(int index) const
 {
     const Packed &packed = Get(index);
-    return LogEntry{packed.time,     packed.sequence, packed.tag,         packed.threadId,
-                    packed.color,    packed.error != 0, packed.timed != 0, Message(packed, MessageLength(index))};
+    const Source &source = sources_[packed.source];
+    return LogEntry{packed.time,  packed.sequence,   source.tag,         source.threadId,
+                    source.color, packed.error != 0, packed.timed != 0, Message(packed, MessageLength(index))};
 }
 
 qsizetype LogEntries::MessageLength(int index) const

@@ -1,5 +1,5 @@
 // The log's entries, kept by value and compactly: a script of millions of failing lines makes
-// as many entries, so each takes 32 bytes of fields and its message once, in one byte a
+// as many entries, so each takes 24 bytes of fields and its message once, in one byte a
 // character when every character fits one (UTF-16 otherwise), in a pool of large chunks that
 // never moves. A message too long to show whole keeps its own string instead, shared with the
 // text it came from. The store grows by chunks, never by copying what it holds, so its peak
@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -53,13 +55,13 @@ public:
     qsizetype MessageLength(int index) const;
 
 private:
-    // 32 bytes: the fields, and where the message is.
+    // 24 bytes: the fields, and where the message is. The tag, thread and colour of an entry
+    // are few across a log (one thread, a handful of colours), so an entry names them by
+    // their place in `sources_`.
     struct Packed {
         std::int64_t time;
         std::int32_t sequence;
-        std::int32_t tag;
-        std::uint32_t threadId;
-        std::uint32_t color : 24;
+        std::uint32_t source : 27;
         std::uint32_t error : 1;
         std::uint32_t timed : 1;
         std::uint32_t wide : 1;  // UTF-16 in the pool
@@ -67,6 +69,16 @@ private:
         std::uint64_t offset : 40;
         std::uint64_t length : 24;
     };
+    struct Source {
+        std::int32_t tag;
+        std::uint32_t threadId;
+        std::uint32_t color;
+        bool operator<(const Source &other) const
+        {
+            return std::tie(tag, threadId, color) < std::tie(other.tag, other.threadId, other.color);
+        }
+    };
+    std::uint32_t SourceOf(const Source &source);
     const Packed &Get(int index) const;
     QString Message(const Packed &packed, qsizetype length) const;
     char *Reserve(std::size_t bytes, std::uint64_t &offset);
@@ -75,4 +87,6 @@ private:
     std::vector<std::unique_ptr<char[]>> chunks_;
     std::size_t used_ = 0; // bytes used in the last chunk
     std::vector<QString> longMessages_;
+    std::vector<Source> sources_;
+    std::map<Source, std::uint32_t> sourceIndex_;
 };

@@ -39,6 +39,13 @@
 
 namespace {
 
+// Bytes taken from the heap, the large blocks that malloc maps on their own included.
+std::size_t HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 enum Kind : int { kListBox, kListView, kTreeView, kTableView };
 
 const char *KindName(int kind)
@@ -341,11 +348,11 @@ void BM_LogMemory(benchmark::State &state)
         QImage image(log.Viewport()->size(), QImage::Format_RGB32);
         Show(log.Viewport(), image);
         malloc_trim(0);
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapBytes();
         for (int i = 0; i < state.range(1); ++i)
             log.Add(MakeEvent(i));
         Show(log.Viewport(), image);
-        perEvent = static_cast<double>(mallinfo2().uordblks - before) / count;
+        perEvent = static_cast<double>(HeapBytes() - before) / count;
     }
     state.counters["bytes_per_event"] = perEvent;
     Label(state);
