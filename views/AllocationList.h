@@ -27,7 +27,7 @@
 #pragma once
 
 #include "heap/BlockList.h"
-#include "platform/RowTable.h"
+#include "views/RowTable.h"
 #include "views/BlockListModel.h"
 
 #include <QFont>
@@ -38,7 +38,7 @@
 class QHeaderView;
 class QStandardItemModel;
 
-class AllocationList : public platform::RowTable {
+class AllocationList : public RowTable {
     Q_OBJECT
 public:
     using Column = BlockListModel::Column;

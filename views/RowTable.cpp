@@ -1,4 +1,4 @@
-#include "platform/RowTable.h"
+#include "views/RowTable.h"
 
 #include "platform/Gdi.h"
 
@@ -11,8 +11,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-
-namespace platform {
 
 RowTable::RowTable(QWidget *parent) : QTableView(parent)
 {
@@ -106,9 +104,9 @@ void RowTable::paintEvent(QPaintEvent *event)
         return;
     }
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), GetSysColor(kColorWindow, palette()));
+    painter.fillRect(event->rect(), platform::GetSysColor(platform::kColorWindow, palette()));
     if (hasFocus())
-        DrawFocusRect(painter, Rect{0, 0, std::max(viewport()->width(), rowWidth_), RowHeight()});
+        platform::DrawFocusRect(painter, platform::Rect{0, 0, std::max(viewport()->width(), rowWidth_), RowHeight()});
 }
 
 void RowTable::mousePressEvent(QMouseEvent *event)
@@ -189,4 +187,3 @@ QModelIndex RowTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return model()->index(std::clamp(target, 0, count - 1), 0);
 }
 
-} // namespace platform

@@ -1,5 +1,5 @@
 // The list of uniform rows itself, through a small list of integers kept in key order.
-#include "platform/RowTable.h"
+#include "views/RowTable.h"
 
 #include "tests/support/ListBoxTestSupport.h"
 
@@ -19,7 +19,6 @@
 
 namespace {
 
-using platform::RowTable;
 
 // Notes the rows it is asked to paint, or -1 for the empty list's focus rectangle.
 class RecordingDelegate : public QAbstractItemDelegate {

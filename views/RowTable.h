@@ -13,8 +13,6 @@
 
 #include <QTableView>
 
-namespace platform {
-
 class RowTable : public QTableView {
     Q_OBJECT
 public:
@@ -61,4 +59,3 @@ private:
     bool selecting_ = false; // the selection moves by Select, not by the user
 };
 
-} // namespace platform
