@@ -223,6 +223,12 @@ enum class StringId : unsigned {
     NeedsHeapSize = 523,
     NeedsSelection = 524,
     NeedsRecord = 525,
+
+    // The allocation list's column headings.
+    HeadingAddress = 530,
+    HeadingSize = 531,
+    HeadingRequested = 532,
+    HeadingState = 533,
 };
 
 } // namespace resources

@@ -828,5 +828,25 @@ Die Zeitleiste kann nur als .png- oder .svg-Datei exportiert werden.</translatio
         <source>&amp;Redo %s</source>
         <translation>&amp;Wiederherstellen: %s</translation>
     </message>
+    <message>
+        <source>Address</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Requested</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>Angefordert</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>Zustand</translation>
+    </message>
 </context>
 </TS>

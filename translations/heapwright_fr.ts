@@ -828,5 +828,25 @@ La chronologie ne peut être exportée qu’en fichier .png ou .svg.</translatio
         <source>&amp;Redo %s</source>
         <translation>&amp;Rétablir : %s</translation>
     </message>
+    <message>
+        <source>Address</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Requested</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>Demandé</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>État</translation>
+    </message>
 </context>
 </TS>
