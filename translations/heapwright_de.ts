@@ -841,7 +841,7 @@ Die Zeitleiste kann nur als .png- oder .svg-Datei exportiert werden.</translatio
     <message>
         <source>Requested</source>
         <comment>the allocation list&apos;s column heading</comment>
-        <translation>Angefordert</translation>
+        <translation>Angef.</translation>
     </message>
     <message>
         <source>State</source>

@@ -841,7 +841,7 @@ La chronologie ne peut être exportée qu’en fichier .png ou .svg.</translatio
     <message>
         <source>Requested</source>
         <comment>the allocation list&apos;s column heading</comment>
-        <translation>Demandé</translation>
+        <translation>Requis</translation>
     </message>
     <message>
         <source>State</source>
