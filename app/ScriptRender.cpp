@@ -1,10 +1,10 @@
 #include "app/ScriptRender.h"
 
 #include "app/MainWindow.h"
+#include "app/PlayErrors.h"
 #include "app/RenderImages.h"
 #include "app/TerminalText.h"
 #include "app/WidgetImage.h"
-#include "events/TraceEvent.h"
 #include "platform/FileName.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
@@ -31,34 +31,6 @@ void ResizeUnseen(MainWindow &window, int width, int height)
 {
     window.resize(QSize(width, height).boundedTo(QSize(kLargestSide, kLargestSide)).expandedTo(window.minimumSize()));
 }
-
-// The session's log as the render keeps it: every error is kept for the end. An error a heap
-// operation logs (a heap that does not fit, a full heap) is part of what the script shows; any
-// other (a line the player cannot carry out, a file that cannot be read) means the render
-// failed. The events go on to the window's log only when the image shows it.
-class RenderLog : public EventSink {
-public:
-    RenderLog(const HeapSession &session, EventSink *shown) : session_(session), shown_(shown) {}
-
-    int AddEvent(TraceEvent *event) override
-    {
-        if (const auto *error = dynamic_cast<const TraceError *>(event)) {
-            errors << error->text;
-            failed = failed || !session_.InOperation();
-        }
-        if (shown_)
-            return shown_->AddEvent(event);
-        delete event;
-        return -1;
-    }
-
-    QStringList errors;
-    bool failed = false;
-
-private:
-    const HeapSession &session_;
-    EventSink *shown_;
-};
 
 // What a play asks of the window, for a window that nobody watches: no pauses, a resize that
 // is applied at once, and an image for each capture line.
@@ -120,7 +92,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
             ResizeUnseen(window, window.width() + kDefaultMapWidth - window.MemoryMap()->width(), window.height());
     }
     HeapSession &session = window.Session();
-    RenderLog log(session, line.wholeWindow ? &window : nullptr);
+    PlayErrors log(session, line.wholeWindow ? &window : nullptr);
     session.SetEventSink(log);
 
     // The views are painted here; the PNG encoding and every file's write run on the pool.
