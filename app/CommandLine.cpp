@@ -149,11 +149,11 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             files << argument;
         }
     }
+    if (render && figures)
+        return Refused(QStringLiteral("--render and --figures go one at a time"));
     if (files.size() > 1)
         return Refused(QStringLiteral("one script file at a time"));
     line.script = files.value(0);
-    if (render && figures)
-        return Refused(QStringLiteral("--render and --figures go one at a time"));
     if (figures) {
         if (renderOptions)
             return Refused(QStringLiteral("--out, --size, --format, --each and --window go with --render"));
