@@ -120,6 +120,7 @@ void MainWindow::ShowBlocks(bool mapOnly)
     for (const BlockInfo &block : *shownBlocks)
         allocationList->AddString(block);
     statusBar->ShowFigures(session.Figures());
+    statusBar->ShowPlacement(session.HeapPlacement());
     statisticsText->setPlainText(session.StatisticsText());
     allocationList->SetCurSel(session.Selection());
 }

@@ -4,6 +4,7 @@
 #include "resources/InspectionTexts.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +17,20 @@ QAction *AddCheckable(QMenu &menu, const QString &text)
     action->setCheckable(true);
     action->setChecked(true);
     return action;
+}
+
+QAction *AddRadio(QMenu &menu, QActionGroup &group)
+{
+    QAction *action = menu.addAction(QString());
+    action->setCheckable(true);
+    group.addAction(action);
+    return action;
+}
+
+// A choice named as the heap names it, its first letter the mnemonic.
+QString MenuText(std::string_view name)
+{
+    return QLatin1Char('&') + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 } // namespace
@@ -37,6 +52,19 @@ MainMenu::MainMenu(QMenuBar &bar)
     showOverview = AddCheckable(*view, tr("&Overview"));
     showLegend = AddCheckable(*view, tr("&Legend"));
     showStatusBar = AddCheckable(*view, tr("&Status Bar"));
+
+    heap = bar.addMenu(tr("Hea&p"));
+    auto *policyGroup = new QActionGroup(heap);
+    for (QAction **item : {&firstFit, &nextFit, &bestFit, &worstFit})
+        *item = AddRadio(*heap, *policyGroup);
+    heap->addSeparator();
+    auto *modeGroup = new QActionGroup(heap);
+    for (QAction **item : {&manualCoalescing, &deferredCoalescing, &immediateCoalescing})
+        *item = AddRadio(*heap, *modeGroup);
+    for (std::size_t i = 0; i < std::size(kPlacementPolicies); ++i)
+        Policies()[i]->setText(MenuText(PlacementPolicyMenuName(kPlacementPolicies[i])));
+    for (std::size_t i = 0; i < std::size(kCoalescingModes); ++i)
+        CoalescingModes()[i]->setText(MenuText(CoalescingModeMenuName(kCoalescingModes[i])));
 
     script = bar.addMenu(tr("&Script"));
     saveScript = script->addAction(tr("&Save script"));
