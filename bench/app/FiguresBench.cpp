@@ -18,9 +18,9 @@ constexpr int kLines = 15000;
 
 // After "create 1048576", 200 allocations of 8 to 8192 bytes (as the buttons and the small
 // requests of a script make them), then allocations and frees of one of the first 200 entries
-// by chance, as many of one as of the other, until the heap is full and requests fail (some
-// 900 to 1,300 blocks, a thousand of them free, at the end). Every
-// free names an entry there is: without coalescing the entries only grow in number.
+// by chance, as many of one as of the other, until the heap is full and requests fail (900 to
+// 1,300 blocks at the end, half of them free). Every free names an entry there is: without
+// coalescing the entries only grow in number.
 QString WriteScript(const QTemporaryDir &folder)
 {
     const QString path = folder.filePath(QStringLiteral("requests.script"));
