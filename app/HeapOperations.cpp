@@ -68,7 +68,7 @@ void MainWindow::UpdateHistoryItem(QAction &item, bool undo)
     const QString step = undo ? session.UndoName() : session.RedoName();
     item.setEnabled(undo ? session.CanUndo() : session.CanRedo());
     item.setText(step.isEmpty() ? (undo ? MainMenu::UndoText() : MainMenu::RedoText())
-                                : platform::FormatResource(undo ? StringId::UndoMenuItem : StringId::RedoMenuItem, step));
+                                : resources::FormatResource(undo ? StringId::UndoMenuItem : StringId::RedoMenuItem, step));
 }
 
 void MainWindow::OnSessionChanged(const SessionChange &change)

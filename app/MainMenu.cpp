@@ -1,7 +1,7 @@
 #include "app/MainMenu.h"
 
 #include "resources/Text.h"
-#include "resources/InspectionTexts.h"
+#include "views/PlacementTexts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -11,6 +11,9 @@
 
 namespace {
 
+using resources::LoadText;
+using resources::StringId;
+
 QAction *AddCheckable(QMenu &menu, const QString &text)
 {
     QAction *action = menu.addAction(text);
@@ -19,70 +22,62 @@ QAction *AddCheckable(QMenu &menu, const QString &text)
     return action;
 }
 
-QAction *AddRadio(QMenu &menu, QActionGroup &group)
+QAction *AddRadio(QMenu &menu, QActionGroup &group, const QString &text)
 {
-    QAction *action = menu.addAction(QString());
+    QAction *action = menu.addAction(text);
     action->setCheckable(true);
     group.addAction(action);
     return action;
-}
-
-// A choice named as the heap names it, its first letter the mnemonic.
-QString MenuText(std::string_view name)
-{
-    return QLatin1Char('&') + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 } // namespace
 
 MainMenu::MainMenu(QMenuBar &bar)
 {
-    file = bar.addMenu(tr("&File"));
-    saveLog = file->addAction(tr("Save Log"));
-    exportMap = file->addAction(platform::ToQString(resources::inspection::kExportMenuItem));
-    exit = file->addAction(tr("E&xit"));
+    file = bar.addMenu(LoadText(StringId::FileMenu));
+    saveLog = file->addAction(LoadText(StringId::SaveLogItem));
+    exportMap = file->addAction(LoadText(StringId::ExportMenuItem));
+    exit = file->addAction(LoadText(StringId::ExitItem));
 
-    edit = bar.addMenu(tr("&Edit"));
+    edit = bar.addMenu(LoadText(StringId::EditMenu));
     undo = edit->addAction(UndoText());
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redo = edit->addAction(RedoText());
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
-    view = bar.addMenu(tr("&View"));
-    showOverview = AddCheckable(*view, tr("&Overview"));
-    showLegend = AddCheckable(*view, tr("&Legend"));
-    showStatusBar = AddCheckable(*view, tr("&Status Bar"));
+    view = bar.addMenu(LoadText(StringId::ViewMenu));
+    showOverview = AddCheckable(*view, LoadText(StringId::OverviewItem));
+    showLegend = AddCheckable(*view, LoadText(StringId::LegendItem));
+    showStatusBar = AddCheckable(*view, LoadText(StringId::StatusBarItem));
 
-    heap = bar.addMenu(tr("Hea&p"));
+    heap = bar.addMenu(LoadText(StringId::HeapMenu));
     auto *policyGroup = new QActionGroup(heap);
+    const PlacementPolicy *policy = kPlacementPolicies;
     for (QAction **item : {&firstFit, &nextFit, &bestFit, &worstFit})
-        *item = AddRadio(*heap, *policyGroup);
+        *item = AddRadio(*heap, *policyGroup, PolicyMenuText(*policy++));
     heap->addSeparator();
     auto *modeGroup = new QActionGroup(heap);
+    const CoalescingMode *mode = kCoalescingModes;
     for (QAction **item : {&manualCoalescing, &deferredCoalescing, &immediateCoalescing})
-        *item = AddRadio(*heap, *modeGroup);
-    for (std::size_t i = 0; i < std::size(kPlacementPolicies); ++i)
-        Policies()[i]->setText(MenuText(PlacementPolicyMenuName(kPlacementPolicies[i])));
-    for (std::size_t i = 0; i < std::size(kCoalescingModes); ++i)
-        CoalescingModes()[i]->setText(MenuText(CoalescingModeMenuName(kCoalescingModes[i])));
+        *item = AddRadio(*heap, *modeGroup, CoalescingMenuText(*mode++));
 
-    script = bar.addMenu(tr("&Script"));
-    saveScript = script->addAction(tr("&Save script"));
-    loadScript = script->addAction(tr("&Load script"));
-    playScript = script->addAction(tr("&Play script"));
-    stopScript = script->addAction(tr("S&top script"));
-    clearScript = script->addAction(tr("&Clear script"));
-    newScript = script->addAction(tr("Ne&w script..."));
-    editScript = script->addAction(tr("&Edit script..."));
+    script = bar.addMenu(LoadText(StringId::ScriptMenu));
+    saveScript = script->addAction(LoadText(StringId::SaveScriptItem));
+    loadScript = script->addAction(LoadText(StringId::LoadScriptItem));
+    playScript = script->addAction(LoadText(StringId::PlayScriptItem));
+    stopScript = script->addAction(LoadText(StringId::StopScriptItem));
+    clearScript = script->addAction(LoadText(StringId::ClearScriptItem));
+    newScript = script->addAction(LoadText(StringId::NewScriptItem));
+    editScript = script->addAction(LoadText(StringId::EditScriptItem));
     stepScript = script->addAction(StepText());
     stepScript->setShortcut(QKeySequence(Qt::Key_F10));
 
-    help = bar.addMenu(tr("&Help"));
-    about = help->addAction(tr("&About..."));
+    help = bar.addMenu(LoadText(StringId::HelpMenu));
+    about = help->addAction(LoadText(StringId::AboutItem));
 }
 
-QString MainMenu::StepText() { return tr("Step &next line"); }
+QString MainMenu::StepText() { return LoadText(StringId::StepScriptItem); }
 
-QString MainMenu::UndoText() { return tr("&Undo"); }
+QString MainMenu::UndoText() { return LoadText(StringId::UndoItem); }
 
-QString MainMenu::RedoText() { return tr("&Redo"); }
+QString MainMenu::RedoText() { return LoadText(StringId::RedoItem); }

@@ -4,7 +4,6 @@
 
 #include "heap/Placement.h"
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -14,8 +13,6 @@ class QMenu;
 class QMenuBar;
 
 class MainMenu {
-    Q_DECLARE_TR_FUNCTIONS(MainMenu)
-
 public:
     // Fills the bar with the File, Edit, View, Heap, Script and Help menus.
     explicit MainMenu(QMenuBar &bar);

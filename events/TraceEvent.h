@@ -70,7 +70,7 @@ public:
     // The string-table text with formatId used as the format of args (printf dialect).
     template <typename... Args>
     TraceFormatComment(int eventTag, resources::StringId formatId, const Args &...args)
-        : TraceComment(eventTag, platform::FormatResource(formatId, args...))
+        : TraceComment(eventTag, resources::FormatResource(formatId, args...))
     {
     }
 };
@@ -94,7 +94,7 @@ class TraceFormatError : public TraceError {
 public:
     template <typename... Args>
     TraceFormatError(int eventTag, resources::StringId formatId, const Args &...args)
-        : TraceError(eventTag, platform::FormatResource(formatId, args...))
+        : TraceError(eventTag, resources::FormatResource(formatId, args...))
     {
     }
 };

@@ -101,8 +101,8 @@ void EventLog::SaveLog()
 {
     platform::FileDialogRequest request;
     request.save = true;
-    request.title = platform::LoadText(resources::StringId::SaveLogTitle);
-    request.filter = platform::LoadText(resources::StringId::LogFileFilter);
+    request.title = resources::LoadText(resources::StringId::SaveLogTitle);
+    request.filter = resources::LoadText(resources::StringId::LogFileFilter);
     request.defaultExtension = QStringLiteral("log");
     const std::optional<QString> path = platform::ChooseFile(this, request);
     if (!path)
@@ -117,7 +117,7 @@ void EventLog::SaveLog()
     });
     if (error != 0) {
         platform::ShowErrorMessage(
-            this, platform::FormatResource(resources::StringId::FileOpenFailedBox, *path,
+            this, resources::FormatResource(resources::StringId::FileOpenFailedBox, *path,
                                            platform::SystemErrorText(static_cast<std::uint32_t>(error))));
     }
 }

@@ -1,10 +1,13 @@
-// The ids of the string table's texts. Every caller names a text by one of these; the numbers
-// are the resource numbers the texts have always had (102 and 104 are reserved and have none).
+// The ids of the text table: every text the program shows or writes is named by one of these.
+// 101 to 134 are the resource numbers the numbered texts have always had (102 and 104 are
+// reserved and have none). The program's own log and script texts follow from 150, those of
+// traces from 300; the window's own texts, in %1 style where they take arguments, start at 400.
 #pragma once
 
 namespace resources {
 
 enum class StringId : unsigned {
+    None = 0, // a control without a caption; loads empty
     AboutMenuItem = 101,
     LogFileFilter = 103,
     SaveLogTitle = 105,
@@ -108,6 +111,131 @@ enum class StringId : unsigned {
     NamedBlockRenamed = 331,
     DeallocMissingName = 332,
     ReallocInvalidParameters = 333,
+
+    // The windows: captions, controls and the names assistive technology reads.
+    ProgramName = 400,
+    AboutTitle = 401,
+    VersionLine = 402,
+    EditScriptTitle = 403,
+    OkButton = 404,
+    CancelButton = 405,
+    HeapSizeLabel = 410,
+    CreateHeapButton = 411,
+    FreeHeapButton = 412,
+    CoalesceButton = 413,
+    AllocateGroup = 414,
+    Alloc1KButton = 415,
+    Alloc2KButton = 416,
+    Alloc4KButton = 417,
+    Alloc8KButton = 418,
+    Alloc16KButton = 419,
+    Alloc32KButton = 420,
+    Alloc64KButton = 421,
+    SmallAllocButton = 422,
+    FreeBlockButton = 423,
+    ClearLogButton = 424,
+    SizeButton = 425,
+    ScriptGroup = 426,
+    CaptureButton = 427,
+    RecordBox = 428,
+    EventLogName = 429,
+    MemoryMapName = 430,
+    AllocationListName = 431,
+    StatisticsName = 432,
+
+    // The menus.
+    FileMenu = 440,
+    EditMenu = 441,
+    ScriptMenu = 442,
+    HelpMenu = 443,
+    SaveLogItem = 444,
+    ExitItem = 445,
+    SaveScriptItem = 446,
+    LoadScriptItem = 447,
+    PlayScriptItem = 448,
+    StopScriptItem = 449,
+    ClearScriptItem = 450,
+    EditScriptItem = 451,
+    StepScriptItem = 452,
+    UndoItem = 453,
+    RedoItem = 454,
+    AboutItem = 455,
+    MapFreeItem = 456,
+    MapPopupName = 457,
+
+    // The heap inspection: the map's tooltips, the legend, the status bar's figures and the
+    // map's export.
+    TipBlock = 460,
+    TipRequested = 461,
+    TipHeaderGap = 462,
+    TipRegionHeader = 463,
+    LegendSelected = 464,
+    LegendHeader = 465,
+    LegendName = 466,
+    FigureLargestFree = 467,
+    FigureFreeBlocks = 468,
+    FigureFragmentation = 469,
+    FigureUtilisation = 470,
+    FigureLargestFreeTip = 471,
+    FigureFreeBlocksTip = 472,
+    FigureFragmentationTip = 473,
+    FigureUtilisationTip = 474,
+    ExportMenuItem = 475,
+    ExportTitle = 476,
+    ExportFilter = 477,
+    ExportUnknownType = 478,
+
+    // The map's marks in the legend, the overview strip, the zoom and what an export wrote.
+    LegendPadding = 480,
+    LegendChanged = 481,
+    LegendPointer = 482,
+    LegendPaddingTip = 483,
+    LegendChangedTip = 484,
+    LegendPointerTip = 485,
+    OverviewName = 486,
+    OverviewTip = 487,
+    ZoomLevel = 488,
+    ZoomLevelTip = 489,
+    ExportWritten = 490,
+    ExportSvgTitle = 491,
+    ExportSvgTitleNoHeap = 492,
+
+    // The View menu, New script, and the controls' tooltips: what each does and, while it is
+    // disabled, what it waits for.
+    ViewMenu = 500,
+    OverviewItem = 501,
+    LegendItem = 502,
+    StatusBarItem = 503,
+    NewScriptItem = 504,
+    ControlTipNeeds = 510,
+    CreateHeapTip = 511,
+    FreeHeapTip = 512,
+    CoalesceTip = 513,
+    AllocateTip = 514,
+    SmallAllocTip = 515,
+    FreeBlockTip = 516,
+    ClearLogTip = 517,
+    SizeTip = 518,
+    CaptureTip = 519,
+    RecordTip = 520,
+    NeedsHeap = 521,
+    NeedsNoHeap = 522,
+    NeedsHeapSize = 523,
+    NeedsSelection = 524,
+    NeedsRecord = 525,
+
+    // The Heap menu: the placement policy and coalescing mode of the next heap, and the status
+    // bar's words for a heap's own.
+    HeapMenu = 530,
+    FirstFitItem = 531,
+    NextFitItem = 532,
+    BestFitItem = 533,
+    WorstFitItem = 534,
+    ManualCoalescingItem = 535,
+    DeferredCoalescingItem = 536,
+    ImmediateCoalescingItem = 537,
+    PlacementStatus = 538,
+    PlacementStatusTip = 539,
 };
 
 } // namespace resources

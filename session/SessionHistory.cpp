@@ -19,12 +19,12 @@ QString StepName(const HeapStep &step)
 {
     using resources::StringId;
     switch (step.kind) {
-    case HeapStepKind::create: return platform::FormatResource(StringId::StepCreate, step.value);
-    case HeapStepKind::release: return platform::LoadText(StringId::StepRelease);
-    case HeapStepKind::coalesce: return platform::LoadText(StringId::StepCoalesce);
-    case HeapStepKind::allocate: return platform::FormatResource(StringId::StepAllocate, step.value);
-    case HeapStepKind::allocateSmall: return platform::FormatResource(StringId::StepAllocateSmall, step.value);
-    case HeapStepKind::free: return platform::FormatResource(StringId::StepFree, static_cast<int>(step.value));
+    case HeapStepKind::create: return resources::FormatResource(StringId::StepCreate, step.value);
+    case HeapStepKind::release: return resources::LoadText(StringId::StepRelease);
+    case HeapStepKind::coalesce: return resources::LoadText(StringId::StepCoalesce);
+    case HeapStepKind::allocate: return resources::FormatResource(StringId::StepAllocate, step.value);
+    case HeapStepKind::allocateSmall: return resources::FormatResource(StringId::StepAllocateSmall, step.value);
+    case HeapStepKind::free: return resources::FormatResource(StringId::StepFree, static_cast<int>(step.value));
     }
     return {};
 }
@@ -189,7 +189,7 @@ void HeapSession::StepHistory(ChangeDirection direction)
         AddEvent(new TraceFormatComment(kNoTag, StringId::RegionMoved, static_cast<const void *>(heap_), target.base));
     FollowScript(step, direction);
     // An undone step is told as the undoing of that step; a redone one by what it does again.
-    const QString told = undo ? platform::FormatResource(StringId::Undid, StepName(step)) : DescribeChange(step.change, direction);
+    const QString told = undo ? resources::FormatResource(StringId::Undid, StepName(step)) : DescribeChange(step.change, direction);
     lastChange_ = {step.change, ChangedBlocks(step.change, direction), told};
     undo ? history_.StepBack() : history_.StepForward();
     emit changed(lastChange_);

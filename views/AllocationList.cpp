@@ -108,10 +108,10 @@ int AllocationList::CompareItem(const BlockInfo &item1, const BlockInfo &item2)
 
 AllocationList::ColumnTexts AllocationList::ItemTexts(const BlockInfo &record)
 {
-    return {platform::FormatText(QStringLiteral("%p "), record.data),
-            platform::FormatText(QStringLiteral("%Id "), record.size),
-            platform::FormatText(QStringLiteral("%Id "), record.requested),
-            platform::LoadText(record.requested != 0 ? resources::StringId::Allocated : resources::StringId::Free)};
+    return {resources::FormatText(QStringLiteral("%p "), record.data),
+            resources::FormatText(QStringLiteral("%Id "), record.size),
+            resources::FormatText(QStringLiteral("%Id "), record.requested),
+            resources::LoadText(record.requested != 0 ? resources::StringId::Allocated : resources::StringId::Free)};
 }
 
 AllocationList::ColumnTexts AllocationList::ItemTexts(int index) const
@@ -164,15 +164,15 @@ const AllocationList::Columns &AllocationList::ColumnStops() const
     const QFont numbers = NumberFont(font());
     const QFontMetrics digits(numbers);
     const QFontMetrics words = fontMetrics();
-    const int w1 = TextExtent(digits, platform::FormatText(QStringLiteral("%p  "), nullptr));
+    const int w1 = TextExtent(digits, resources::FormatText(QStringLiteral("%p  "), nullptr));
     const int w2 = TextExtent(digits, QStringLiteral("000000  "));
     const int ws = TextExtent(words, QStringLiteral(" "));
     // A fixed-pitch font gives every character the same advance: numbers need no measuring.
     const QString all = QStringLiteral("0123456789ABCDEF ");
     const int advance = TextExtent(digits, QStringLiteral("0"));
     const int digitWidth = TextExtent(digits, all) == advance * all.size() ? advance : 0;
-    const int stateWidth = std::max(TextExtent(words, platform::LoadText(resources::StringId::Allocated)),
-                                    TextExtent(words, platform::LoadText(resources::StringId::Free)));
+    const int stateWidth = std::max(TextExtent(words, resources::LoadText(resources::StringId::Allocated)),
+                                    TextExtent(words, resources::LoadText(resources::StringId::Free)));
     columns_ = Columns{numbers, w1, w1 + w2, w1 + 2 * w2, w1 + 2 * w2 + ws, digitWidth, stateWidth};
     return *columns_;
 }

@@ -1,9 +1,9 @@
 #include "views/HeapStatusBar.h"
 
 #include "resources/Text.h"
-#include "resources/InspectionTexts.h"
 #include "heap/HeapFigures.h"
 #include "heap/Placement.h"
+#include "views/PlacementTexts.h"
 #include "views/MemoryMapView.h"
 
 #include <QLabel>
@@ -11,11 +11,10 @@
 
 namespace {
 
-using namespace resources::inspection;
+using resources::LoadText;
+using resources::StringId;
 
 QString Percent(double value) { return QString::number(value, 'f', 1); }
-
-QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The change text takes the room the figures leave, however long it is: cut with an ellipsis
 // where it does not fit, whole in its tooltip. A plain label would ask for its whole width and
@@ -42,11 +41,11 @@ HeapStatusBar::HeapStatusBar(QWidget *parent) : QStatusBar(parent)
     change_ = new ElidingLabel(this);
     change_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(change_, 1);
-    constexpr std::array<std::u16string_view, kFigureCount> tips{kFigureLargestFreeTip, kFigureFreeBlocksTip,
-                                                                 kFigureFragmentationTip, kFigureUtilisationTip};
+    constexpr std::array<StringId, kFigureCount> tips{StringId::FigureLargestFreeTip, StringId::FigureFreeBlocksTip,
+                                                      StringId::FigureFragmentationTip, StringId::FigureUtilisationTip};
     for (int f = 0; f < kFigureCount; ++f) {
         figures_[f] = new QLabel(this);
-        figures_[f]->setToolTip(platform::ToQString(tips[f]));
+        figures_[f]->setToolTip(LoadText(tips[f]));
         addPermanentWidget(figures_[f]);
     }
     ClearFigures();
@@ -62,22 +61,20 @@ void HeapStatusBar::ShowPlacement(const Placement &placement)
         return;
     if (!placement_) {
         placement_ = new QLabel(this);
-        placement_->setToolTip(platform::ToQString(kPlacementStatusTip));
+        placement_->setToolTip(LoadText(StringId::PlacementStatusTip));
         // Beside the figures, left of the zoom.
         insertPermanentWidget(1 + kFigureCount, placement_);
     }
-    placement_->setText(chosen ? platform::ToQString(kPlacementStatus)
-                                     .arg(Latin1(PlacementPolicyMenuName(placement.policy)), Latin1(CoalescingModeMenuName(placement.coalescing)))
-                               : QString());
+    placement_->setText(chosen ? PlacementStatusText(placement) : QString());
     placement_->setVisible(chosen);
 }
 
 void HeapStatusBar::ShowFigures(const HeapFigures &figures)
 {
-    figures_[kLargestFree]->setText(platform::ToQString(kFigureLargestFree).arg(figures.largestFree));
-    figures_[kFreeBlocks]->setText(platform::ToQString(kFigureFreeBlocks).arg(figures.freeBlocks));
-    figures_[kFragmentation]->setText(platform::ToQString(kFigureFragmentation).arg(Percent(figures.ExternalFragmentationPercent())));
-    figures_[kUtilisation]->setText(platform::ToQString(kFigureUtilisation).arg(Percent(figures.UtilisationPercent())));
+    figures_[kLargestFree]->setText(LoadText(StringId::FigureLargestFree).arg(figures.largestFree));
+    figures_[kFreeBlocks]->setText(LoadText(StringId::FigureFreeBlocks).arg(figures.freeBlocks));
+    figures_[kFragmentation]->setText(LoadText(StringId::FigureFragmentation).arg(Percent(figures.ExternalFragmentationPercent())));
+    figures_[kUtilisation]->setText(LoadText(StringId::FigureUtilisation).arg(Percent(figures.UtilisationPercent())));
     for (QLabel *figure : figures_)
         figure->setVisible(true);
 }
@@ -108,10 +105,10 @@ void HeapStatusBar::FollowZoom(const MemoryMapView &map)
 {
     if (!zoom_) {
         zoom_ = new QLabel(this);
-        zoom_->setToolTip(platform::ToQString(kZoomLevelTip));
+        zoom_->setToolTip(LoadText(StringId::ZoomLevelTip));
         addPermanentWidget(zoom_);
     }
-    const auto show = [this](int zoom) { zoom_->setText(platform::ToQString(kZoomLevel).arg(zoom)); };
+    const auto show = [this](int zoom) { zoom_->setText(LoadText(StringId::ZoomLevel).arg(zoom)); };
     show(map.Zoom());
     connect(&map, &MemoryMapView::zoomChanged, zoom_, show);
 }

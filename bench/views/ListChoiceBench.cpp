@@ -202,7 +202,7 @@ class BlockDelegate : public QAbstractItemDelegate {
 public:
     BlockDelegate(const BlockModel &model, const QFontMetrics &metrics)
         : model_(model), height_(metrics.height()),
-          x1_(metrics.horizontalAdvance(platform::FormatText(QStringLiteral("%p  "), nullptr))),
+          x1_(metrics.horizontalAdvance(resources::FormatText(QStringLiteral("%p  "), nullptr))),
           w2_(metrics.horizontalAdvance(QStringLiteral("000000  "))), ws_(metrics.horizontalAdvance(u' '))
     {
     }

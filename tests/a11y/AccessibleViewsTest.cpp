@@ -22,7 +22,7 @@ namespace {
 // What an allocation-list row shows, written out here rather than taken from the list.
 QString ExpectedRowText(const BlockInfo &record)
 {
-    return platform::FormatText(QStringLiteral("%p %Id %Id %s"), record.data, record.size, record.requested,
+    return resources::FormatText(QStringLiteral("%p %Id %Id %s"), record.data, record.size, record.requested,
                                 record.requested ? QStringLiteral("Allocated") : QStringLiteral("Free"));
 }
 

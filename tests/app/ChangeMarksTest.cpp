@@ -13,7 +13,7 @@
 #include <ostream>
 
 using namespace resources;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -53,7 +53,7 @@ const MarkCase kMarks[] = {
          FreeEntry(w, 2);
      },
      [](MainWindow &w) { w.Session().DoCoalesceHeap(); }, FormatResource(StringId::MergedBlocks, 1, 3), {1},
-     Undid(platform::LoadText(StringId::StepCoalesce)), {1, 2, 3}},
+     Undid(resources::LoadText(StringId::StepCoalesce)), {1, 2, 3}},
 };
 
 class ChangeMarksTest : public ScriptWindowFixture, public ::testing::WithParamInterface<MarkCase> {
@@ -127,12 +127,12 @@ TEST_F(ScriptWindowFixture, AnOperationThatChangesNothingSaysSoAndMarksNothing)
     window->Session().DoCreateHeap(1024);
     window->Session().DoAllocate(100);
     window->Session().DoAllocate(5000); // does not fit
-    EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::NothingChanged));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), resources::LoadText(StringId::NothingChanged));
     EXPECT_TRUE(Map()->ChangeMarks().empty());
     window->Session().DoDestroyHeap();
-    EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::ReleasedHeap));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), resources::LoadText(StringId::ReleasedHeap));
     window->Undo();
-    EXPECT_EQ(window->StatusBar()->ChangeText(), Undid(platform::LoadText(StringId::StepRelease)));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), Undid(resources::LoadText(StringId::StepRelease)));
     EXPECT_EQ(Map()->ChangeMarks(), (std::vector<std::size_t>{0, 1}));
 }
 

@@ -21,7 +21,7 @@ using resources::StringId;
 
 using namespace resources;
 using namespace controls;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(MainWindowFixture, CoalesceAndDestroyWithoutAHeapStillLog)
 {
     window->Session().DoCoalesceHeap();
     window->Session().DoDestroyHeap();
-    EXPECT_EQ(LogTexts(), (QStringList{platform::LoadText(StringId::HeapCoalesced), platform::LoadText(StringId::HeapFreed)}));
+    EXPECT_EQ(LogTexts(), (QStringList{resources::LoadText(StringId::HeapCoalesced), resources::LoadText(StringId::HeapFreed)}));
     EXPECT_FALSE(window->HasHeap());
     EXPECT_EQ(List()->GetCount(), 0);
 }
@@ -184,7 +184,7 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLogsAndRecordsAsTheFreeButtonDoes)
     EXPECT_EQ(window->Session().AllocationRecord(1)->requested, 0u);
     EXPECT_EQ(List()->GetCurSel(), 1);
     ASSERT_EQ(Log()->GetCount(), logCount + 1);
-    EXPECT_EQ(LogTexts().last(), platform::FormatResource(resources::StringId::BlockFreed, std::int64_t{200}, second));
+    EXPECT_EQ(LogTexts().last(), resources::FormatResource(resources::StringId::BlockFreed, std::int64_t{200}, second));
     EXPECT_EQ(window->Session().ScriptBuffer(), script + QStringList{"free 1"});
 }
 

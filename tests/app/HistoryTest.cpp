@@ -23,8 +23,8 @@
 
 using namespace resources;
 using namespace controls;
-using platform::FormatResource;
-using platform::LoadText;
+using resources::FormatResource;
+using resources::LoadText;
 
 namespace {
 

@@ -18,7 +18,7 @@ using resources::StringId;
 
 using namespace resources;
 using namespace controls;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -29,8 +29,8 @@ QString Created(std::int64_t size) { return Masked(FormatResource(StringId::Heap
 QString Allocated(std::int64_t size) { return Masked(FormatResource(StringId::BlockAllocated, size, kAnyAddress)); }
 QString AllocationFailed(std::int64_t size) { return FormatResource(StringId::AllocationFailed, size); }
 QString BlockFreed(std::int64_t size) { return Masked(FormatResource(StringId::BlockFreed, size, kAnyAddress)); }
-QString HeapFreed() { return platform::LoadText(StringId::HeapFreed); }
-QString Coalesced() { return platform::LoadText(StringId::HeapCoalesced); }
+QString HeapFreed() { return resources::LoadText(StringId::HeapFreed); }
+QString Coalesced() { return resources::LoadText(StringId::HeapCoalesced); }
 
 struct PlayCase {
     const char *name;

@@ -83,7 +83,8 @@ protected:
                 return "map block " + std::to_string(i) + " differs from the heap's block";
         }
         // The edit box holds its lines with line feeds only.
-        const QString expected = platform::ToQString(FormatHeapStatistics(walk.statistics, MyHeapSize(heap)))
+        const QString format = resources::LoadText(resources::StringId::Statistics);
+        const QString expected = resources::ToQString(FormatHeapStatistics(walk.statistics, MyHeapSize(heap), resources::ToView(format)))
                                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (statisticsText != expected)
             return "statistics text \"" + statisticsText.toStdString() + "\" instead of \"" + expected.toStdString() + "\"";

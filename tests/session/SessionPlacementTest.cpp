@@ -10,7 +10,7 @@
 
 #include <QTimer>
 
-using platform::FormatResource;
+using resources::FormatResource;
 using resources::StringId;
 
 namespace {

@@ -72,15 +72,15 @@ TEST(AllocationList, FreshHeapThenOneByte)
     void *first = reinterpret_cast<char *>(heap) + 40;
     using Texts = AllocationList::ColumnTexts;
     ASSERT_EQ(list.GetCount(), 1);
-    EXPECT_EQ(list.ItemTexts(0), (Texts{platform::FormatText("%p ", first), "984 ", "0 ", "Free"}));
+    EXPECT_EQ(list.ItemTexts(0), (Texts{resources::FormatText("%p ", first), "984 ", "0 ", "Free"}));
 
     void *p = AllocateMyHeap(heap, 1);
     ASSERT_EQ(p, first);
     list.ResetContent();
     WalkMyHeap(heap, AddToList, &list);
     ASSERT_EQ(list.GetCount(), 2);
-    EXPECT_EQ(list.ItemTexts(0), (Texts{platform::FormatText("%p ", first), "4 ", "1 ", "Allocated"}));
-    EXPECT_EQ(list.ItemTexts(1), (Texts{platform::FormatText("%p ", reinterpret_cast<char *>(heap) + 56),
+    EXPECT_EQ(list.ItemTexts(0), (Texts{resources::FormatText("%p ", first), "4 ", "1 ", "Allocated"}));
+    EXPECT_EQ(list.ItemTexts(1), (Texts{resources::FormatText("%p ", reinterpret_cast<char *>(heap) + 56),
                                         "968 ", "0 ", "Free"}));
     EXPECT_EQ(list.ItemTexts(2), Texts{}) << "out of range";
     EXPECT_EQ(list.ItemTexts(0)[AllocationList::kAddress].size(), 2 * sizeof(void *) + 1);
@@ -199,7 +199,7 @@ TEST_F(ColouredList, ColumnLinesAtTheStopsOfTheFont)
     QFont numbers = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     numbers.setPixelSize(list->font().pixelSize());
     const QFontMetrics metrics(numbers);
-    const int x1 = metrics.horizontalAdvance(platform::FormatText("%p  ", nullptr));
+    const int x1 = metrics.horizontalAdvance(resources::FormatText("%p  ", nullptr));
     const int x2 = x1 + metrics.horizontalAdvance("000000  ");
     for (int index : {0, 1}) {
         const platform::Rect r = list->GetItemRect(index);
