@@ -159,7 +159,7 @@ void HeapSession::FreeBlockAt(const void *address)
 
 void HeapSession::Refresh(const void *selected)
 {
-    blocks_ = WalkBlocks(heap_);
+    blocks_ = WalkBlocks(heap_, blocks_->size());
     statistics_ = HeapStatistics{};
     figures_ = HeapFigures{};
     figures_.regionSize = MyHeapSize(heap_);
