@@ -1,11 +1,9 @@
 #include "heap/BlockList.h"
 
-BlockList WalkBlocks(MyHeap *heap, std::size_t expected)
+BlockList WalkBlocks(MyHeap *heap)
 {
     auto blocks = std::make_shared<std::vector<BlockInfo>>();
     if (heap) {
-        // A few more than last time: an allocation splits one block.
-        blocks->reserve(expected + 2);
         WalkMyHeap(
             heap,
             [](const BlockInfo *info, void *list) {

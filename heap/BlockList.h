@@ -10,6 +10,5 @@
 
 using BlockList = std::shared_ptr<const std::vector<BlockInfo>>;
 
-// One walk of the heap; an empty list without a heap. `expected` blocks are made room for
-// first (the count of the last walk, as one operation changes it by a few).
-BlockList WalkBlocks(MyHeap *heap, std::size_t expected = 0);
+// One walk of the heap; an empty list without a heap.
+BlockList WalkBlocks(MyHeap *heap);

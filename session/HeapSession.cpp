@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <vector>
 
 using resources::StringId;
 
@@ -159,14 +161,28 @@ void HeapSession::FreeBlockAt(const void *address)
 
 void HeapSession::Refresh(const void *selected)
 {
-    blocks_ = WalkBlocks(heap_, blocks_->size());
-    statistics_ = HeapStatistics{};
-    figures_ = HeapFigures{};
-    figures_.regionSize = MyHeapSize(heap_);
-    for (const BlockInfo &block : *blocks_) {
-        CountBlock(statistics_, block);
-        figures_.Count(block);
-    }
+    // One walk lists the blocks and counts them: a script's line costs a pass over the heap.
+    struct Walk {
+        std::vector<BlockInfo> blocks;
+        HeapStatistics statistics{};
+        HeapFigures figures{};
+    };
+    auto walk = std::make_shared<Walk>();
+    walk->figures.regionSize = MyHeapSize(heap_);
+    walk->blocks.reserve(blocks_->size() + 2);
+    WalkMyHeap(
+        heap_,
+        [](const BlockInfo *info, void *context) {
+            auto &w = *static_cast<Walk *>(context);
+            w.blocks.push_back(*info);
+            CountBlock(w.statistics, *info);
+            w.figures.Count(*info);
+            return true;
+        },
+        walk.get());
+    statistics_ = walk->statistics;
+    figures_ = walk->figures;
+    blocks_ = BlockList(walk, &walk->blocks);
     selection_ = selected ? IndexOfAddress(selected) : -1;
 }
 
