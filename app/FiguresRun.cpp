@@ -1,6 +1,5 @@
 #include "app/FiguresRun.h"
 
-#include "app/PlayErrors.h"
 #include "app/TerminalText.h"
 #include "events/TraceEvent.h"
 #include "platform/SystemError.h"
@@ -12,10 +11,32 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The log of a figures run keeps the texts of the errors that fail it: those of lines the
+// player could not carry out. An error a heap operation logs (a full heap) is a figure of the
+// run, counted in its rows; every event is dropped once read.
+class FailedLines : public EventSink {
+public:
+    explicit FailedLines(const HeapSession &session) : session_(session) {}
+
+    int AddEvent(TraceEvent *event) override
+    {
+        const std::unique_ptr<TraceEvent> owned(event);
+        if (const auto *error = dynamic_cast<const TraceError *>(event); error && !session_.InOperation())
+            texts << error->text;
+        return -1;
+    }
+
+    QStringList texts;
+
+private:
+    const HeapSession &session_;
+};
 
 // The figures the session counted in its walk after the last operation: the row needs no walk
 // of its own.
@@ -41,8 +62,8 @@ bool PlayForFigures(const QStringList &lines, script::ByteLines byteLines, const
         }
     } unheard;
     HeapSession session(unheard);
-    PlayErrors errors(session, nullptr);
-    session.SetEventSink(errors);
+    FailedLines failed(session);
+    session.SetEventSink(failed);
     session.SetKeepsHistory(false);
     session.DoChoosePolicy(choice.policy);
     session.DoChooseCoalescing(choice.coalescing);
@@ -67,9 +88,9 @@ bool PlayForFigures(const QStringList &lines, script::ByteLines byteLines, const
     if (player.IsPlaying())
         loop.exec();
     Write(out, rows);
-    for (const QString &failure : errors.failures)
-        err << "heapwright: " << ShownOnTerminal(failure) << '\n';
-    return !errors.failed;
+    for (const QString &text : failed.texts)
+        err << "heapwright: " << ShownOnTerminal(text) << '\n';
+    return failed.texts.isEmpty();
 }
 
 } // namespace

@@ -91,8 +91,8 @@ void MainWindow::ShowSession(bool wholeWindow)
 
 void MainWindow::OnSessionSelection(int index)
 {
-    if (allocationList->GetCurSel() != index)
-        allocationList->SetCurSel(index);
+    if (allocationList->Selected() != index)
+        allocationList->Select(index);
     UpdateControls();
     memoryMap->update();
 }
@@ -116,18 +116,16 @@ void MainWindow::ShowBlocks(bool mapOnly)
     memoryMap->setUpdatesEnabled(true);
     if (mapOnly)
         return;
-    allocationList->ResetContent();
-    for (const BlockInfo &block : *shownBlocks)
-        allocationList->AddString(block);
+    allocationList->SetBlocks(shownBlocks);
     statusBar->ShowFigures(session.Figures());
     statusBar->ShowPlacement(session.HeapPlacement());
     statisticsText->setPlainText(session.StatisticsText());
-    allocationList->SetCurSel(session.Selection());
+    allocationList->Select(session.Selection());
 }
 
 void MainWindow::ClearHeapDisplays()
 {
-    allocationList->ResetContent();
+    allocationList->Clear();
     memoryMap->ResetBlocks();
     statisticsText->setPlainText(QString());
     statusBar->ClearFigures();

@@ -133,7 +133,7 @@ void MainWindow::ConnectControls()
         const std::uint32_t size = kAllocateSizes[i];
         connect(allocateButtons[i], &QPushButton::clicked, this, [this, size] { OnAllocate(size); });
     }
-    connect(allocationList, &AllocationList::selectionChanged, this, &MainWindow::OnAllocationSelChange);
+    connect(allocationList, &AllocationList::selectionChangedByUser, this, &MainWindow::OnAllocationSelChange);
     connect(freeButton, &QPushButton::clicked, this, &MainWindow::OnFreeBlock);
     connect(heapSizeBox, &QComboBox::currentIndexChanged, this, &MainWindow::UpdateControls);
     connect(clearLogButton, &QPushButton::clicked, this, &MainWindow::OnClearLog);

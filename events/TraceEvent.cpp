@@ -56,21 +56,27 @@ QString TraceEvent::TimeText(std::int64_t seconds)
 
 QString TraceEvent::GetDisplayText() const { return TimeText(time); }
 
-QString TraceEvent::GetTagText() const
+QString TraceEvent::TagText(std::int32_t tag)
 {
     return tag == -1 ? QString() : resources::FormatText(QStringLiteral("%03d"), tag);
 }
 
-QString TraceEvent::GetThreadText() const { return resources::FormatText(QStringLiteral("%08x "), threadId); }
+QString TraceEvent::ThreadText(std::uint32_t threadId) { return resources::FormatText(QStringLiteral("%08x "), threadId); }
 
-QString TraceEvent::GetLogLine() const
+QString TraceEvent::LogLine(std::int32_t sequence, std::int32_t tag, std::uint32_t threadId, const QString &displayText)
 {
     QString line = resources::FormatText(QStringLiteral("%03d| "), sequence);
     line += tag == -1 ? QStringLiteral("     ") : resources::FormatText(QStringLiteral("%03d  "), tag);
-    line += GetThreadText();
-    line += GetDisplayText();
+    line += ThreadText(threadId);
+    line += displayText;
     return line;
 }
+
+QString TraceEvent::GetTagText() const { return TagText(tag); }
+
+QString TraceEvent::GetThreadText() const { return ThreadText(threadId); }
+
+QString TraceEvent::GetLogLine() const { return LogLine(sequence, tag, threadId, GetDisplayText()); }
 
 int TraceEvent::GetLineCount() const { return 1; }
 

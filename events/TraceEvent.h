@@ -33,6 +33,11 @@ public:
 
     // The time as the list shows it: local "%H:%M:%S  ", or empty when it cannot be converted.
     static QString TimeText(std::int64_t time);
+    // The columns and the log line of any event with these fields, as the members give them:
+    // the log keeps the fields, not the event.
+    static QString TagText(std::int32_t tag);
+    static QString ThreadText(std::uint32_t threadId);
+    static QString LogLine(std::int32_t sequence, std::int32_t tag, std::uint32_t threadId, const QString &displayText);
 
     // Where events read the current time from; null restores the system clock. Lets tests
     // build events at a chosen moment, including one local time cannot represent.

@@ -224,18 +224,24 @@ enum class StringId : unsigned {
     NeedsSelection = 524,
     NeedsRecord = 525,
 
+    // The allocation list's column headings.
+    HeadingAddress = 530,
+    HeadingSize = 531,
+    HeadingRequested = 532,
+    HeadingState = 533,
+
     // The Heap menu: the placement policy and coalescing mode of the next heap, and the status
     // bar's words for a heap's own.
-    HeapMenu = 530,
-    FirstFitItem = 531,
-    NextFitItem = 532,
-    BestFitItem = 533,
-    WorstFitItem = 534,
-    ManualCoalescingItem = 535,
-    DeferredCoalescingItem = 536,
-    ImmediateCoalescingItem = 537,
-    PlacementStatus = 538,
-    PlacementStatusTip = 539,
+    HeapMenu = 540,
+    FirstFitItem = 541,
+    NextFitItem = 542,
+    BestFitItem = 543,
+    WorstFitItem = 544,
+    ManualCoalescingItem = 545,
+    DeferredCoalescingItem = 546,
+    ImmediateCoalescingItem = 547,
+    PlacementStatus = 548,
+    PlacementStatusTip = 549,
 };
 
 } // namespace resources

@@ -9,7 +9,7 @@ namespace {
 
 // The English texts are the sources that translations look up; the spellings are the
 // program's own. lupdate reads the texts from the markers, so each must hold a literal.
-constexpr std::array<TableText, 203> kTexts{{
+constexpr std::array<TableText, 207> kTexts{{
     //: Conversions such as %d, %Id, %s and %p are filled in this order: keep each of them, in
     //: the same order.
     {StringId::AboutMenuItem, QT_TRANSLATE_NOOP("Heapwright", "&About Heapwright...")},
@@ -233,6 +233,10 @@ constexpr std::array<TableText, 203> kTexts{{
     {StringId::NeedsHeapSize, QT_TRANSLATE_NOOP("Heapwright", "pick a heap size first")},
     {StringId::NeedsSelection, QT_TRANSLATE_NOOP("Heapwright", "select an allocated block first")},
     {StringId::NeedsRecord, QT_TRANSLATE_NOOP("Heapwright", "tick Record first")},
+    {StringId::HeadingAddress, QT_TRANSLATE_NOOP3("Heapwright", "Address", "the allocation list's column heading")},
+    {StringId::HeadingSize, QT_TRANSLATE_NOOP3("Heapwright", "Size", "the allocation list's column heading")},
+    {StringId::HeadingRequested, QT_TRANSLATE_NOOP3("Heapwright", "Requested", "the allocation list's column heading")},
+    {StringId::HeadingState, QT_TRANSLATE_NOOP3("Heapwright", "State", "the allocation list's column heading")},
     //: The Heap menu: the placement policy and the coalescing mode of the next heap created.
     //: Its keys differ from those of the other menus' titles, and its items' keys from each other.
     {StringId::HeapMenu, QT_TRANSLATE_NOOP("Heapwright", "Hea&p")},

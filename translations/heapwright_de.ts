@@ -829,6 +829,26 @@ Die Zeitleiste kann nur als .png- oder .svg-Datei exportiert werden.</translatio
         <translation>&amp;Wiederherstellen: %s</translation>
     </message>
     <message>
+        <source>Address</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Requested</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>Angefordert</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <comment>the allocation list&apos;s column heading</comment>
+        <translation>Zustand</translation>
+    </message>
+    <message>
         <source>Hea&amp;p</source>
         <extracomment>The Heap menu: the placement policy and the coalescing mode of the next heap created. Its keys differ from those of the other menus&apos; titles, and its items&apos; keys from each other.</extracomment>
         <translation>Hea&amp;p</translation>

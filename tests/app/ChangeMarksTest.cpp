@@ -2,6 +2,7 @@
 // map, after an operation and after its undo. Script > Step, line by line, then Play.
 #include "ScriptWindowFixture.h"
 
+#include "views/Gdi.h"
 #include "tests/support/CaseName.h"
 #include "resources/Text.h"
 #include "views/ChangeMarks.h"
@@ -85,8 +86,8 @@ protected:
         EXPECT_EQ(Map()->ChangeMarks(), marked);
         // The list outlines each marked row, no other row: its top edge is not the row's fill.
         const QImage rows = List()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (int i = 0; i < List()->GetCount(); ++i) {
-            const platform::Rect row = List()->GetItemRect(i);
+        for (int i = 0; i < List()->Count(); ++i) {
+            const platform::Rect row = platform::FromQRect(List()->RowRect(i));
             const bool expected = std::find(marked.begin(), marked.end(), static_cast<std::size_t>(i)) != marked.end();
             EXPECT_EQ(List()->IsMarked(window->Session().AllocationRecord(i)->data), expected) << "row " << i;
             EXPECT_EQ(rows.pixel(row.left + row.Width() / 2, row.top) != rows.pixel(row.left + 2, row.top + 1), expected)

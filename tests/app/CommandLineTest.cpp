@@ -330,8 +330,8 @@ protected:
                 return;
             script = window->Session().ScriptBuffer();
             log.clear();
-            for (int i = 0; i < window->findChild<EventLog *>()->GetCount(); ++i)
-                log << static_cast<const TraceEvent *>(window->findChild<EventLog *>()->GetItemData(i))->GetDisplayText();
+            for (int i = 0; i < window->findChild<EventLog *>()->Count(); ++i)
+                log << window->findChild<EventLog *>()->Entry(i)->GetDisplayText();
             window->close();
         });
         poll.start();
