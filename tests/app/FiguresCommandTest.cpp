@@ -111,6 +111,20 @@ TEST_F(FiguresCommandTest, TheScriptsLinesChooseForTheCreatesThatFollow)
                              "8,worst,deferred,\"alloc 100\",2,1,48,48,100,0.000000,0.500000,0\n");
 }
 
+// --coalescing chooses the mode as the script's line does: the same 100 fails under manual
+// coalescing and fits under deferred.
+TEST_F(FiguresCommandTest, TheCoalescingOptionChoosesTheMode)
+{
+    Write("merge.script", "create 200\nalloc 60\nalloc 60\nfree 0\nfree 1\nalloc 100\n");
+    const ProgramRun manual = Figures({"--figures", "merge.script"});
+    const ProgramRun deferred = Figures({"--figures", "merge.script", "--coalescing", "deferred"});
+    EXPECT_EQ(manual.exitCode, 0) << manual.err.toStdString();
+    EXPECT_EQ(deferred.exitCode, 0) << deferred.err.toStdString();
+    EXPECT_TRUE(manual.out.endsWith("\n6,first,manual,\"alloc 100\",3,3,136,60,0,0.558824,0.000000,1\n")) << manual.out.toStdString();
+    EXPECT_TRUE(deferred.out.endsWith("\n6,first,deferred,\"alloc 100\",2,1,48,48,100,0.000000,0.500000,0\n"))
+        << deferred.out.toStdString();
+}
+
 // A line that cannot be carried out is told and fails the run, after every row is written; the
 // choice stays what it was. Quotes in a command are doubled.
 TEST_F(FiguresCommandTest, AnUnknownPolicyFailsTheRunAndKeepsTheChoice)
