@@ -67,6 +67,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     CommandLine line;
     bool render = false;
     bool renderOptions = false;
+    bool figures = false;
+    bool figuresOptions = false;
     QStringList files;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
@@ -89,6 +91,27 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                 return Refused(QStringLiteral("--render needs a script file"));
             render = true;
             files << *file;
+        } else if (argument == QLatin1String("--figures")) {
+            const std::optional<QString> file = value();
+            if (!file)
+                return Refused(QStringLiteral("--figures needs a script file"));
+            figures = true;
+            files << *file;
+        } else if (argument == QLatin1String("--policy")) {
+            const std::optional<QString> name = value();
+            const std::optional<PlacementPolicy> policy = name ? ParsePlacementPolicy(name->toStdString()) : std::nullopt;
+            line.allPolicies = name && name->compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
+            if (!policy && !line.allPolicies)
+                return Refused(QStringLiteral("--policy is first, next, best, worst or all"));
+            line.policy = policy.value_or(PlacementPolicy::first);
+            figuresOptions = true;
+        } else if (argument == QLatin1String("--coalescing")) {
+            const std::optional<QString> name = value();
+            const std::optional<CoalescingMode> mode = name ? ParseCoalescingMode(name->toStdString()) : std::nullopt;
+            if (!mode)
+                return Refused(QStringLiteral("--coalescing is manual, deferred or immediate"));
+            line.coalescing = *mode;
+            figuresOptions = true;
         } else if (argument == QLatin1String("--out")) {
             const std::optional<QString> folder = value();
             if (!folder || folder->isEmpty())
@@ -126,9 +149,19 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             files << argument;
         }
     }
+    if (render && figures)
+        return Refused(QStringLiteral("--render and --figures go one at a time"));
     if (files.size() > 1)
         return Refused(QStringLiteral("one script file at a time"));
     line.script = files.value(0);
+    if (figures) {
+        if (renderOptions)
+            return Refused(QStringLiteral("--out, --size, --format, --each and --window go with --render"));
+        line.mode = CommandLine::Mode::figures;
+        return line;
+    }
+    if (figuresOptions)
+        return Refused(QStringLiteral("--policy and --coalescing go with --figures"));
     if (render) {
         if (line.outputFolder.isEmpty())
             return Refused(QStringLiteral("--render needs --out FOLDER"));
@@ -152,6 +185,7 @@ QString UsageText()
     return QStringLiteral(
         "Usage: heapwright [FILE.script]\n"
         "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg] [--each] [--window]\n"
+        "       heapwright --figures FILE.script [--policy first|next|best|worst|all] [--coalescing manual|deferred|immediate]\n"
         "       heapwright --help | --version\n"
         "\n"
         "Without arguments the window opens; with a script file it opens with that script loaded.\n"
@@ -162,6 +196,11 @@ QString UsageText()
         "  --format F     png (the default) or svg\n"
         "  --each         an image after every line that changes the heap, not at each capture line\n"
         "  --window       images of the whole window rather than the memory map\n"
+        "  --figures FILE play the script without a window and write the heap's figures after every\n"
+        "                 line to standard output, as comma-separated values\n"
+        "  --policy P     the placement policy of the heaps the script creates (first by default);\n"
+        "                 all plays the script once for each policy\n"
+        "  --coalescing M the coalescing mode of those heaps: manual (the default), deferred or immediate\n"
         "  --help         this text\n"
         "  --version      the program's version\n");
 }

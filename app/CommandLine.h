@@ -1,7 +1,10 @@
 // The program's command line: no arguments (the window), a script file to open in the window,
-// or a render of a script to image files without a window. Read before anything of the window
-// system starts, so that --help, --version and --render never need a display.
+// a render of a script to image files, or its figures after every line, without a window. Read
+// before anything of the window system starts, so that --help, --version, --render and --figures
+// never need a display.
 #pragma once
+
+#include "heap/Placement.h"
 
 #include <QSize>
 #include <QString>
@@ -12,7 +15,7 @@
 enum class ImageFormat { png, svg };
 
 struct CommandLine {
-    enum class Mode { window, help, version, render, usageError };
+    enum class Mode { window, help, version, render, figures, usageError };
     Mode mode = Mode::window;
     QString script;            // the file to open (window) or to render
     QString outputFolder;      // --out
@@ -20,6 +23,10 @@ struct CommandLine {
     ImageFormat format = ImageFormat::png;
     bool each = false;         // an image after every line rather than at each "capture"
     bool wholeWindow = false;  // --window: the whole window rather than the memory map
+    // --figures: the choice the first create takes, each policy in turn with --policy all.
+    PlacementPolicy policy = PlacementPolicy::first;
+    bool allPolicies = false;
+    CoalescingMode coalescing = CoalescingMode::manual;
     QString error;             // what is wrong with the arguments (usageError)
 };
 

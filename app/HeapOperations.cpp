@@ -118,6 +118,7 @@ void MainWindow::ShowBlocks(bool mapOnly)
         return;
     allocationList->SetBlocks(shownBlocks);
     statusBar->ShowFigures(session.Figures());
+    statusBar->ShowPlacement(session.HeapPlacement());
     statisticsText->setPlainText(session.StatisticsText());
     allocationList->Select(session.Selection());
 }

@@ -1,8 +1,10 @@
 #include "app/MainMenu.h"
 
 #include "resources/Text.h"
+#include "views/PlacementTexts.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +19,14 @@ QAction *AddCheckable(QMenu &menu, const QString &text)
     QAction *action = menu.addAction(text);
     action->setCheckable(true);
     action->setChecked(true);
+    return action;
+}
+
+QAction *AddRadio(QMenu &menu, QActionGroup &group, const QString &text)
+{
+    QAction *action = menu.addAction(text);
+    action->setCheckable(true);
+    group.addAction(action);
     return action;
 }
 
@@ -39,6 +49,17 @@ MainMenu::MainMenu(QMenuBar &bar)
     showOverview = AddCheckable(*view, LoadText(StringId::OverviewItem));
     showLegend = AddCheckable(*view, LoadText(StringId::LegendItem));
     showStatusBar = AddCheckable(*view, LoadText(StringId::StatusBarItem));
+
+    heap = bar.addMenu(LoadText(StringId::HeapMenu));
+    auto *policyGroup = new QActionGroup(heap);
+    const PlacementPolicy *policy = kPlacementPolicies;
+    for (QAction **item : {&firstFit, &nextFit, &bestFit, &worstFit})
+        *item = AddRadio(*heap, *policyGroup, PolicyMenuText(*policy++));
+    heap->addSeparator();
+    auto *modeGroup = new QActionGroup(heap);
+    const CoalescingMode *mode = kCoalescingModes;
+    for (QAction **item : {&manualCoalescing, &deferredCoalescing, &immediateCoalescing})
+        *item = AddRadio(*heap, *modeGroup, CoalescingMenuText(*mode++));
 
     script = bar.addMenu(LoadText(StringId::ScriptMenu));
     saveScript = script->addAction(LoadText(StringId::SaveScriptItem));

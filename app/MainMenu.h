@@ -2,7 +2,11 @@
 // mnemonic and its keys. The window connects each to its slot and enables it from its state.
 #pragma once
 
+#include "heap/Placement.h"
+
 #include <QString>
+
+#include <array>
 
 class QAction;
 class QMenu;
@@ -10,7 +14,7 @@ class QMenuBar;
 
 class MainMenu {
 public:
-    // Fills the bar with the File, Edit, View, Script and Help menus.
+    // Fills the bar with the File, Edit, View, Heap, Script and Help menus.
     explicit MainMenu(QMenuBar &bar);
 
     // The Step, Undo and Redo items' texts when they name no line or step.
@@ -31,6 +35,23 @@ public:
     QAction *showOverview = nullptr;  // ticked while the overview strip of the whole heap is shown
     QAction *showLegend = nullptr;    // ticked while the map's legend is shown
     QAction *showStatusBar = nullptr; // ticked while the status bar is shown
+
+    // The placement policy and the coalescing mode of the next heap created, each a group of
+    // radio items.
+    QMenu *heap = nullptr;
+    QAction *firstFit = nullptr;
+    QAction *nextFit = nullptr;
+    QAction *bestFit = nullptr;
+    QAction *worstFit = nullptr;
+    QAction *manualCoalescing = nullptr;
+    QAction *deferredCoalescing = nullptr;
+    QAction *immediateCoalescing = nullptr;
+    // The same items in the order of kPlacementPolicies and kCoalescingModes.
+    std::array<QAction *, std::size(kPlacementPolicies)> Policies() const { return {firstFit, nextFit, bestFit, worstFit}; }
+    std::array<QAction *, std::size(kCoalescingModes)> CoalescingModes() const
+    {
+        return {manualCoalescing, deferredCoalescing, immediateCoalescing};
+    }
 
     QMenu *script = nullptr;
     QAction *saveScript = nullptr;

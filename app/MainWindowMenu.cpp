@@ -32,6 +32,10 @@ void MainWindow::BuildMenu()
     connect(m.showOverview, &QAction::toggled, this, [this](bool shown) { ShowRow(overview, shown); });
     connect(m.showLegend, &QAction::toggled, this, [this](bool shown) { ShowRow(legend, shown); });
     connect(m.showStatusBar, &QAction::toggled, this, [this](bool shown) { ShowRow(statusBar, shown); });
+    for (std::size_t i = 0; i < std::size(kPlacementPolicies); ++i)
+        connect(m.Policies()[i], &QAction::triggered, this, [this, i] { session.ChoosePolicy(kPlacementPolicies[i]); });
+    for (std::size_t i = 0; i < std::size(kCoalescingModes); ++i)
+        connect(m.CoalescingModes()[i], &QAction::triggered, this, [this, i] { session.ChooseCoalescing(kCoalescingModes[i]); });
     connect(m.saveScript, &QAction::triggered, this, &MainWindow::OnSaveScript);
     connect(m.loadScript, &QAction::triggered, this, &MainWindow::OnLoadScript);
     connect(m.playScript, &QAction::triggered, this, &MainWindow::OnPlayScript);
@@ -41,7 +45,7 @@ void MainWindow::BuildMenu()
     connect(m.editScript, &QAction::triggered, this, &MainWindow::OnEditScript);
     connect(m.stepScript, &QAction::triggered, this, &MainWindow::OnStepScript);
     connect(m.about, &QAction::triggered, this, &MainWindow::OnAbout);
-    for (QMenu *popup : {m.file, m.edit, m.view, m.script, m.help}) {
+    for (QMenu *popup : {m.file, m.edit, m.view, m.heap, m.script, m.help}) {
         connect(popup, &QMenu::aboutToShow, this, &MainWindow::UpdateMenuCommands);
         connect(popup, &QMenu::aboutToHide, this, &MainWindow::UpdateKeyCommands);
     }
@@ -62,6 +66,17 @@ void MainWindow::UpdateMenuCommands()
     UpdateHistoryItem(*m.redo, false);
     for (QAction *command : {m.saveScript, m.playScript, m.clearScript, m.editScript})
         command->setEnabled(idle && hasScript);
+    // The choices are for the next create: while a heap exists they wait, grayed, showing what
+    // it will take.
+    const Placement &chosen = session.ChosenPlacement();
+    for (std::size_t i = 0; i < std::size(kPlacementPolicies); ++i) {
+        m.Policies()[i]->setEnabled(idle && !session.HasHeap());
+        m.Policies()[i]->setChecked(kPlacementPolicies[i] == chosen.policy);
+    }
+    for (std::size_t i = 0; i < std::size(kCoalescingModes); ++i) {
+        m.CoalescingModes()[i]->setEnabled(idle && !session.HasHeap());
+        m.CoalescingModes()[i]->setChecked(kCoalescingModes[i] == chosen.coalescing);
+    }
     m.loadScript->setEnabled(idle);
     m.newScript->setEnabled(idle);
     m.stopScript->setEnabled(playing);

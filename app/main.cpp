@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DisplayGuard.h"
+#include "app/FiguresRun.h"
 #include "app/RunMainWindow.h"
 #include "app/ScriptRender.h"
 #include "app/TerminalText.h"
@@ -50,6 +51,13 @@ int main(int argc, char **argv)
                 << ShownOnTerminal(resources::FormatResource(resources::StringId::SaveNotFinished, save.file, save.copy))
                 << '\n';
         return RenderScript(line, out, err);
+    }
+    case CommandLine::Mode::figures: {
+        // Timers for the play and nothing of the window system.
+        QCoreApplication application(argc, argv);
+        resources::Translation translation(QLocale::system());
+        translation.Install();
+        return WriteFigures(line, stdout, err);
     }
     case CommandLine::Mode::window:
         break;

@@ -229,6 +229,19 @@ enum class StringId : unsigned {
     HeadingSize = 531,
     HeadingRequested = 532,
     HeadingState = 533,
+
+    // The Heap menu: the placement policy and coalescing mode of the next heap, and the status
+    // bar's words for a heap's own.
+    HeapMenu = 540,
+    FirstFitItem = 541,
+    NextFitItem = 542,
+    BestFitItem = 543,
+    WorstFitItem = 544,
+    ManualCoalescingItem = 545,
+    DeferredCoalescingItem = 546,
+    ImmediateCoalescingItem = 547,
+    PlacementStatus = 548,
+    PlacementStatusTip = 549,
 };
 
 } // namespace resources

@@ -9,7 +9,7 @@ namespace {
 
 // The English texts are the sources that translations look up; the spellings are the
 // program's own. lupdate reads the texts from the markers, so each must hold a literal.
-constexpr std::array<TableText, 197> kTexts{{
+constexpr std::array<TableText, 207> kTexts{{
     //: Conversions such as %d, %Id, %s and %p are filled in this order: keep each of them, in
     //: the same order.
     {StringId::AboutMenuItem, QT_TRANSLATE_NOOP("Heapwright", "&About Heapwright...")},
@@ -237,6 +237,21 @@ constexpr std::array<TableText, 197> kTexts{{
     {StringId::HeadingSize, QT_TRANSLATE_NOOP3("Heapwright", "Size", "the allocation list's column heading")},
     {StringId::HeadingRequested, QT_TRANSLATE_NOOP3("Heapwright", "Requested", "the allocation list's column heading")},
     {StringId::HeadingState, QT_TRANSLATE_NOOP3("Heapwright", "State", "the allocation list's column heading")},
+    //: The Heap menu: the placement policy and the coalescing mode of the next heap created.
+    //: Its keys differ from those of the other menus' titles, and its items' keys from each other.
+    {StringId::HeapMenu, QT_TRANSLATE_NOOP("Heapwright", "Hea&p")},
+    {StringId::FirstFitItem, QT_TRANSLATE_NOOP("Heapwright", "&First Fit")},
+    {StringId::NextFitItem, QT_TRANSLATE_NOOP("Heapwright", "&Next Fit")},
+    {StringId::BestFitItem, QT_TRANSLATE_NOOP("Heapwright", "&Best Fit")},
+    {StringId::WorstFitItem, QT_TRANSLATE_NOOP("Heapwright", "&Worst Fit")},
+    //: Coalescing modes: only Coalesce merges; free blocks merge when an allocation finds no
+    //: block; they merge after every free.
+    {StringId::ManualCoalescingItem, QT_TRANSLATE_NOOP("Heapwright", "&Manual")},
+    {StringId::DeferredCoalescingItem, QT_TRANSLATE_NOOP("Heapwright", "&Deferred")},
+    {StringId::ImmediateCoalescingItem, QT_TRANSLATE_NOOP("Heapwright", "&Immediate")},
+    //: The status bar: the heap's policy (%1) and coalescing mode (%2), as the Heap menu names them.
+    {StringId::PlacementStatus, QT_TRANSLATE_NOOP("Heapwright", "%1, %2")},
+    {StringId::PlacementStatusTip, QT_TRANSLATE_NOOP("Heapwright", "How the heap places its blocks: the free block an allocation takes, and when free neighbours merge without Coalesce; the Heap menu chooses both for the next heap created")},
 }};
 
 } // namespace

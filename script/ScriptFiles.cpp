@@ -68,27 +68,34 @@ void LoadScript(HeapSession &session, QWidget *window)
         LoadScriptFile(session, window, *path);
 }
 
+int ReadScriptFile(const QString &path, QStringList &lines, script::ByteLines &byteLines)
+{
+    QByteArray bytes;
+    int error = platform::ReadFileBytes(path, bytes, script::kMaxScriptFileBytes);
+    if (error == 0 && script::SavedScriptSize(bytes) > script::kMaxScriptFileBytes)
+        error = EFBIG;
+    if (error)
+        return error;
+    // The limit keeps a load far from exhausting memory, but the system may still refuse
+    // some; the lines are replaced only once the whole file has been read into lines.
+    try {
+        script::ByteLines readByteLines;
+        QStringList read = script::DecodeScriptFile(bytes, &readByteLines);
+        lines = std::move(read);
+        byteLines = std::move(readByteLines);
+    } catch (const std::bad_alloc &) {
+        return ENOMEM;
+    }
+    return 0;
+}
+
 bool LoadScriptFile(HeapSession &session, QWidget *window, const QString &path)
 {
     QStringList lines;
     script::ByteLines byteLines;
-    {
-        QByteArray bytes;
-        int error = platform::ReadFileBytes(path, bytes, script::kMaxScriptFileBytes);
-        if (error == 0 && script::SavedScriptSize(bytes) > script::kMaxScriptFileBytes)
-            error = EFBIG;
-        if (error) {
-            ReportFileFailure(session, window, path, error);
-            return false;
-        }
-        // The limit keeps a load far from exhausting memory, but the system may still refuse
-        // some; the buffer is replaced only once the whole file has been read into lines.
-        try {
-            lines = script::DecodeScriptFile(bytes, &byteLines);
-        } catch (const std::bad_alloc &) {
-            ReportFileFailure(session, window, path, ENOMEM);
-            return false;
-        }
+    if (const int error = ReadScriptFile(path, lines, byteLines)) {
+        ReportFileFailure(session, window, path, error);
+        return false;
     }
     session.AddEvent(new TraceFormatComment(kNoTag, StringId::LoadingScript));
     session.ReplaceScript(std::move(lines), {QFileInfo(path).absolutePath(), std::move(byteLines)});

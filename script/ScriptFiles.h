@@ -2,9 +2,17 @@
 // over the window.
 #pragma once
 
+#include "script/ScriptFileFormat.h"
+
+#include <QStringList>
+
 class HeapSession;
 class QString;
 class QWidget;
+
+// Reads the named file's lines, and which of them were not UTF-8, without a window. Returns 0,
+// or the error (errno) that kept the file from being read; the lines are then untouched.
+int ReadScriptFile(const QString &path, QStringList &lines, script::ByteLines &byteLines);
 
 // Asks for a file and writes every line with CR LF after it. A failure is shown in a message
 // box and logged; the file that was there stays as it was.

@@ -5,6 +5,7 @@
 // history holds more than its memory budget.
 #pragma once
 
+#include "heap/Placement.h"
 #include "session/ChainChange.h"
 
 #include <QString>
@@ -15,11 +16,13 @@
 
 enum class HeapStepKind { create, release, coalesce, allocate, allocateSmall, free };
 
-// One side of a step: whether a heap existed, its size and where its region lay.
+// One side of a step: whether a heap existed, its size, where its region lay and how it placed
+// its blocks (next fit's roving address moves with the chain).
 struct HeapSide {
     bool exists = false;
     std::uint32_t size = 0;
     const void *base = nullptr;
+    Placement placement;
     int selection = -1; // the selected allocation-list entry, -1 for none
 };
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <vector>
 
 using resources::StringId;
 
@@ -47,8 +49,10 @@ int HeapSession::AddEvent(TraceEvent *event) { return log_->AddEvent(event); }
 void HeapSession::DoCreateHeap(std::uint32_t size)
 {
     const StepScope step(*this, HeapStepKind::create, size);
-    heap_ = CreateMyHeap(size);
+    Placement placement = chosen_;
+    heap_ = CreateMyHeap(size, placement);
     if (heap_) {
+        placement_ = placement;
         AddEvent(new TraceFormatComment(kNoTag, StringId::HeapCreated, std::int64_t{size}, static_cast<const void *>(heap_)));
     } else {
         LogCreateFailure(size, errno);
@@ -69,6 +73,7 @@ void HeapSession::DoDestroyHeap()
     if (heap_)
         FreeMyHeap(heap_);
     heap_ = nullptr;
+    placement_ = Placement{};
     AddEvent(new TraceComment(StringId::HeapFreed));
     Refresh();
 }
@@ -84,10 +89,12 @@ void HeapSession::DoCoalesceHeap()
 void HeapSession::DoAllocate(std::uint32_t size)
 {
     const StepScope step(*this, HeapStepKind::allocate, size);
-    void *p = AllocateMyHeap(heap_, size);
+    void *p = AllocateMyHeap(heap_, placement_, size);
     if (!p) {
+        ++failedRequests_;
         AddEvent(new TraceFormatError(kNoTag, StringId::AllocationFailed, std::int64_t{size}));
         stepFailed_ = true;
+        RefreshAfterFailedSearch();
         return;
     }
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockAllocated, std::int64_t{size}, static_cast<const void *>(p)));
@@ -100,7 +107,7 @@ void HeapSession::DoAllocate1K(std::uint32_t quantity)
     int count = 0;
     void *last = nullptr;
     while (count < kSmallAllocationRuns) {
-        void *p = AllocateMyHeap(heap_, quantity);
+        void *p = AllocateMyHeap(heap_, placement_, quantity);
         if (!p)
             break;
         ++count;
@@ -109,6 +116,7 @@ void HeapSession::DoAllocate1K(std::uint32_t quantity)
     if (count == kSmallAllocationRuns) {
         AddEvent(new TraceFormatComment(kNoTag, StringId::SmallAllocationWorked, std::int64_t{quantity}, count));
     } else {
+        failedRequests_ += kSmallAllocationRuns - count;
         if (count >= 1)
             AddEvent(new TraceFormatComment(kNoTag, StringId::SmallAllocationWorked, std::int64_t{quantity}, count));
         AddEvent(new TraceFormatError(kNoTag, StringId::SmallAllocationFailed, std::int64_t{quantity}, kSmallAllocationRuns - count));
@@ -117,6 +125,18 @@ void HeapSession::DoAllocate1K(std::uint32_t quantity)
     // Not one block: the heap and the selection stay as they were, as after a failed Allocate.
     if (count > 0)
         Refresh(last);
+    else
+        RefreshAfterFailedSearch();
+}
+
+void HeapSession::RefreshAfterFailedSearch()
+{
+    // Deferred coalescing merged the heap before the search failed again: the blocks are new,
+    // the selection stays on its block.
+    if (placement_.coalescing != CoalescingMode::deferred)
+        return;
+    const BlockInfo *selected = AllocationRecord(selection_);
+    Refresh(selected ? selected->data : nullptr);
 }
 
 void HeapSession::DoFreeBlock(const BlockInfo &record)
@@ -126,7 +146,7 @@ void HeapSession::DoFreeBlock(const BlockInfo &record)
     void *const address = record.data;
     const std::uint32_t size = record.size;
     if (heap_)
-        FreeMyHeapBlock(heap_, address);
+        FreeMyHeapBlock(heap_, placement_, address);
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockFreed, std::int64_t{size}, static_cast<const void *>(address)));
     Refresh(address);
 }
@@ -141,15 +161,36 @@ void HeapSession::FreeBlockAt(const void *address)
 
 void HeapSession::Refresh(const void *selected)
 {
-    blocks_ = WalkBlocks(heap_);
-    statistics_ = HeapStatistics{};
-    figures_ = HeapFigures{};
-    figures_.regionSize = MyHeapSize(heap_);
-    for (const BlockInfo &block : *blocks_) {
-        CountBlock(statistics_, block);
-        figures_.Count(block);
-    }
+    // One walk lists the blocks and counts them: a script's line costs a pass over the heap.
+    struct Walk {
+        std::vector<BlockInfo> blocks;
+        HeapStatistics statistics{};
+        HeapFigures figures{};
+    };
+    auto walk = std::make_shared<Walk>();
+    walk->figures.regionSize = MyHeapSize(heap_);
+    walk->blocks.reserve(blocks_->size() + 2);
+    WalkMyHeap(
+        heap_,
+        [](const BlockInfo *info, void *context) {
+            auto &w = *static_cast<Walk *>(context);
+            w.blocks.push_back(*info);
+            CountBlock(w.statistics, *info);
+            w.figures.Count(*info);
+            return true;
+        },
+        walk.get());
+    statistics_ = walk->statistics;
+    figures_ = walk->figures;
+    blocks_ = BlockList(walk, &walk->blocks);
     selection_ = selected ? IndexOfAddress(selected) : -1;
+}
+
+void HeapSession::SetKeepsHistory(bool keeps)
+{
+    keepsHistory_ = keeps;
+    if (!keeps)
+        history_.Clear();
 }
 
 void HeapSession::Reread()
@@ -263,6 +304,22 @@ void HeapSession::FreeFromMap(const void *address)
     }
     RecordLine(resources::FormatText(QStringLiteral("%s %d"), script::kKeywordFree, index));
     DoFreeBlock(*record);
+}
+
+void HeapSession::ChoosePolicy(PlacementPolicy policy)
+{
+    if (IsPlaying() || heap_ || policy == chosen_.policy)
+        return;
+    RecordLine(script::PolicyLine(policy));
+    DoChoosePolicy(policy);
+}
+
+void HeapSession::ChooseCoalescing(CoalescingMode mode)
+{
+    if (IsPlaying() || heap_ || mode == chosen_.coalescing)
+        return;
+    RecordLine(script::CoalescingLine(mode));
+    DoChooseCoalescing(mode);
 }
 
 void HeapSession::SetRecording(bool on)

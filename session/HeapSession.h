@@ -52,6 +52,12 @@ public:
     void DoAllocate1K(std::uint32_t quantity) override;
     void DoFreeBlock(const BlockInfo &record) override;
     bool HasHeap() const override { return heap_ != nullptr; }
+    void DoChoosePolicy(PlacementPolicy policy) override { chosen_.policy = policy; }
+    void DoChooseCoalescing(CoalescingMode mode) override { chosen_.coalescing = mode; }
+    // The policy and mode the next create gives its heap (its roving address means nothing),
+    // and the heap's own, with its roving address (first fit and manual without a heap).
+    const Placement &ChosenPlacement() const { return chosen_; }
+    const Placement &HeapPlacement() const { return placement_; }
     // For checks of the heap's chain from outside; null without a heap.
     MyHeap *Heap() const { return heap_; }
     // The heap was written from outside the session (a benchmark filling it directly): its
@@ -68,6 +74,10 @@ public:
     void Allocate(std::uint32_t size);
     void AllocateSmall();
     void FreeSelected();
+    // The Heap menu's choices for the creates that follow, taken only while no heap exists;
+    // a change records its line.
+    void ChoosePolicy(PlacementPolicy policy);
+    void ChooseCoalescing(CoalescingMode mode);
     // The map's popup: an allocated block is freed and recorded as FreeSelected does it.
     void FreeFromMap(const void *address);
 
@@ -119,6 +129,13 @@ public:
     const ScriptPlayer &Player() const { return player_; }
     bool IsPlaying() const { return player_.IsPlaying(); }
 
+    // Off for a run that only reads the figures of each step: no step is kept, and an
+    // operation walks the heap once instead of also reading and comparing its chain.
+    void SetKeepsHistory(bool keeps);
+    // The allocation requests refused since the session began (each of a small allocation's
+    // runs counts), whatever undo did since.
+    std::int64_t FailedRequests() const { return failedRequests_; }
+
 signals:
     // After every operation, undo and redo; Blocks() may be a new list.
     void changed(const SessionChange &change);
@@ -152,6 +169,8 @@ private:
     // Walks the heap again and counts the statistics and figures over its blocks; the
     // selection goes to the block at `selected` (none with null).
     void Refresh(const void *selected = nullptr);
+    // After an allocation that found no block: walks the heap again if the search changed it.
+    void RefreshAfterFailedSearch();
     void LogCreateFailure(std::uint32_t size, int error);
     void ScriptReplaced();
     // Appends the line to the script buffer while recording is on.
@@ -159,6 +178,10 @@ private:
 
     EventSink *log_;
     MyHeap *heap_ = nullptr;
+    Placement chosen_;
+    Placement placement_;
+    bool keepsHistory_ = true;
+    std::int64_t failedRequests_ = 0;
     BlockList blocks_;
     HeapStatistics statistics_{};
     HeapFigures figures_{};

@@ -229,6 +229,10 @@ bool ScriptPlayer::PlayLine(int index, const QString &line)
         PlaySize(index, line, parts.argument);
         return false;
     }
+    if (keyword == kKeywordPolicy || keyword == kKeywordCoalescing) {
+        PlayPlacement(index, line, keyword, parts.argument);
+        return false;
+    }
     target_.AddEvent(new TraceFormatError(kNoTag, StringId::UnknownScriptOperation, index, line));
     return false;
 }
@@ -257,6 +261,23 @@ void ScriptPlayer::PlaySize(int index, const QString &line, QStringView argument
         if (!player->inLine_)
             player->Continue();
     });
+}
+
+void ScriptPlayer::PlayPlacement(int index, const QString &line, const QString &keyword, QStringView argument)
+{
+    if (keyword == script::kKeywordPolicy) {
+        const script::PolicyArgument policy = script::ParsePolicyArgument(argument);
+        if (policy.messageId)
+            target_.AddEvent(new TraceFormatError(kNoTag, *policy.messageId, index, line));
+        else
+            target_.DoChoosePolicy(policy.policy);
+        return;
+    }
+    const script::CoalescingArgument mode = script::ParseCoalescingArgument(argument);
+    if (mode.messageId)
+        target_.AddEvent(new TraceFormatError(kNoTag, *mode.messageId, index, line));
+    else
+        target_.DoChooseCoalescing(mode.coalescing);
 }
 
 // A script names files for itself, so it may not replace what the user holds: a relative path

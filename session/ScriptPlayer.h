@@ -6,6 +6,7 @@
 // (show the state before a pause, capture, resize) goes to a PlayHost.
 #pragma once
 
+#include "heap/Placement.h"
 #include "script/ScriptFileFormat.h"
 #include "session/EventSink.h"
 
@@ -31,6 +32,10 @@ public:
     virtual void DoAllocate1K(std::uint32_t quantity) = 0;
     virtual void DoFreeBlock(const BlockInfo &record) = 0;
     virtual bool HasHeap() const = 0;
+    // The placement policy and coalescing mode of the heaps created from now on; the heap
+    // there is keeps its own. A target whose heaps are all first fit and manual ignores them.
+    virtual void DoChoosePolicy(PlacementPolicy) {}
+    virtual void DoChooseCoalescing(CoalescingMode) {}
 
     // The allocation list: its number of entries and the record of one (null when out of range).
     virtual int AllocationCount() const = 0;
@@ -118,6 +123,9 @@ private:
     // Carries out one trimmed, non-empty line; returns whether a pause should show its effect.
     bool PlayLine(int index, const QString &line);
     void PlaySize(int index, const QString &line, QStringView argument);
+    // A policy or coalescing line: the choice for the creates that follow, or an error that
+    // keeps the choice there was.
+    void PlayPlacement(int index, const QString &line, const QString &keyword, QStringView argument);
     void Capture(int index, const QString &written);
 
     ScriptTarget &target_;

@@ -53,7 +53,7 @@ HeapSession::StepScope::~StepScope()
     }
 }
 
-HeapSide HeapSession::CurrentSide() const { return {heap_ != nullptr, MyHeapSize(heap_), heap_, selection_}; }
+HeapSide HeapSession::CurrentSide() const { return {heap_ != nullptr, MyHeapSize(heap_), heap_, placement_, selection_}; }
 
 void HeapSession::BeginStep(HeapStepKind kind, std::int64_t value)
 {
@@ -62,7 +62,8 @@ void HeapSession::BeginStep(HeapStepKind kind, std::int64_t value)
         return;
     }
     // Counted only once everything is read: an operation that cannot begin leaves no step open.
-    chainBefore_ = ReadMyHeapChain(heap_);
+    if (keepsHistory_)
+        chainBefore_ = ReadMyHeapChain(heap_);
     ++stepDepth_;
     openStep_ = HeapStep{};
     openStep_.kind = kind;
@@ -92,6 +93,12 @@ void HeapSession::EndStep()
 {
     if (--stepDepth_ > 0)
         return;
+    if (!keepsHistory_) {
+        openStep_ = HeapStep{};
+        lastChange_ = SessionChange{};
+        emit changed(lastChange_);
+        return;
+    }
     openStep_.after = CurrentSide();
     HeapChain chainAfter;
     chainAfter.reserve(blocks_->size());
@@ -167,11 +174,13 @@ void HeapSession::StepHistory(ChangeDirection direction)
             historyLost();
             return;
         }
+        placement_ = target.placement;
         Refresh();
         selection_ = AllocationRecord(target.selection) ? target.selection : -1;
     } else if (heap_) {
         FreeMyHeap(heap_);
         heap_ = nullptr;
+        placement_ = Placement{};
         Refresh();
     }
 

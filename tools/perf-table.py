@@ -140,6 +140,10 @@ TABLES = [
                 (Cell(VIEWS, "BM_ZoomedScrollStep/at1000x700:0"), Cell(VIEWS, "BM_ZoomedScrollStep/at1000x700:1")),
             ),
             ("what the status bar's figures add to a click at 16K blocks", Cell(VIEWS, "BM_StatusBarPerClick")),
+            (
+                "`--figures --policy all` of a 15,000-line script on a 1 MiB heap (four plays, some 1,000 blocks each)",
+                Cell(APP, "BM_FiguresAllPolicies/real_time"),
+            ),
         ],
     ),
 ]

@@ -848,5 +848,48 @@ Die Zeitleiste kann nur als .png- oder .svg-Datei exportiert werden.</translatio
         <comment>the allocation list&apos;s column heading</comment>
         <translation>Zustand</translation>
     </message>
+    <message>
+        <source>Hea&amp;p</source>
+        <extracomment>The Heap menu: the placement policy and the coalescing mode of the next heap created. Its keys differ from those of the other menus&apos; titles, and its items&apos; keys from each other.</extracomment>
+        <translation>Hea&amp;p</translation>
+    </message>
+    <message>
+        <source>&amp;First Fit</source>
+        <translation>&amp;First Fit</translation>
+    </message>
+    <message>
+        <source>&amp;Next Fit</source>
+        <translation>&amp;Next Fit</translation>
+    </message>
+    <message>
+        <source>&amp;Best Fit</source>
+        <translation>&amp;Best Fit</translation>
+    </message>
+    <message>
+        <source>&amp;Worst Fit</source>
+        <translation>&amp;Worst Fit</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <extracomment>Coalescing modes: only Coalesce merges; free blocks merge when an allocation finds no block; they merge after every free.</extracomment>
+        <translation>&amp;Manuell zusammenfassen</translation>
+    </message>
+    <message>
+        <source>&amp;Deferred</source>
+        <translation>&amp;Verzögert zusammenfassen</translation>
+    </message>
+    <message>
+        <source>&amp;Immediate</source>
+        <translation>&amp;Sofort zusammenfassen</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The status bar: the heap&apos;s policy (%1) and coalescing mode (%2), as the Heap menu names them.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>How the heap places its blocks: the free block an allocation takes, and when free neighbours merge without Coalesce; the Heap menu chooses both for the next heap created</source>
+        <translation>Wie der Heap seine Blöcke vergibt: welchen freien Block eine Belegung nimmt und wann freie Nachbarn ohne Zusammenfassen zusammengefasst werden; das Menü Heap wählt beides für den nächsten Heap, der angelegt wird</translation>
+    </message>
 </context>
 </TS>

@@ -848,5 +848,48 @@ La chronologie ne peut être exportée qu’en fichier .png ou .svg.</translatio
         <comment>the allocation list&apos;s column heading</comment>
         <translation>État</translation>
     </message>
+    <message>
+        <source>Hea&amp;p</source>
+        <extracomment>The Heap menu: the placement policy and the coalescing mode of the next heap created. Its keys differ from those of the other menus&apos; titles, and its items&apos; keys from each other.</extracomment>
+        <translation>&amp;Tas</translation>
+    </message>
+    <message>
+        <source>&amp;First Fit</source>
+        <translation>&amp;Premier ajustement</translation>
+    </message>
+    <message>
+        <source>&amp;Next Fit</source>
+        <translation>Ajustement &amp;suivant</translation>
+    </message>
+    <message>
+        <source>&amp;Best Fit</source>
+        <translation>&amp;Meilleur ajustement</translation>
+    </message>
+    <message>
+        <source>&amp;Worst Fit</source>
+        <translation>Pi&amp;re ajustement</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <extracomment>Coalescing modes: only Coalesce merges; free blocks merge when an allocation finds no block; they merge after every free.</extracomment>
+        <translation>Fusion ma&amp;nuelle</translation>
+    </message>
+    <message>
+        <source>&amp;Deferred</source>
+        <translation>Fusion &amp;différée</translation>
+    </message>
+    <message>
+        <source>&amp;Immediate</source>
+        <translation>Fusion &amp;immédiate</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The status bar: the heap&apos;s policy (%1) and coalescing mode (%2), as the Heap menu names them.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>How the heap places its blocks: the free block an allocation takes, and when free neighbours merge without Coalesce; the Heap menu chooses both for the next heap created</source>
+        <translation>Comment le tas place ses blocs : le bloc libre que prend une allocation, et quand les voisins libres fusionnent sans Fusionner le tas ; le menu Tas choisit les deux pour le prochain tas créé</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,8 @@
 
 #include "resources/Text.h"
 #include "heap/HeapFigures.h"
+#include "heap/Placement.h"
+#include "views/PlacementTexts.h"
 #include "views/MemoryMapView.h"
 
 #include <QLabel>
@@ -49,6 +51,24 @@ HeapStatusBar::HeapStatusBar(QWidget *parent) : QStatusBar(parent)
     ClearFigures();
 }
 
+// A heap that places its blocks as every heap did before there was a choice (first fit, manual
+// coalescing) leaves the bar as it always was, with all its room for the change text; the
+// label is made for the first heap that places them otherwise.
+void HeapStatusBar::ShowPlacement(const Placement &placement)
+{
+    const bool chosen = placement.policy != PlacementPolicy::first || placement.coalescing != CoalescingMode::manual;
+    if (!placement_ && !chosen)
+        return;
+    if (!placement_) {
+        placement_ = new QLabel(this);
+        placement_->setToolTip(LoadText(StringId::PlacementStatusTip));
+        // Beside the figures, left of the zoom.
+        insertPermanentWidget(1 + kFigureCount, placement_);
+    }
+    placement_->setText(chosen ? PlacementStatusText(placement) : QString());
+    placement_->setVisible(chosen);
+}
+
 void HeapStatusBar::ShowFigures(const HeapFigures &figures)
 {
     figures_[kLargestFree]->setText(LoadText(StringId::FigureLargestFree).arg(figures.largestFree));
@@ -61,9 +81,11 @@ void HeapStatusBar::ShowFigures(const HeapFigures &figures)
 
 void HeapStatusBar::ClearFigures()
 {
-    for (QLabel *figure : figures_) {
-        figure->clear();
-        figure->setVisible(false);
+    for (QLabel *label : {figures_[kLargestFree], figures_[kFreeBlocks], figures_[kFragmentation], figures_[kUtilisation], placement_}) {
+        if (label) {
+            label->clear();
+            label->setVisible(false);
+        }
     }
 }
 
@@ -76,6 +98,8 @@ void HeapStatusBar::ShowChangeText(const QString &text)
 QString HeapStatusBar::FigureText(Figure figure) const { return figures_[figure]->isHidden() ? QString() : figures_[figure]->text(); }
 
 QString HeapStatusBar::ChangeText() const { return change_->text(); }
+
+QString HeapStatusBar::PlacementText() const { return placement_ && !placement_->isHidden() ? placement_->text() : QString(); }
 
 void HeapStatusBar::FollowZoom(const MemoryMapView &map)
 {

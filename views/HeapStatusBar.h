@@ -1,5 +1,6 @@
 // The status bar under the panes: on the left a message field for what the last operation
-// changed, on the right the fragmentation figures of the last walk and the map's zoom level.
+// changed, on the right the fragmentation figures of the last walk, the heap's placement policy
+// and coalescing mode when they were chosen, and the map's zoom level.
 #pragma once
 
 #include <QStatusBar>
@@ -9,6 +10,7 @@
 class QLabel;
 class MemoryMapView;
 struct HeapFigures;
+struct Placement;
 
 class HeapStatusBar : public QStatusBar {
     Q_OBJECT
@@ -16,8 +18,10 @@ class HeapStatusBar : public QStatusBar {
 public:
     explicit HeapStatusBar(QWidget *parent = nullptr);
 
-    // Shows the figures of a walk; ClearFigures empties them (no heap).
+    // Shows the figures of a walk, and how the heap places its blocks when that is not first fit
+    // with manual coalescing; ClearFigures empties both (no heap).
     void ShowFigures(const HeapFigures &figures);
+    void ShowPlacement(const Placement &placement);
     void ClearFigures();
     // Shows a short text in the message field until the next one.
     void ShowChangeText(const QString &text);
@@ -25,6 +29,9 @@ public:
     enum Figure { kLargestFree, kFreeBlocks, kFragmentation, kUtilisation, kFigureCount };
     QString FigureText(Figure figure) const;
     QString ChangeText() const;
+    // The heap's policy and coalescing mode ("Best Fit, Deferred"); empty without a heap and for
+    // first fit with manual coalescing.
+    QString PlacementText() const;
 
     // Shows the map's zoom level from now on, as it changes.
     void FollowZoom(const MemoryMapView &map);
@@ -33,5 +40,6 @@ public:
 private:
     QLabel *change_ = nullptr;
     std::array<QLabel *, kFigureCount> figures_{};
+    QLabel *placement_ = nullptr;
     QLabel *zoom_ = nullptr;
 };

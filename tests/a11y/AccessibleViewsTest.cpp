@@ -118,11 +118,12 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     EXPECT_EQ(groups, QStringList({"Allocate", "Script"}));
 
     QAccessibleInterface *bar = Accessible(window->MenuBar());
-    EXPECT_EQ(ChildNames(bar), QStringList({"File", "Edit", "View", "Script", "Help"}));
+    EXPECT_EQ(ChildNames(bar), QStringList({"File", "Edit", "View", "Heap", "Script", "Help"}));
     QStringList commands;
     for (QAction *popup : window->MenuBar()->actions())
         commands += ChildNames(Accessible(popup->menu()));
     EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Exit", "Undo", "Redo", "Overview", "Legend", "Status Bar",
+                                     "First Fit", "Next Fit", "Best Fit", "Worst Fit", "", "Manual", "Deferred", "Immediate",
                                      "Save script", "Load script", "Play script", "Stop script", "Clear script",
                                      "New script...", "Edit script...", "Step next line", "About..."}));
 }

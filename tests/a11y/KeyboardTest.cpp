@@ -167,6 +167,10 @@ TEST_P(MenuMnemonicTest, AltAndTheItemsLetterRunTheCommand)
         EXPECT_FALSE(window->isVisible());
     } else if (c.command == &MainMenu::clearScript) {
         EXPECT_TRUE(window->Session().ScriptBuffer().isEmpty());
+    } else if (c.command == &MainMenu::bestFit) {
+        EXPECT_EQ(window->Session().ChosenPlacement().policy, PlacementPolicy::best);
+    } else if (c.command == &MainMenu::immediateCoalescing) {
+        EXPECT_EQ(window->Session().ChosenPlacement().coalescing, CoalescingMode::immediate);
     } else if (c.command == &MainMenu::about) {
         EXPECT_EQ(modalTitles, QStringList({"About Heapwright"}));
     }
@@ -179,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuMnemonicTest,
                                            MnemonicCase{Qt::Key_S, "&Script", Qt::Key_P, &MainMenu::playScript},
                                            MnemonicCase{Qt::Key_S, "&Script", Qt::Key_C, &MainMenu::clearScript},
                                            MnemonicCase{Qt::Key_S, "&Script", Qt::Key_E, &MainMenu::editScript},
+                                           MnemonicCase{Qt::Key_P, "Hea&p", Qt::Key_B, &MainMenu::bestFit},
+                                           MnemonicCase{Qt::Key_P, "Hea&p", Qt::Key_I, &MainMenu::immediateCoalescing},
                                            MnemonicCase{Qt::Key_H, "&Help", Qt::Key_A, &MainMenu::about, 2}),
                          [](const ::testing::TestParamInfo<MnemonicCase> &param) {
                              const char item = static_cast<char>(param.param.itemKey);

@@ -49,8 +49,8 @@ TEST_P(MenuKeys, EveryMenuAndItemHasAKeyOfItsOwn)
             keys += itemKey;
         }
     }
-    EXPECT_EQ(barKeys.size(), 5); // File, Edit, View, Script, Help
-    EXPECT_GT(items, 15);
+    EXPECT_EQ(barKeys.size(), 6); // File, Edit, View, Heap, Script, Help
+    EXPECT_GT(items, 22);
 }
 
 std::string LanguageName(const testing::TestParamInfo<const char *> &language) { return language.param; }

@@ -142,6 +142,8 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
     EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", false}, {"Export &Map...", false}, {"E&xit", true}}));
     EXPECT_EQ(OpenPopup("&Edit"), (States{{"&Undo", false}, {"&Redo", false}}));
     EXPECT_EQ(OpenPopup("&View"), (States{{"&Overview", true}, {"&Legend", true}, {"&Status Bar", true}}));
+    EXPECT_EQ(OpenPopup("Hea&p"), (States{{"&First Fit", true}, {"&Next Fit", true}, {"&Best Fit", true}, {"&Worst Fit", true},
+                                          {"", true}, {"&Manual", true}, {"&Deferred", true}, {"&Immediate", true}}));
     EXPECT_EQ(OpenPopup("&Help"), (States{{"&About...", true}}));
 
     window->Session().ScriptBuffer() << "coalesce";
@@ -154,6 +156,9 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
     CreateHeapWithButton(1);
     EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", true}, {"E&xit", true}}))
         << "a heap to export";
+    EXPECT_EQ(OpenPopup("Hea&p"), (States{{"&First Fit", false}, {"&Next Fit", false}, {"&Best Fit", false}, {"&Worst Fit", false},
+                                          {"", true}, {"&Manual", false}, {"&Deferred", false}, {"&Immediate", false}}))
+        << "for the next heap";
 
     window->Menu().clearScript->trigger();
     EXPECT_TRUE(window->Session().ScriptBuffer().isEmpty());

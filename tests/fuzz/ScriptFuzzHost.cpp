@@ -27,7 +27,8 @@ public:
 
     void DoCreateHeap(std::uint32_t size) override
     {
-        heap = size <= kMaxFuzzHeap ? CreateMyHeap(size) : nullptr;
+        placement = {chosen.policy, chosen.coalescing};
+        heap = size <= kMaxFuzzHeap ? CreateMyHeap(size, placement) : nullptr;
         Refresh(CoalesceCheck::Skip);
     }
     void DoDestroyHeap() override
@@ -43,21 +44,23 @@ public:
     }
     void DoAllocate(std::uint32_t size) override
     {
-        AllocateMyHeap(heap, size);
+        AllocateMyHeap(heap, placement, size);
         Refresh(CoalesceCheck::Skip);
     }
     void DoAllocate1K(std::uint32_t quantity) override
     {
-        for (int i = 0; i < 1024 && AllocateMyHeap(heap, quantity); ++i) {
+        for (int i = 0; i < 1024 && AllocateMyHeap(heap, placement, quantity); ++i) {
         }
         Refresh(CoalesceCheck::Skip);
     }
     void DoFreeBlock(const BlockInfo &record) override
     {
-        FreeMyHeapBlock(heap, record.data);
-        Refresh(CoalesceCheck::Skip);
+        FreeMyHeapBlock(heap, placement, record.data);
+        Refresh(placement.coalescing == CoalescingMode::immediate ? CoalesceCheck::NoFreeNeighbours : CoalesceCheck::Skip);
     }
     bool HasHeap() const override { return heap != nullptr; }
+    void DoChoosePolicy(PlacementPolicy policy) override { chosen.policy = policy; }
+    void DoChooseCoalescing(CoalescingMode mode) override { chosen.coalescing = mode; }
 
     int AllocationCount() const override { return static_cast<int>(blocks.size()); }
     const BlockInfo *AllocationRecord(int index) const override
@@ -106,6 +109,8 @@ private:
     }
 
     MyHeap *heap = nullptr;
+    Placement chosen;    // for the creates that follow
+    Placement placement; // the heap's own
     std::vector<BlockInfo> blocks;
     long long events = 0;
     int pauses = 0;

@@ -1,0 +1,60 @@
+// heapwright --figures --policy all as a whole: a 15,000-line script on a 1 MiB heap played
+// once for each policy, every row written (to /dev/null). The session walks the heap once per
+// line and the row reads the figures of that walk.
+#include "app/FiguresRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int kLines = 15000;
+
+// After "create 1048576", 200 allocations of 8 to 8192 bytes (as the buttons and the small
+// requests of a script make them), then allocations and frees of one of the first 200 entries
+// by chance, as many of one as of the other, until the heap is full and requests fail (900 to
+// 1,300 blocks at the end, half of them free). Every free names an entry there is: without
+// coalescing the entries only grow in number.
+QString WriteScript(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("requests.script"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("create 1048576\r\n");
+    std::mt19937 random(20261224);
+    for (int i = 1; i < kLines; ++i) {
+        if (i <= 200 || random() % 2 == 0)
+            file.write(QByteArray("alloc ") + QByteArray::number(8 + random() % 8185) + "\r\n");
+        else
+            file.write(QByteArray("free ") + QByteArray::number(random() % 200) + "\r\n");
+    }
+    return path;
+}
+
+void BM_FiguresAllPolicies(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    CommandLine line;
+    line.mode = CommandLine::Mode::figures;
+    line.script = WriteScript(folder);
+    line.allPolicies = true;
+    std::FILE *out = std::fopen("/dev/null", "w");
+    QString errors;
+    QTextStream err(&errors);
+    for (auto _ : state) {
+        if (WriteFigures(line, out, err) != 0)
+            state.SkipWithError("the figures run failed");
+    }
+    std::fclose(out);
+    state.counters["lines"] = 4 * kLines;
+}
+BENCHMARK(BM_FiguresAllPolicies)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
