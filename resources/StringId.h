@@ -108,6 +108,21 @@ enum class StringId : unsigned {
     NamedBlockRenamed = 331,
     DeallocMissingName = 332,
     ReallocInvalidParameters = 333,
+    StepReallocate = 334,
+    // Opening a trace, playing fast and the timeline in the window.
+    TraceOpened = 340,
+    TraceNotRead = 341,
+    PlayFastProgress = 342,
+    OpenTraceTitle = 343,
+    TraceHeapSizeField = 344,
+    TraceFileFilter = 345,
+    OpenTraceMenuItem = 346,
+    PlayFastMenuItem = 347,
+    TimelineMenuItem = 348,
+    ExportTimelineMenuItem = 349,
+    ExportFiguresMenuItem = 350,
+    TraceHeapSizeInvalid = 351,
+    TimelineExported = 352,
 };
 
 } // namespace resources

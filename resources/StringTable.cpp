@@ -7,7 +7,7 @@ namespace resources {
 namespace {
 
 // The spellings are the program's own.
-constexpr std::array<std::pair<StringId, std::u16string_view>, 93> kStrings{{
+constexpr std::array<std::pair<StringId, std::u16string_view>, 107> kStrings{{
     {StringId::AboutMenuItem, u"&About Heapwright..."},
     {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {StringId::SaveLogTitle, u"Save Log File As"},
@@ -110,6 +110,21 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 93> kStrings{{
     {StringId::NamedBlockRenamed, u"[%d] #%Iu now names the new block; the block it named keeps no name"},
     {StringId::DeallocMissingName, u"[%d] dealloc command: Missing or invalid block name [%s]"},
     {StringId::ReallocInvalidParameters, u"[%d] realloc command: Invalid parameters [%s]"},
+    {StringId::StepReallocate, u"reallocate %Id"},
+    // Opening a trace, playing fast and the timeline in the window.
+    {StringId::TraceOpened, u"Trace \"%s\" opened as %d script lines. %s"},
+    {StringId::TraceNotRead, u"Trace \"%s\" could not be read"},
+    {StringId::PlayFastProgress, u"Playing line %d of %d, about %d s left"},
+    {StringId::OpenTraceTitle, u"Open Trace"},
+    {StringId::TraceHeapSizeField, u"&Heap size in bytes (empty: chosen from the trace):"},
+    {StringId::TraceFileFilter, u"Allocation traces (*.rep);;All files (*)"},
+    {StringId::OpenTraceMenuItem, u"Open &Trace..."},
+    {StringId::PlayFastMenuItem, u"Play &fast"},
+    {StringId::TimelineMenuItem, u"&Timeline"},
+    {StringId::ExportTimelineMenuItem, u"Export Time&line..."},
+    {StringId::ExportFiguresMenuItem, u"Export Timeline &Figures..."},
+    {StringId::TraceHeapSizeInvalid, u"The heap size must be a whole number of bytes from 1 to 4294967295 [%s]"},
+    {StringId::TimelineExported, u"Timeline written to \"%s\""},
 }};
 
 } // namespace

@@ -2,7 +2,7 @@
 
 std::size_t HeapStep::MemoryBytes() const
 {
-    return sizeof(HeapStep) + change.MemoryBytes() + static_cast<std::size_t>(line.capacity()) * sizeof(QChar);
+    return sizeof(HeapStep) + change.MemoryBytes() + names.capacity() * sizeof(NameChange) + static_cast<std::size_t>(line.capacity()) * sizeof(QChar);
 }
 
 void HeapHistory::Add(HeapStep step)

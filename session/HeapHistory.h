@@ -5,6 +5,7 @@
 // history holds more than its memory budget.
 #pragma once
 
+#include "session/BlockNames.h"
 #include "session/ChainChange.h"
 
 #include <QString>
@@ -12,8 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
-enum class HeapStepKind { create, release, coalesce, allocate, allocateSmall, free };
+enum class HeapStepKind { create, release, coalesce, allocate, allocateSmall, free, reallocate };
 
 // One side of a step: whether a heap existed, its size and where its region lay.
 struct HeapSide {
@@ -29,6 +31,7 @@ struct HeapStep {
     HeapSide before;
     HeapSide after;
     ChainChange change;
+    std::vector<NameChange> names; // what it did to the names of blocks
     std::uint64_t chainBefore = 0; // ChainFingerprint of the chain on each side
     std::uint64_t chainAfter = 0;
     // The line the operation recorded and its position in the script buffer; lineIndex is -1

@@ -47,6 +47,7 @@ int HeapSession::AddEvent(TraceEvent *event) { return log_->AddEvent(event); }
 void HeapSession::DoCreateHeap(std::uint32_t size)
 {
     const StepScope step(*this, HeapStepKind::create, size);
+    names_.EndAll();
     heap_ = CreateMyHeap(size);
     if (heap_) {
         AddEvent(new TraceFormatComment(kNoTag, StringId::HeapCreated, std::int64_t{size}, static_cast<const void *>(heap_)));
@@ -69,6 +70,7 @@ void HeapSession::DoDestroyHeap()
     if (heap_)
         FreeMyHeap(heap_);
     heap_ = nullptr;
+    names_.EndAll();
     AddEvent(new TraceComment(StringId::HeapFreed));
     Refresh();
 }
@@ -127,6 +129,7 @@ void HeapSession::DoFreeBlock(const BlockInfo &record)
     const std::uint32_t size = record.size;
     if (heap_)
         FreeMyHeapBlock(heap_, address);
+    names_.EndAt(OffsetOf(address));
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockFreed, std::int64_t{size}, static_cast<const void *>(address)));
     Refresh(address);
 }
@@ -136,6 +139,7 @@ void HeapSession::FreeBlockAt(const void *address)
     const StepScope step(*this, HeapStepKind::free, IndexOfAddress(address));
     if (heap_ && address)
         FreeMyHeapBlock(heap_, const_cast<void *>(address));
+    names_.EndAt(OffsetOf(address));
     Refresh(address);
 }
 

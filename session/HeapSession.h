@@ -8,6 +8,7 @@
 #include "heap/HeapFigures.h"
 #include "heap/HeapStatistics.h"
 #include "script/ScriptFileFormat.h"
+#include "session/BlockNames.h"
 #include "session/HeapHistory.h"
 #include "session/ScriptPlayer.h"
 
@@ -52,6 +53,14 @@ public:
     void DoAllocate1K(std::uint32_t quantity) override;
     void DoFreeBlock(const BlockInfo &record) override;
     bool HasHeap() const override { return heap_ != nullptr; }
+    // The operations on named blocks (session/SessionNames.cpp). A name ends when its block is
+    // freed in any way and when the heap goes; undo and redo put the names back with the heap.
+    void DoAllocateNamed(int line, std::uint32_t size, std::uint32_t name) override;
+    void DoReallocateNamed(int line, std::uint32_t name, std::uint32_t size) override;
+    void DoDeallocateNamed(int line, std::uint32_t name) override;
+    const BlockNames &Names() const { return names_; }
+    // The block a name names now; null when it names none.
+    void *NamedBlock(std::uint32_t name) const;
     // For checks of the heap's chain from outside; null without a heap.
     MyHeap *Heap() const { return heap_; }
     // The heap was written from outside the session (a benchmark filling it directly): its
@@ -156,6 +165,9 @@ private:
     void ScriptReplaced();
     // Appends the line to the script buffer while recording is on.
     void RecordLine(const QString &line);
+    std::int64_t OffsetOf(const void *address) const;
+    // Logs that the name names no block; returns whether it names one.
+    bool CheckNamed(int line, std::uint32_t name);
 
     EventSink *log_;
     MyHeap *heap_ = nullptr;
@@ -164,6 +176,7 @@ private:
     HeapFigures figures_{};
     int selection_ = -1;
     HeapHistory history_;
+    BlockNames names_;
     SessionChange lastChange_;
     QStringList buffer_;
     ScriptOrigin origin_;

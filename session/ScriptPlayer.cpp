@@ -165,6 +165,18 @@ void ScriptPlayer::Finish()
     emit finished();
 }
 
+void ScriptTarget::DoAllocateNamed(int, std::uint32_t size, std::uint32_t) { DoAllocate(size); }
+
+void ScriptTarget::DoReallocateNamed(int line, std::uint32_t name, std::uint32_t)
+{
+    AddEvent(new TraceFormatError(kNoTag, StringId::NamedBlockMissing, line, std::uint64_t{name}));
+}
+
+void ScriptTarget::DoDeallocateNamed(int line, std::uint32_t name)
+{
+    AddEvent(new TraceFormatError(kNoTag, StringId::NamedBlockMissing, line, std::uint64_t{name}));
+}
+
 const script::ByteLines &ScriptTarget::ScriptByteLines() const
 {
     static const script::ByteLines none;
@@ -188,8 +200,15 @@ bool ScriptPlayer::PlayLine(int index, const QString &line)
         return false;
     }
     if (keyword == kKeywordAlloc) {
-        target_.DoAllocate(ReadUnsigned(parts.argument));
+        if (const std::optional<std::uint32_t> name = ReadAllocName(parts.argument))
+            target_.DoAllocateNamed(index, ReadUnsigned(parts.argument), *name);
+        else
+            target_.DoAllocate(ReadUnsigned(parts.argument));
         return true;
+    }
+    if (keyword == kKeywordRealloc || keyword == kKeywordDealloc) {
+        PlayNamed(index, line, parts);
+        return keyword == kKeywordRealloc;
     }
     if (keyword == kKeywordAlloc1k) {
         target_.DoAllocate1K(ReadUnsigned(parts.argument));
@@ -231,6 +250,19 @@ bool ScriptPlayer::PlayLine(int index, const QString &line)
     }
     target_.AddEvent(new TraceFormatError(kNoTag, StringId::UnknownScriptOperation, index, line));
     return false;
+}
+
+void ScriptPlayer::PlayNamed(int index, const QString &line, const script::CommandParts &parts)
+{
+    const bool dealloc = parts.keyword == script::kKeywordDealloc;
+    const script::NamedBlockArgument argument =
+        dealloc ? script::ParseDeallocArgument(parts.argument) : script::ParseReallocArgument(parts.argument);
+    if (argument.messageId)
+        target_.AddEvent(new TraceFormatError(kNoTag, *argument.messageId, index, line));
+    else if (dealloc)
+        target_.DoDeallocateNamed(index, argument.name);
+    else
+        target_.DoReallocateNamed(index, argument.name, argument.size);
 }
 
 void ScriptPlayer::PlaySize(int index, const QString &line, QStringView argument)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "script/ScriptFileFormat.h"
+#include "script/ScriptLanguage.h"
 #include "session/EventSink.h"
 
 #include <QElapsedTimer>
@@ -31,6 +32,11 @@ public:
     virtual void DoAllocate1K(std::uint32_t quantity) = 0;
     virtual void DoFreeBlock(const BlockInfo &record) = 0;
     virtual bool HasHeap() const = 0;
+    // The operations on named blocks, `line` being the script line's position for the log. A
+    // target that keeps no names allocates without naming, and has no named block to free.
+    virtual void DoAllocateNamed(int line, std::uint32_t size, std::uint32_t name);
+    virtual void DoReallocateNamed(int line, std::uint32_t name, std::uint32_t size);
+    virtual void DoDeallocateNamed(int line, std::uint32_t name);
 
     // The allocation list: its number of entries and the record of one (null when out of range).
     virtual int AllocationCount() const = 0;
@@ -117,6 +123,8 @@ private:
     void Finish();
     // Carries out one trimmed, non-empty line; returns whether a pause should show its effect.
     bool PlayLine(int index, const QString &line);
+    // "realloc #ID SIZE" and "dealloc #ID".
+    void PlayNamed(int index, const QString &line, const script::CommandParts &parts);
     void PlaySize(int index, const QString &line, QStringView argument);
     void Capture(int index, const QString &written);
 

@@ -25,6 +25,7 @@ QString StepName(const HeapStep &step)
     case HeapStepKind::allocate: return platform::FormatResource(StringId::StepAllocate, step.value);
     case HeapStepKind::allocateSmall: return platform::FormatResource(StringId::StepAllocateSmall, step.value);
     case HeapStepKind::free: return platform::FormatResource(StringId::StepFree, static_cast<int>(step.value));
+    case HeapStepKind::reallocate: return platform::FormatResource(StringId::StepReallocate, step.value);
     }
     return {};
 }
@@ -84,6 +85,7 @@ void HeapSession::AbandonStep()
     stepDepth_ = 0;
     openStep_ = HeapStep{};
     chainBefore_ = HeapChain{};
+    names_.TakeChanges();
     history_.Clear();
     emit changed(lastChange_);
 }
@@ -98,13 +100,14 @@ void HeapSession::EndStep()
     for (const BlockInfo &block : *blocks_)
         chainAfter.push_back({block.size, block.requested});
     openStep_.change = DiffChains(chainBefore_, chainAfter);
+    openStep_.names = names_.TakeChanges();
     openStep_.chainBefore = ChainFingerprint(chainBefore_);
     openStep_.chainAfter = ChainFingerprint(chainAfter);
     chainBefore_ = HeapChain{};
     const ChainChange &change = openStep_.change;
     SessionChange shown{change, ChangedBlocks(change, ChangeDirection::redo), DescribeChange(change, ChangeDirection::redo)};
     // A failed operation that changed nothing is no step: undo goes past it to what did change.
-    const bool unchanged = change.runs.empty() && openStep_.before.exists == openStep_.after.exists
+    const bool unchanged = change.runs.empty() && openStep_.names.empty() && openStep_.before.exists == openStep_.after.exists
                            && openStep_.before.size == openStep_.after.size;
     if (!(stepFailed_ && unchanged))
         history_.Add(std::move(openStep_));
@@ -175,6 +178,7 @@ void HeapSession::StepHistory(ChangeDirection direction)
         Refresh();
     }
 
+    names_.Apply(step.names, direction);
     AddEvent(new TraceFormatComment(kNoTag, undo ? StringId::Undid : StringId::Redid, StepName(step)));
     if (regionMade && target.base != heap_)
         AddEvent(new TraceFormatComment(kNoTag, StringId::RegionMoved, static_cast<const void *>(heap_), target.base));
