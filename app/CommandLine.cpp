@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/TraceFiles.h"
 #include "platform/FileName.h"
 
 #include <QRegularExpression>
@@ -110,6 +111,11 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             else
                 return Refused(QStringLiteral("--format is png or svg"));
             renderOptions = true;
+        } else if (argument == QLatin1String("--heap-size")) {
+            const std::optional<QString> text = value();
+            line.heapSize = text ? ReadHeapSize(*text) : std::nullopt;
+            if (!line.heapSize)
+                return Refused(QStringLiteral("--heap-size needs a number of bytes from 1 to 4294967295"));
         } else if (argument == QLatin1String("--each")) {
             line.each = renderOptions = true;
         } else if (argument == QLatin1String("--window")) {
@@ -129,6 +135,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (files.size() > 1)
         return Refused(QStringLiteral("one script file at a time"));
     line.script = files.value(0);
+    if (line.heapSize && (render || !IsTraceFileName(line.script)))
+        return Refused(QStringLiteral("--heap-size goes with a trace file (FILE.rep)"));
     if (render) {
         if (line.outputFolder.isEmpty())
             return Refused(QStringLiteral("--render needs --out FOLDER"));
@@ -150,11 +158,12 @@ QStringList ArgumentsOf(int argc, char **argv)
 QString UsageText()
 {
     return QStringLiteral(
-        "Usage: heapwright [FILE.script]\n"
+        "Usage: heapwright [FILE.script | FILE.rep [--heap-size N]]\n"
         "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg] [--each] [--window]\n"
         "       heapwright --help | --version\n"
         "\n"
-        "Without arguments the window opens; with a script file it opens with that script loaded.\n"
+        "Without arguments the window opens; with a script file it opens with that script loaded, and\n"
+        "with an allocation trace (FILE.rep) with the trace as script lines.\n"
         "\n"
         "  --render FILE  play the script without a window and write images of the memory map\n"
         "  --out FOLDER   where the numbered images go (made if missing)\n"
@@ -162,6 +171,7 @@ QString UsageText()
         "  --format F     png (the default) or svg\n"
         "  --each         an image after every line that changes the heap, not at each capture line\n"
         "  --window       images of the whole window rather than the memory map\n"
+        "  --heap-size N  the heap a trace is played on, in bytes (else chosen from the trace)\n"
         "  --help         this text\n"
         "  --version      the program's version\n");
 }

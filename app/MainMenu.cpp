@@ -51,6 +51,21 @@ MainMenu::MainMenu(QMenuBar &bar)
 
     help = bar.addMenu(tr("&Help"));
     about = help->addAction(tr("&About..."));
+    AddTraceCommands();
+}
+
+void MainMenu::AddTraceCommands()
+{
+    using resources::StringId;
+    // After the commands that were there before, so that their places and keys stay.
+    openTrace = new QAction(platform::LoadText(StringId::OpenTraceMenuItem), file);
+    exportTimeline = new QAction(platform::LoadText(StringId::ExportTimelineMenuItem), file);
+    exportFigures = new QAction(platform::LoadText(StringId::ExportFiguresMenuItem), file);
+    file->insertActions(exit, {openTrace, exportTimeline, exportFigures});
+    playFast = new QAction(platform::LoadText(StringId::PlayFastMenuItem), script);
+    script->insertAction(stopScript, playFast);
+    showTimeline = AddCheckable(*view, platform::LoadText(StringId::TimelineMenuItem));
+    showTimeline->setChecked(false);
 }
 
 QString MainMenu::StepText() { return tr("Step &next line"); }

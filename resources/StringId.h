@@ -123,6 +123,7 @@ enum class StringId : unsigned {
     ExportFiguresMenuItem = 350,
     TraceHeapSizeInvalid = 351,
     TimelineExported = 352,
+    MovedToStep = 353,
 };
 
 } // namespace resources

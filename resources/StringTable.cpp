@@ -7,7 +7,7 @@ namespace resources {
 namespace {
 
 // The spellings are the program's own.
-constexpr std::array<std::pair<StringId, std::u16string_view>, 107> kStrings{{
+constexpr std::array<std::pair<StringId, std::u16string_view>, 108> kStrings{{
     {StringId::AboutMenuItem, u"&About Heapwright..."},
     {StringId::LogFileFilter, u"Log files (*.log)|*.log|All files (*.*)|*.*|"},
     {StringId::SaveLogTitle, u"Save Log File As"},
@@ -117,7 +117,7 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 107> kStrings{{
     {StringId::PlayFastProgress, u"Playing line %d of %d, about %d s left"},
     {StringId::OpenTraceTitle, u"Open Trace"},
     {StringId::TraceHeapSizeField, u"&Heap size in bytes (empty: chosen from the trace):"},
-    {StringId::TraceFileFilter, u"Allocation traces (*.rep);;All files (*)"},
+    {StringId::TraceFileFilter, u"Allocation traces (*.rep)|*.rep|All files (*.*)|*.*|"},
     {StringId::OpenTraceMenuItem, u"Open &Trace..."},
     {StringId::PlayFastMenuItem, u"Play &fast"},
     {StringId::TimelineMenuItem, u"&Timeline"},
@@ -125,6 +125,7 @@ constexpr std::array<std::pair<StringId, std::u16string_view>, 107> kStrings{{
     {StringId::ExportFiguresMenuItem, u"Export Timeline &Figures..."},
     {StringId::TraceHeapSizeInvalid, u"The heap size must be a whole number of bytes from 1 to 4294967295 [%s]"},
     {StringId::TimelineExported, u"Timeline written to \"%s\""},
+    {StringId::MovedToStep, u"Moved to step %d of the history from step %d"},
 }};
 
 } // namespace

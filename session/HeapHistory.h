@@ -7,6 +7,7 @@
 
 #include "session/BlockNames.h"
 #include "session/ChainChange.h"
+#include "heap/HeapFigures.h"
 
 #include <QString>
 
@@ -25,6 +26,13 @@ struct HeapSide {
     int selection = -1; // the selected allocation-list entry, -1 for none
 };
 
+// What the timeline and its figures show of one side of a step.
+struct StepMeasure {
+    HeapFigures figures;
+    std::int64_t blocks = 0;
+    std::int64_t failedRequests = 0; // operations that failed in the session up to here
+};
+
 struct HeapStep {
     HeapStepKind kind = HeapStepKind::coalesce;
     std::int64_t value = 0; // the size, quantity or block index the operation was given
@@ -32,6 +40,8 @@ struct HeapStep {
     HeapSide after;
     ChainChange change;
     std::vector<NameChange> names; // what it did to the names of blocks
+    StepMeasure measureBefore;     // for the timeline
+    StepMeasure measureAfter;
     std::uint64_t chainBefore = 0; // ChainFingerprint of the chain on each side
     std::uint64_t chainAfter = 0;
     // The line the operation recorded and its position in the script buffer; lineIndex is -1
@@ -71,6 +81,13 @@ public:
     void ShiftLines(qsizetype index, qsizetype delta);
 
     std::size_t StepCount() const { return steps.size(); }
+    // The steps before the position are done: an undo takes back step Position() − 1.
+    std::size_t Position() const { return position; }
+    const HeapStep &StepAt(std::size_t index) const { return steps[index]; }
+    // Counts of the Adds and Clears so far, and of the steps dropped from the front by the
+    // budget or a Clear: whoever follows the steps tells a new step from a rebuilt history.
+    std::uint64_t Revision() const { return revision; }
+    std::uint64_t Dropped() const { return dropped; }
     std::size_t MemoryBytes() const { return bytes; }
 
 private:
@@ -78,4 +95,6 @@ private:
     std::size_t position = 0; // the steps before it are done, those from it on are undone
     std::size_t bytes = 0;
     std::size_t budget;
+    std::uint64_t revision = 0;
+    std::uint64_t dropped = 0;
 };

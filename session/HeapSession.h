@@ -101,6 +101,14 @@ public:
     void Undo();
     void Redo();
     const HeapHistory &History() const { return history_; }
+    // The timeline (session/SessionTimeline.cpp): the figures after each step of the history,
+    // step 0 being the heap before the first one, and a move to step k (0 to StepCount()) by
+    // undo or redo, which logs one line and tells the observers once.
+    std::vector<HeapFigures> StepFigures() const;
+    StepMeasure MeasureAt(std::size_t step) const;
+    // The step's script line if it recorded one, else its name ("allocate 4096").
+    QString StepCommandAt(std::size_t step) const;
+    void GoToStep(std::size_t step);
     // The step Undo and Redo would carry out, named as the log names it ("allocate 4096");
     // empty when there is none.
     QString UndoName() const;
@@ -182,6 +190,9 @@ private:
     ScriptOrigin origin_;
     bool recording_ = false;
     qsizetype recordedLine_ = -1; // the line Record just appended, for the operation that follows
+    StepMeasure CurrentMeasure() const;
+    std::int64_t failedRequests_ = 0; // operations that failed, as the timeline counts them
+    bool jumping_ = false;        // GoToStep is undoing or redoing: each step is told by the jump
     int stepDepth_ = 0;           // operations in progress; only the outermost makes a step
     HeapStep openStep_;           // the step of the operation in progress
     bool stepFailed_ = false;     // the operation in progress failed

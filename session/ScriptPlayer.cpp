@@ -33,6 +33,14 @@ ScriptPlayer::ScriptPlayer(ScriptTarget &target, QObject *parent) : QObject(pare
 
 void ScriptPlayer::Play() { Start(std::numeric_limits<qsizetype>::max()); }
 
+void ScriptPlayer::PlayFast()
+{
+    if (playing_)
+        return;
+    fast_ = true;
+    Play();
+}
+
 bool ScriptPlayer::Step()
 {
     if (playing_)
@@ -103,7 +111,7 @@ void ScriptPlayer::Continue()
             Finish();
             return;
         }
-        if (position_.pendingPause && !pauseShown_) {
+        if (position_.pendingPause && !pauseShown_ && !fast_) {
             pauseShown_ = true;
             if (host_)
                 host_->ShowPause(pauseMilliseconds_);
@@ -120,8 +128,10 @@ void ScriptPlayer::Continue()
             Finish();
             return;
         }
-        if (sinceAnswer_.hasExpired(kAnswerMilliseconds)) {
+        if (sinceAnswer_.hasExpired(fast_ ? kFastSliceMilliseconds : kAnswerMilliseconds)) {
             sinceAnswer_.start();
+            if (fast_)
+                emit progressed(i, buffer.size());
             next_.start(0);
             return;
         }
@@ -155,6 +165,7 @@ void ScriptPlayer::Finish()
 {
     next_.stop();
     playing_ = false;
+    fast_ = false;
     waitingForHost_ = false;
     stopRequested_ = false;
     pauseShown_ = false;

@@ -94,6 +94,11 @@ public:
 
     // Plays from the position to the end of the buffer; the position starts again at the top.
     void Play();
+    // Plays as Play does but without the pauses: lines run in slices of kFastSliceMilliseconds,
+    // and after each the event loop gets its turn and `progressed` tells how far the play is.
+    void PlayFast();
+    bool IsPlayingFast() const { return playing_ && fast_; }
+    static constexpr int kFastSliceMilliseconds = 16;
     // Plays the next non-empty line, after the pause the line before it asked for. Past the
     // last line the position starts again at the top. Returns false when no line was left.
     bool Step();
@@ -116,6 +121,8 @@ signals:
     // Line `index` of the buffer was carried out.
     void linePlayed(qsizetype index);
     void finished();
+    // A fast play has carried out the lines before `next` of `total` and lets the window paint.
+    void progressed(qsizetype next, qsizetype total);
 
 private:
     void Start(qsizetype lines);
@@ -136,6 +143,7 @@ private:
     int pauseMilliseconds_ = kPauseMilliseconds;
     qsizetype linesLeft_ = 0; // lines this play may still carry out
     bool playing_ = false;
+    bool fast_ = false;
     bool stepping_ = false;
     bool pauseShown_ = false;  // the pending pause has begun
     bool stopRequested_ = false;

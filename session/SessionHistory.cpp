@@ -69,6 +69,7 @@ void HeapSession::BeginStep(HeapStepKind kind, std::int64_t value)
     openStep_.kind = kind;
     openStep_.value = value;
     openStep_.before = CurrentSide();
+    openStep_.measureBefore = CurrentMeasure();
     stepFailed_ = false;
     // RecordLine appends the line just before the operation runs.
     if (recordedLine_ >= 0 && recordedLine_ == buffer_.size() - 1) {
@@ -95,6 +96,9 @@ void HeapSession::EndStep()
     if (--stepDepth_ > 0)
         return;
     openStep_.after = CurrentSide();
+    if (stepFailed_)
+        ++failedRequests_;
+    openStep_.measureAfter = CurrentMeasure();
     HeapChain chainAfter;
     chainAfter.reserve(blocks_->size());
     for (const BlockInfo &block : *blocks_)
@@ -113,6 +117,35 @@ void HeapSession::EndStep()
         history_.Add(std::move(openStep_));
     openStep_ = HeapStep{};
     lastChange_ = std::move(shown);
+    emit changed(lastChange_);
+}
+
+QString HeapSession::StepCommandAt(std::size_t step) const
+{
+    if (step == 0 || step > history_.StepCount())
+        return {};
+    const HeapStep &done = history_.StepAt(step - 1);
+    return done.line.isEmpty() ? StepName(done) : done.line;
+}
+
+void HeapSession::GoToStep(std::size_t step)
+{
+    const std::size_t from = history_.Position();
+    if (IsPlaying() || stepDepth_ > 0 || step > history_.StepCount() || step == from)
+        return;
+    jumping_ = true;
+    while (history_.Position() != step) {
+        const std::size_t before = history_.Position();
+        StepHistory(step < before ? ChangeDirection::undo : ChangeDirection::redo);
+        // The history was lost, or an undo could not make the region again: the move ends there.
+        if (history_.Position() == before || history_.StepCount() == 0)
+            break;
+    }
+    jumping_ = false;
+    const QString told = platform::FormatResource(resources::StringId::MovedToStep, static_cast<int>(history_.Position()),
+                                                  static_cast<int>(from));
+    AddEvent(new TraceComment(-1, told));
+    lastChange_.text = told;
     emit changed(lastChange_);
 }
 
@@ -179,7 +212,9 @@ void HeapSession::StepHistory(ChangeDirection direction)
     }
 
     names_.Apply(step.names, direction);
-    AddEvent(new TraceFormatComment(kNoTag, undo ? StringId::Undid : StringId::Redid, StepName(step)));
+    failedRequests_ = (undo ? step.measureBefore : step.measureAfter).failedRequests;
+    if (!jumping_)
+        AddEvent(new TraceFormatComment(kNoTag, undo ? StringId::Undid : StringId::Redid, StepName(step)));
     if (regionMade && target.base != heap_)
         AddEvent(new TraceFormatComment(kNoTag, StringId::RegionMoved, static_cast<const void *>(heap_), target.base));
     FollowScript(step, direction);
@@ -187,7 +222,8 @@ void HeapSession::StepHistory(ChangeDirection direction)
     const QString told = undo ? platform::FormatResource(StringId::Undid, StepName(step)) : DescribeChange(step.change, direction);
     lastChange_ = {step.change, ChangedBlocks(step.change, direction), told};
     undo ? history_.StepBack() : history_.StepForward();
-    emit changed(lastChange_);
+    if (!jumping_)
+        emit changed(lastChange_);
 }
 
 void HeapSession::FollowScript(HeapStep &step, ChangeDirection direction)

@@ -136,22 +136,26 @@ TEST_F(ShellTest, KeyboardFocusMovesOnToAControlThatIsEnabledAfterTheChange)
 TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
 {
     EXPECT_EQ(OpenPopup("&Script"), (States{{"&Save script", false}, {"&Load script", true}, {"&Play script", false},
-                                           {"S&top script", false}, {"&Clear script", false}, {"Ne&w script...", true},
+                                           {"Play &fast", false}, {"S&top script", false}, {"&Clear script", false}, {"Ne&w script...", true},
                                            {"&Edit script...", false}, {"Step &next line", false}}));
-    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", false}, {"Export &Map...", false}, {"E&xit", true}}));
+    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", false}, {"Export &Map...", false}, {"Open &Trace...", true},
+                                         {"Export Time&line...", false}, {"Export Timeline &Figures...", false}, {"E&xit", true}}));
     EXPECT_EQ(OpenPopup("&Edit"), (States{{"&Undo", false}, {"&Redo", false}}));
-    EXPECT_EQ(OpenPopup("&View"), (States{{"&Overview", true}, {"&Legend", true}, {"&Status Bar", true}}));
+    EXPECT_EQ(OpenPopup("&View"), (States{{"&Overview", true}, {"&Legend", true}, {"&Status Bar", true}, {"&Timeline", true}}));
     EXPECT_EQ(OpenPopup("&Help"), (States{{"&About...", true}}));
 
     window->Session().ScriptBuffer() << "coalesce";
     window->Session().DoCoalesceHeap();
     EXPECT_EQ(OpenPopup("&Script"), (States{{"&Save script", true}, {"&Load script", true}, {"&Play script", true},
-                                           {"S&top script", false}, {"&Clear script", true}, {"Ne&w script...", true},
+                                           {"Play &fast", true}, {"S&top script", false}, {"&Clear script", true}, {"Ne&w script...", true},
                                            {"&Edit script...", true}, {"Step &next line [0] coalesce", true}}));
-    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", false}, {"E&xit", true}}));
+    // A step to chart: the timeline's exports are offered.
+    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", false}, {"Open &Trace...", true},
+                                         {"Export Time&line...", true}, {"Export Timeline &Figures...", true}, {"E&xit", true}}));
     EXPECT_EQ(OpenPopup("&Edit"), (States{{"&Undo coalesce heap", true}, {"&Redo", false}}));
     CreateHeapWithButton(1);
-    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", true}, {"E&xit", true}}))
+    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", true}, {"Open &Trace...", true},
+                                         {"Export Time&line...", true}, {"Export Timeline &Figures...", true}, {"E&xit", true}}))
         << "a heap to export";
 
     window->Menu().clearScript->trigger();

@@ -47,8 +47,8 @@ QStringList Deallocations(std::uint32_t names)
 
 TEST_F(SessionNames, ASavedTracePlaysToTheChainOfTheTrace)
 {
-    for (const unsigned seed : {1u, 2u, 3u}) {
-        const trace::Trace trace = Parsed(RandomTrace(seed, 3000));
+    for (const unsigned seed : {1u, 2u, 3u, 5u}) {
+        const trace::Trace trace = Parsed(RandomTrace(seed, seed == 5 ? 20000 : 3000));
         for (const std::uint32_t heapSize : {16384u, trace::ChooseHeapSize(trace, std::nullopt).size}) {
             log.texts.clear();
             NamedBlockPlayer expected;
