@@ -1,5 +1,6 @@
 #include "app/AboutDialog.h"
 
+#include "resources/Text.h"
 #include "widgets/LayoutUnits.h"
 #include "widgets/ProgramIcons.h"
 #include "widgets/PushButton.h"
@@ -24,16 +25,16 @@ void AddIcon(QWidget &dialog, const LayoutUnits &units, ProgramIcon icon, int x,
 
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(tr("About Heapwright"));
+    setWindowTitle(resources::LoadText(resources::StringId::AboutTitle));
     setWindowIcon(LoadProgramIcon(ProgramIcon::Main));
     const QFont font = LayoutUnits::Font(kFontPoints);
     setFont(font);
     const LayoutUnits units = LayoutUnits::Of(font);
 
     AddIcon(*this, units, ProgramIcon::Main, 9, 4);
-    auto *version = new QLabel(tr("Heapwright, Version 1.0"), this);
+    auto *version = new QLabel(resources::LoadText(resources::StringId::VersionLine), this);
     version->setGeometry(units.ToPixels(42, 8, 169, 8));
-    QPushButton *ok = MakePushButton(tr("OK"), this, true);
+    QPushButton *ok = MakePushButton(resources::LoadText(resources::StringId::OkButton), this, true);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setGeometry(units.ToPixels(157, 44, 50, 14));
     AddIcon(*this, units, ProgramIcon::Second, 10, 29);

@@ -68,7 +68,7 @@ void MainWindow::UpdateHistoryItem(QAction &item, bool undo)
     const QString step = undo ? session.UndoName() : session.RedoName();
     item.setEnabled(undo ? session.CanUndo() : session.CanRedo());
     item.setText(step.isEmpty() ? (undo ? MainMenu::UndoText() : MainMenu::RedoText())
-                                : platform::FormatResource(undo ? StringId::UndoMenuItem : StringId::RedoMenuItem, step));
+                                : resources::FormatResource(undo ? StringId::UndoMenuItem : StringId::RedoMenuItem, step));
 }
 
 void MainWindow::OnSessionChanged(const SessionChange &change)
@@ -91,8 +91,8 @@ void MainWindow::ShowSession(bool wholeWindow)
 
 void MainWindow::OnSessionSelection(int index)
 {
-    if (allocationList->GetCurSel() != index)
-        allocationList->SetCurSel(index);
+    if (allocationList->Selected() != index)
+        allocationList->Select(index);
     UpdateControls();
     memoryMap->update();
 }
@@ -116,17 +116,15 @@ void MainWindow::ShowBlocks(bool mapOnly)
     memoryMap->setUpdatesEnabled(true);
     if (mapOnly)
         return;
-    allocationList->ResetContent();
-    for (const BlockInfo &block : *shownBlocks)
-        allocationList->AddString(block);
+    allocationList->SetBlocks(shownBlocks);
     statusBar->ShowFigures(session.Figures());
     statisticsText->setPlainText(session.StatisticsText());
-    allocationList->SetCurSel(session.Selection());
+    allocationList->Select(session.Selection());
 }
 
 void MainWindow::ClearHeapDisplays()
 {
-    allocationList->ResetContent();
+    allocationList->Clear();
     memoryMap->ResetBlocks();
     statisticsText->setPlainText(QString());
     statusBar->ClearFigures();

@@ -1,7 +1,6 @@
 #include "app/MainMenu.h"
 
 #include "resources/Text.h"
-#include "resources/InspectionTexts.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -9,6 +8,9 @@
 #include <QMenuBar>
 
 namespace {
+
+using resources::LoadText;
+using resources::StringId;
 
 QAction *AddCheckable(QMenu &menu, const QString &text)
 {
@@ -22,54 +24,53 @@ QAction *AddCheckable(QMenu &menu, const QString &text)
 
 MainMenu::MainMenu(QMenuBar &bar)
 {
-    file = bar.addMenu(tr("&File"));
-    saveLog = file->addAction(tr("Save Log"));
-    exportMap = file->addAction(platform::ToQString(resources::inspection::kExportMenuItem));
-    exit = file->addAction(tr("E&xit"));
+    file = bar.addMenu(LoadText(StringId::FileMenu));
+    saveLog = file->addAction(LoadText(StringId::SaveLogItem));
+    exportMap = file->addAction(LoadText(StringId::ExportMenuItem));
+    exit = file->addAction(LoadText(StringId::ExitItem));
 
-    edit = bar.addMenu(tr("&Edit"));
+    edit = bar.addMenu(LoadText(StringId::EditMenu));
     undo = edit->addAction(UndoText());
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redo = edit->addAction(RedoText());
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
-    view = bar.addMenu(tr("&View"));
-    showOverview = AddCheckable(*view, tr("&Overview"));
-    showLegend = AddCheckable(*view, tr("&Legend"));
-    showStatusBar = AddCheckable(*view, tr("&Status Bar"));
+    view = bar.addMenu(LoadText(StringId::ViewMenu));
+    showOverview = AddCheckable(*view, LoadText(StringId::OverviewItem));
+    showLegend = AddCheckable(*view, LoadText(StringId::LegendItem));
+    showStatusBar = AddCheckable(*view, LoadText(StringId::StatusBarItem));
 
-    script = bar.addMenu(tr("&Script"));
-    saveScript = script->addAction(tr("&Save script"));
-    loadScript = script->addAction(tr("&Load script"));
-    playScript = script->addAction(tr("&Play script"));
-    stopScript = script->addAction(tr("S&top script"));
-    clearScript = script->addAction(tr("&Clear script"));
-    newScript = script->addAction(tr("Ne&w script..."));
-    editScript = script->addAction(tr("&Edit script..."));
+    script = bar.addMenu(LoadText(StringId::ScriptMenu));
+    saveScript = script->addAction(LoadText(StringId::SaveScriptItem));
+    loadScript = script->addAction(LoadText(StringId::LoadScriptItem));
+    playScript = script->addAction(LoadText(StringId::PlayScriptItem));
+    stopScript = script->addAction(LoadText(StringId::StopScriptItem));
+    clearScript = script->addAction(LoadText(StringId::ClearScriptItem));
+    newScript = script->addAction(LoadText(StringId::NewScriptItem));
+    editScript = script->addAction(LoadText(StringId::EditScriptItem));
     stepScript = script->addAction(StepText());
     stepScript->setShortcut(QKeySequence(Qt::Key_F10));
 
-    help = bar.addMenu(tr("&Help"));
-    about = help->addAction(tr("&About..."));
+    help = bar.addMenu(LoadText(StringId::HelpMenu));
+    about = help->addAction(LoadText(StringId::AboutItem));
     AddTraceCommands();
 }
 
 void MainMenu::AddTraceCommands()
 {
-    using resources::StringId;
     // After the commands that were there before, so that their places and keys stay.
-    openTrace = new QAction(platform::LoadText(StringId::OpenTraceMenuItem), file);
-    exportTimeline = new QAction(platform::LoadText(StringId::ExportTimelineMenuItem), file);
-    exportFigures = new QAction(platform::LoadText(StringId::ExportFiguresMenuItem), file);
+    openTrace = new QAction(LoadText(StringId::OpenTraceItem), file);
+    exportTimeline = new QAction(LoadText(StringId::ExportTimelineItem), file);
+    exportFigures = new QAction(LoadText(StringId::ExportFiguresItem), file);
     file->insertActions(exit, {openTrace, exportTimeline, exportFigures});
-    playFast = new QAction(platform::LoadText(StringId::PlayFastMenuItem), script);
+    playFast = new QAction(LoadText(StringId::PlayFastItem), script);
     script->insertAction(stopScript, playFast);
-    showTimeline = AddCheckable(*view, platform::LoadText(StringId::TimelineMenuItem));
+    showTimeline = AddCheckable(*view, LoadText(StringId::TimelineItem));
     showTimeline->setChecked(false);
 }
 
-QString MainMenu::StepText() { return tr("Step &next line"); }
+QString MainMenu::StepText() { return LoadText(StringId::StepScriptItem); }
 
-QString MainMenu::UndoText() { return tr("&Undo"); }
+QString MainMenu::UndoText() { return LoadText(StringId::UndoItem); }
 
-QString MainMenu::RedoText() { return tr("&Redo"); }
+QString MainMenu::RedoText() { return LoadText(StringId::RedoItem); }

@@ -2,7 +2,6 @@
 // mnemonic and its keys. The window connects each to its slot and enables it from its state.
 #pragma once
 
-#include <QCoreApplication>
 #include <QString>
 
 class QAction;
@@ -10,8 +9,6 @@ class QMenu;
 class QMenuBar;
 
 class MainMenu {
-    Q_DECLARE_TR_FUNCTIONS(MainMenu)
-
 public:
     // Fills the bar with the File, Edit, View, Script and Help menus.
     explicit MainMenu(QMenuBar &bar);

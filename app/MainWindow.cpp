@@ -77,12 +77,12 @@ void MainWindow::ShowChangeText(const QString &text) { statusBar->ShowChangeText
 
 void MainWindow::OnAllocationSelChange()
 {
-    session.Select(allocationList->GetCurSel());
+    session.Select(allocationList->Selected());
     UpdateControls();
     memoryMap->update();
 }
 
-void MainWindow::OnClearLog() { log->ResetContent(); }
+void MainWindow::OnClearLog() { log->Clear(); }
 
 void MainWindow::OnSaveLog() { log->SaveLog(); }
 

@@ -2,6 +2,7 @@
 
 #include "app/PaneLayout.h"
 #include "log/EventLog.h"
+#include "resources/Text.h"
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
 #include "widgets/LayoutUnits.h"
@@ -10,7 +11,6 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QItemSelectionModel>
@@ -21,6 +21,9 @@
 #include <algorithm>
 
 namespace {
+
+using resources::LoadText;
+using resources::StringId;
 
 enum class Kind { Label, GroupBox, Button, WrappedButton, CheckBox, HeapSizeBox, EventLog, MemoryMap, AllocationList, Statistics, Frame };
 
@@ -49,11 +52,11 @@ void StoreAllocate(MainWindowControls &controls, QWidget *widget)
 struct Row {
     Kind kind;
     const char *name;    // the object name; none for texts and group boxes
-    const char *caption; // translated in the context "MainWindow"
+    StringId caption; // none for a control that shows no caption
     UnitRect at;
     unsigned flags;
     Store store = nullptr;
-    const char *accessibleName = nullptr; // for a control that shows no caption of its own
+    StringId accessibleName = StringId::None; // for a control that shows no caption of its own
 };
 
 constexpr int kFontPoints = 8;
@@ -64,41 +67,41 @@ using namespace controls;
 
 // In Tab order. A text's mnemonic leads to the control after it.
 const Row kRows[] = {
-    {Kind::Label, nullptr, QT_TRANSLATE_NOOP("MainWindow", "&Heap size"), {110, 4, 39, 12}, kNone},
-    {Kind::HeapSizeBox, kHeapSizeBox, "", {110, 20, 39, 30}, kTabStop, StoreIn<&MainWindowControls::heapSizeBox>},
-    {Kind::Button, kCreateHeapButton, QT_TRANSLATE_NOOP("MainWindow", "CreateMyHeap"), {88, 35, 61, 14}, kTabStop, StoreIn<&MainWindowControls::createButton>},
-    {Kind::Button, kFreeHeapButton, QT_TRANSLATE_NOOP("MainWindow", "FreeMyHeap"), {88, 52, 61, 14}, kTabStop, StoreIn<&MainWindowControls::freeHeapButton>},
-    {Kind::Button, kCoalesceButton, QT_TRANSLATE_NOOP("MainWindow", "CoalesceMyHeap"), {88, 69, 61, 14}, kTabStop, StoreIn<&MainWindowControls::coalesceButton>},
-    {Kind::GroupBox, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Allocate"), {4, 95, 97, 64}, kBelowStatistics},
-    {Kind::Button, kAlloc1KButton, QT_TRANSLATE_NOOP("MainWindow", "1K"), {10, 106, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<0>},
-    {Kind::Button, kAlloc2KButton, QT_TRANSLATE_NOOP("MainWindow", "2K"), {10, 123, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<1>},
-    {Kind::Button, kAlloc4KButton, QT_TRANSLATE_NOOP("MainWindow", "4K"), {10, 140, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<2>},
-    {Kind::Button, kAlloc8KButton, QT_TRANSLATE_NOOP("MainWindow", "8K"), {41, 106, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<3>},
-    {Kind::Button, kAlloc16KButton, QT_TRANSLATE_NOOP("MainWindow", "16K"), {41, 123, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<4>},
-    {Kind::Button, kAlloc32KButton, QT_TRANSLATE_NOOP("MainWindow", "32K"), {41, 140, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<5>},
-    {Kind::Button, kAlloc64KButton, QT_TRANSLATE_NOOP("MainWindow", "64K"), {72, 106, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<6>},
-    {Kind::Button, kSmallAllocButton, QT_TRANSLATE_NOOP("MainWindow", "1K*1"), {71, 123, 24, 14}, kTabStop | kBelowStatistics,
+    {Kind::Label, nullptr, StringId::HeapSizeLabel, {110, 4, 39, 12}, kNone},
+    {Kind::HeapSizeBox, kHeapSizeBox, StringId::None, {110, 20, 39, 30}, kTabStop, StoreIn<&MainWindowControls::heapSizeBox>},
+    {Kind::Button, kCreateHeapButton, StringId::CreateHeapButton, {88, 35, 61, 14}, kTabStop, StoreIn<&MainWindowControls::createButton>},
+    {Kind::Button, kFreeHeapButton, StringId::FreeHeapButton, {88, 52, 61, 14}, kTabStop, StoreIn<&MainWindowControls::freeHeapButton>},
+    {Kind::Button, kCoalesceButton, StringId::CoalesceButton, {88, 69, 61, 14}, kTabStop, StoreIn<&MainWindowControls::coalesceButton>},
+    {Kind::GroupBox, nullptr, StringId::AllocateGroup, {4, 95, 97, 64}, kBelowStatistics},
+    {Kind::Button, kAlloc1KButton, StringId::Alloc1KButton, {10, 106, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<0>},
+    {Kind::Button, kAlloc2KButton, StringId::Alloc2KButton, {10, 123, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<1>},
+    {Kind::Button, kAlloc4KButton, StringId::Alloc4KButton, {10, 140, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<2>},
+    {Kind::Button, kAlloc8KButton, StringId::Alloc8KButton, {41, 106, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<3>},
+    {Kind::Button, kAlloc16KButton, StringId::Alloc16KButton, {41, 123, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<4>},
+    {Kind::Button, kAlloc32KButton, StringId::Alloc32KButton, {41, 140, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<5>},
+    {Kind::Button, kAlloc64KButton, StringId::Alloc64KButton, {72, 106, 24, 14}, kTabStop | kBelowStatistics, StoreAllocate<6>},
+    {Kind::Button, kSmallAllocButton, StringId::SmallAllocButton, {71, 123, 24, 14}, kTabStop | kBelowStatistics,
      StoreIn<&MainWindowControls::smallAllocButton>},
-    {Kind::Button, kFreeBlockButton, QT_TRANSLATE_NOOP("MainWindow", "Free"), {72, 140, 24, 14}, kTabStop | kBelowStatistics,
+    {Kind::Button, kFreeBlockButton, StringId::FreeBlockButton, {72, 140, 24, 14}, kTabStop | kBelowStatistics,
      StoreIn<&MainWindowControls::freeButton>},
-    {Kind::EventLog, kLogList, "", {156, 1, 234, 102}, kTabStop, StoreIn<&MainWindowControls::log>,
-     QT_TRANSLATE_NOOP("MainWindow", "Event log")},
-    {Kind::MemoryMap, kMemoryMap, "", {156, 108, 234, 102}, kNone, StoreIn<&MainWindowControls::memoryMap>,
-     QT_TRANSLATE_NOOP("MainWindow", "Memory map")},
-    {Kind::AllocationList, kAllocationList, "", {0, 161, 149, 49}, kTabStop | kBelowStatistics,
-     StoreIn<&MainWindowControls::allocationList>, QT_TRANSLATE_NOOP("MainWindow", "Allocation list")},
+    {Kind::EventLog, kLogList, StringId::None, {156, 1, 234, 102}, kTabStop, StoreIn<&MainWindowControls::log>,
+     StringId::EventLogName},
+    {Kind::MemoryMap, kMemoryMap, StringId::None, {156, 108, 234, 102}, kNone, StoreIn<&MainWindowControls::memoryMap>,
+     StringId::MemoryMapName},
+    {Kind::AllocationList, kAllocationList, StringId::None, {0, 161, 149, 49}, kTabStop | kBelowStatistics,
+     StoreIn<&MainWindowControls::allocationList>, StringId::AllocationListName},
     // A tab stop, so that the keyboard can reach and read it.
-    {Kind::Statistics, kStatisticsText, "", {0, 0, 84, 91}, kTabStop, StoreIn<&MainWindowControls::statisticsText>,
-     QT_TRANSLATE_NOOP("MainWindow", "Heap statistics")},
-    {Kind::Frame, kMinimumSizeFrame, "", {0, 1, 214, 209}, kHidden, StoreIn<&MainWindowControls::minimumSizeFrame>},
-    {Kind::WrappedButton, kClearLogButton, QT_TRANSLATE_NOOP("MainWindow", "Clear Log"), {86, 13, 23, 21}, kTabStop,
+    {Kind::Statistics, kStatisticsText, StringId::None, {0, 0, 84, 91}, kTabStop, StoreIn<&MainWindowControls::statisticsText>,
+     StringId::StatisticsName},
+    {Kind::Frame, kMinimumSizeFrame, StringId::None, {0, 1, 214, 209}, kHidden, StoreIn<&MainWindowControls::minimumSizeFrame>},
+    {Kind::WrappedButton, kClearLogButton, StringId::ClearLogButton, {86, 13, 23, 21}, kTabStop,
      StoreIn<&MainWindowControls::clearLogButton>},
-    {Kind::Button, kSizeButton, QT_TRANSLATE_NOOP("MainWindow", "Size"), {110, 123, 34, 14}, kTabStop | kBelowStatistics,
+    {Kind::Button, kSizeButton, StringId::SizeButton, {110, 123, 34, 14}, kTabStop | kBelowStatistics,
      StoreIn<&MainWindowControls::sizeButton>},
-    {Kind::GroupBox, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Script"), {104, 95, 47, 64}, kBelowStatistics},
-    {Kind::Button, kCaptureButton, QT_TRANSLATE_NOOP("MainWindow", "Capture"), {110, 140, 34, 14}, kTabStop | kBelowStatistics,
+    {Kind::GroupBox, nullptr, StringId::ScriptGroup, {104, 95, 47, 64}, kBelowStatistics},
+    {Kind::Button, kCaptureButton, StringId::CaptureButton, {110, 140, 34, 14}, kTabStop | kBelowStatistics,
      StoreIn<&MainWindowControls::captureButton>},
-    {Kind::CheckBox, kRecordBox, QT_TRANSLATE_NOOP("MainWindow", "Record"), {109, 106, 39, 10}, kTabStop | kBelowStatistics,
+    {Kind::CheckBox, kRecordBox, StringId::RecordBox, {109, 106, 39, 10}, kTabStop | kBelowStatistics,
      StoreIn<&MainWindowControls::recordBox>},
 };
 
@@ -173,7 +176,7 @@ MainWindowControls MainWindowLayout::Build(QWidget &client)
     QLabel *labelWithMnemonic = nullptr;
     std::vector<QWidget *> groupBoxes;
     for (const Row &row : kRows) {
-        const QString caption = QCoreApplication::translate("MainWindow", row.caption);
+        const QString caption = LoadText(row.caption);
         QWidget *widget = Make(row.kind, caption, &client);
         QRect rect = units.ToPixels(row.at.x, row.at.y, row.at.width, row.at.height);
         // The heap-size box's height in the table includes its drop-down list; closed, it
@@ -184,8 +187,8 @@ MainWindowControls MainWindowLayout::Build(QWidget &client)
         if (row.kind == Kind::WrappedButton)
             WrapCaption(static_cast<QPushButton &>(*widget));
         widget->setFocusPolicy(row.flags & kTabStop ? Qt::StrongFocus : Qt::NoFocus);
-        if (row.accessibleName)
-            widget->setAccessibleName(QCoreApplication::translate("MainWindow", row.accessibleName));
+        if (row.accessibleName != StringId::None)
+            widget->setAccessibleName(LoadText(row.accessibleName));
         widget->setVisible(!(row.flags & kHidden));
         if (row.name)
             widget->setObjectName(QLatin1StringView(row.name));

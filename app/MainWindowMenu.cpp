@@ -55,7 +55,7 @@ void MainWindow::UpdateMenuCommands()
     const bool playing = session.IsPlaying();
     const bool idle = !playing;
     const bool hasScript = !session.ScriptBuffer().isEmpty();
-    m.saveLog->setEnabled(idle && log->GetCount() > 0);
+    m.saveLog->setEnabled(idle && log->Count() > 0);
     m.exportMap->setEnabled(idle && session.HasHeap());
     m.exit->setEnabled(true);
     UpdateHistoryItem(*m.undo, true);

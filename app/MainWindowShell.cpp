@@ -5,6 +5,7 @@
 #include "app/MainMenu.h"
 #include "heap/MyHeap.h"
 #include "log/EventLog.h"
+#include "resources/Text.h"
 #include "views/AllocationList.h"
 #include "views/HeapStatusBar.h"
 #include "views/MapLegend.h"
@@ -58,7 +59,7 @@ QString HeapSizeText(std::uint32_t size)
 
 void MainWindow::BuildWindow()
 {
-    setWindowTitle(tr("Heapwright"));
+    setWindowTitle(resources::LoadText(resources::StringId::ProgramName));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
@@ -134,7 +135,7 @@ void MainWindow::ConnectControls()
         const std::uint32_t size = kAllocateSizes[i];
         connect(allocateButtons[i], &QPushButton::clicked, this, [this, size] { OnAllocate(size); });
     }
-    connect(allocationList, &AllocationList::selectionChanged, this, &MainWindow::OnAllocationSelChange);
+    connect(allocationList, &AllocationList::selectionChangedByUser, this, &MainWindow::OnAllocationSelChange);
     connect(freeButton, &QPushButton::clicked, this, &MainWindow::OnFreeBlock);
     connect(heapSizeBox, &QComboBox::currentIndexChanged, this, &MainWindow::UpdateControls);
     connect(clearLogButton, &QPushButton::clicked, this, &MainWindow::OnClearLog);
@@ -254,24 +255,26 @@ void MainWindow::ShowHeapSize()
 // Every button says what it does, and while it is disabled what it waits for.
 void MainWindow::UpdateToolTips()
 {
+    using resources::LoadText;
+    using resources::StringId;
     const bool hasHeap = session.HasHeap();
-    const QString noHeap = tr("create a heap first");
+    const QString noHeap = LoadText(StringId::NeedsHeap);
     const auto show = [](QWidget *control, const QString &what, const QString &needs = {}) {
-        control->setToolTip(control->isEnabled() || needs.isEmpty() ? what : tr("%1 (%2)").arg(what, needs));
+        control->setToolTip(control->isEnabled() || needs.isEmpty() ? what : LoadText(StringId::ControlTipNeeds).arg(what, needs));
     };
-    show(createButton, tr("Creates a heap of the size picked above"),
-         hasHeap ? tr("free this heap first") : tr("pick a heap size first"));
-    show(freeHeapButton, tr("Frees the heap and every block in it"), noHeap);
-    show(coalesceButton, tr("Merges neighbouring free blocks"), noHeap);
+    show(createButton, LoadText(StringId::CreateHeapTip),
+         hasHeap ? LoadText(StringId::NeedsNoHeap) : LoadText(StringId::NeedsHeapSize));
+    show(freeHeapButton, LoadText(StringId::FreeHeapTip), noHeap);
+    show(coalesceButton, LoadText(StringId::CoalesceTip), noHeap);
     for (std::size_t i = 0; i < allocateButtons.size(); ++i)
-        show(allocateButtons[i], tr("Allocates a block of %1 bytes").arg(kAllocateSizes[i]), noHeap);
-    show(smallAllocButton, tr("Allocates one byte, up to 1024 times"), noHeap);
-    show(freeButton, tr("Frees the block selected in the allocation list (Delete)"),
-         hasHeap ? tr("select an allocated block first") : noHeap);
-    show(clearLogButton, tr("Removes every entry from the event log"));
-    show(sizeButton, tr("Records the window's size as a script line"), tr("tick Record first"));
-    show(captureButton, tr("Saves a picture of the window as a BMP file"));
-    show(recordBox, tr("Records every heap operation as a script line"));
+        show(allocateButtons[i], LoadText(StringId::AllocateTip).arg(kAllocateSizes[i]), noHeap);
+    show(smallAllocButton, LoadText(StringId::SmallAllocTip), noHeap);
+    show(freeButton, LoadText(StringId::FreeBlockTip),
+         hasHeap ? LoadText(StringId::NeedsSelection) : noHeap);
+    show(clearLogButton, LoadText(StringId::ClearLogTip));
+    show(sizeButton, LoadText(StringId::SizeTip), LoadText(StringId::NeedsRecord));
+    show(captureButton, LoadText(StringId::CaptureTip));
+    show(recordBox, LoadText(StringId::RecordTip));
 }
 
 void MainWindow::FocusNextEnabledAfter(QWidget *control)

@@ -87,7 +87,7 @@ QString MainWindow::StepMenuText()
     // A line can be megabytes long; the menu shows its start.
     constexpr qsizetype kShown = 40;
     const QString line = script::Trimmed(buffer[next]).toString();
-    return platform::FormatResource(resources::StringId::StepMenuItem, static_cast<int>(next),
+    return resources::FormatResource(resources::StringId::StepMenuItem, static_cast<int>(next),
                                     line.size() > kShown ? line.left(kShown) + QChar(0x2026) : line);
 }
 

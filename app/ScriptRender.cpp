@@ -5,6 +5,7 @@
 #include "app/TerminalText.h"
 #include "app/WidgetImage.h"
 #include "events/TraceEvent.h"
+#include "log/EventLog.h"
 #include "platform/FileName.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
@@ -38,26 +39,22 @@ void ResizeUnseen(MainWindow &window, int width, int height)
 // failed. The events go on to the window's log only when the image shows it.
 class RenderLog : public EventSink {
 public:
-    RenderLog(const HeapSession &session, EventSink *shown) : session_(session), shown_(shown) {}
+    RenderLog(const HeapSession &session, EventSink &shown) : session_(session), shown_(shown) {}
 
     int AddEvent(TraceEvent *event) override
     {
-        if (const auto *error = dynamic_cast<const TraceError *>(event)) {
-            errors << error->text;
+        // The errors are read back from the log at the end: a script of millions of failing
+        // lines keeps each text once, in the log's compact store.
+        if (dynamic_cast<const TraceError *>(event))
             failed = failed || !session_.InOperation();
-        }
-        if (shown_)
-            return shown_->AddEvent(event);
-        delete event;
-        return -1;
+        return shown_.AddEvent(event);
     }
 
-    QStringList errors;
     bool failed = false;
 
 private:
     const HeapSession &session_;
-    EventSink *shown_;
+    EventSink &shown_;
 };
 
 // What a play asks of the window, for a window that nobody watches: no pauses, a resize that
@@ -120,7 +117,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
             ResizeUnseen(window, window.width() + kDefaultMapWidth - window.MemoryMap()->width(), window.height());
     }
     HeapSession &session = window.Session();
-    RenderLog log(session, line.wholeWindow ? &window : nullptr);
+    RenderLog log(session, window);
     session.SetEventSink(log);
 
     // The views are painted here; the PNG encoding and every file's write run on the pool.
@@ -169,8 +166,13 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     session.SetEventSink(window);
     const bool allWritten = files.Finish();
 
-    for (const QString &error : boxes + log.errors)
+    for (const QString &error : boxes)
         err << "heapwright: " << ShownOnTerminal(error) << '\n';
+    const EventLog &shownLog = *window.findChild<EventLog *>();
+    for (int i = 0; i < shownLog.Count(); ++i) {
+        if (const std::optional<LogEntry> entry = shownLog.Entry(i); entry && entry->error)
+            err << "heapwright: " << ShownOnTerminal(entry->message) << '\n';
+    }
     err.flush();
     return !loaded || !allWritten || log.failed || !boxes.isEmpty() ? 1 : 0;
 }

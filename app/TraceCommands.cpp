@@ -80,7 +80,7 @@ void MainWindow::OnOpenTrace()
     if (session.IsPlaying())
         return;
     const std::optional<QString> path = platform::ChooseFile(
-        this, {false, platform::LoadText(StringId::OpenTraceTitle), platform::LoadText(StringId::TraceFileFilter), QStringLiteral("rep")});
+        this, {false, resources::LoadText(StringId::OpenTraceTitle), resources::LoadText(StringId::TraceFileFilter), QStringLiteral("rep")});
     if (!path)
         return;
     TraceOpenDialog dialog(*path, this);
@@ -118,8 +118,7 @@ void MainWindow::ShowFastProgress(qsizetype next, qsizetype total)
     const qsizetype done = std::max<qsizetype>(next - fastPlayFrom, 1);
     const double secondsLeft = static_cast<double>(fastPlayClock.elapsed()) / 1000.0 * static_cast<double>(total - next) / static_cast<double>(done);
     playProgress->setValue(static_cast<int>(std::min<qsizetype>(next, playProgress->maximum())));
-    ShowChangeText(platform::FormatResource(StringId::PlayFastProgress, static_cast<int>(next), static_cast<int>(total),
-                                            static_cast<int>(secondsLeft + 0.5)));
+    ShowChangeText(resources::LoadText(StringId::PlayFastProgress).arg(next).arg(total).arg(static_cast<int>(secondsLeft + 0.5)));
 }
 
 void MainWindow::EndFastPlay()

@@ -55,7 +55,7 @@ std::optional<QString> OpenTraceFile(HeapSession &session, QWidget *window, cons
         trace::TraceReading reading;
         if (const int error = trace::ReadTraceFile(path, reading)) {
             Refuse(session, window,
-                   {platform::FormatResource(StringId::TraceNotRead, path), platform::SystemErrorText(static_cast<std::uint32_t>(error))});
+                   {resources::FormatResource(StringId::TraceNotRead, path), platform::SystemErrorText(static_cast<std::uint32_t>(error))});
             return std::nullopt;
         }
         if (!reading.Accepted()) {
@@ -71,10 +71,10 @@ std::optional<QString> OpenTraceFile(HeapSession &session, QWidget *window, cons
         lines = trace::TraceToScript(reading.trace, choice.size, choice.reason);
     } catch (const std::bad_alloc &) {
         // The file is bounded, but the system may still refuse what its lines take.
-        Refuse(session, window, {platform::FormatResource(StringId::TraceNotRead, path), platform::SystemErrorText(ENOMEM)});
+        Refuse(session, window, {resources::FormatResource(StringId::TraceNotRead, path), platform::SystemErrorText(ENOMEM)});
         return std::nullopt;
     }
-    const QString opened = platform::FormatResource(StringId::TraceOpened, path, static_cast<int>(lines.size()), reason);
+    const QString opened = resources::FormatResource(StringId::TraceOpened, path, static_cast<int>(lines.size()), reason);
     session.AddEvent(new TraceComment(kNoTag, opened));
     session.ReplaceScript(std::move(lines), {QFileInfo(path).absolutePath(), {}});
     session.SetRecording(false);

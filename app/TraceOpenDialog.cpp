@@ -14,7 +14,7 @@ using resources::StringId;
 
 TraceOpenDialog::TraceOpenDialog(const QString &path, QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(platform::LoadText(StringId::OpenTraceTitle));
+    setWindowTitle(resources::LoadText(StringId::OpenTraceTitle));
     auto *layout = new QFormLayout(this);
     auto *file = new QLabel(QFileInfo(path).fileName(), this);
     file->setTextFormat(Qt::PlainText);
@@ -22,7 +22,7 @@ TraceOpenDialog::TraceOpenDialog(const QString &path, QWidget *parent) : QDialog
     heapSize = new QLineEdit(this);
     heapSize->setObjectName(QStringLiteral("heapSize"));
     heapSize->setMaxLength(10);
-    auto *label = new QLabel(platform::LoadText(StringId::TraceHeapSizeField), this);
+    auto *label = new QLabel(resources::LoadText(StringId::TraceHeapSizeField), this);
     label->setBuddy(heapSize);
     layout->addRow(label, heapSize);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -40,5 +40,5 @@ void TraceOpenDialog::Check()
     const QString text = heapSize->text().trimmed();
     const bool usable = text.isEmpty() || ReadHeapSize(text);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(usable);
-    heapSize->setToolTip(usable ? QString() : platform::FormatResource(StringId::TraceHeapSizeInvalid, text));
+    heapSize->setToolTip(usable ? QString() : resources::LoadText(StringId::TraceHeapSizeInvalid).arg(text));
 }

@@ -6,6 +6,7 @@
 #include "platform/OldContentCopy.h"
 #include "resources/Text.h"
 #include "resources/StringTable.h"
+#include "resources/Translation.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -41,10 +42,12 @@ int main(int argc, char **argv)
         // Never a window on a screen, and no display needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);
+        resources::Translation translation(QLocale::system());
+        translation.Install();
         // As the window tells them in its log: a save that an earlier run left unfinished.
         for (const platform::InterruptedSave &save : platform::InterruptedSaves())
             err << "heapwright: "
-                << ShownOnTerminal(platform::FormatResource(resources::StringId::SaveNotFinished, save.file, save.copy))
+                << ShownOnTerminal(resources::FormatResource(resources::StringId::SaveNotFinished, save.file, save.copy))
                 << '\n';
         return RenderScript(line, out, err);
     }
@@ -55,7 +58,9 @@ int main(int argc, char **argv)
     const DisplayGuard guard;
     QApplication application(argc, argv);
     guard.Opened();
-    QApplication::setApplicationDisplayName(platform::ToQString(resources::kProgramName));
+    resources::Translation translation(QLocale::system());
+    translation.Install();
+    QApplication::setApplicationDisplayName(resources::LoadText(resources::StringId::ProgramName));
     // Qt has taken its own options out of argv now; what is left must still be ours.
     const CommandLine windowLine = ParseCommandLine(ArgumentsOf(argc, argv));
     if (windowLine.mode != CommandLine::Mode::window)

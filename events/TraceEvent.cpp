@@ -56,25 +56,31 @@ QString TraceEvent::TimeText(std::int64_t seconds)
 
 QString TraceEvent::GetDisplayText() const { return TimeText(time); }
 
-QString TraceEvent::GetTagText() const
+QString TraceEvent::TagText(std::int32_t tag)
 {
-    return tag == -1 ? QString() : platform::FormatText(QStringLiteral("%03d"), tag);
+    return tag == -1 ? QString() : resources::FormatText(QStringLiteral("%03d"), tag);
 }
 
-QString TraceEvent::GetThreadText() const { return platform::FormatText(QStringLiteral("%08x "), threadId); }
+QString TraceEvent::ThreadText(std::uint32_t threadId) { return resources::FormatText(QStringLiteral("%08x "), threadId); }
 
-QString TraceEvent::GetLogLine() const
+QString TraceEvent::LogLine(std::int32_t sequence, std::int32_t tag, std::uint32_t threadId, const QString &displayText)
 {
-    QString line = platform::FormatText(QStringLiteral("%03d| "), sequence);
-    line += tag == -1 ? QStringLiteral("     ") : platform::FormatText(QStringLiteral("%03d  "), tag);
-    line += GetThreadText();
-    line += GetDisplayText();
+    QString line = resources::FormatText(QStringLiteral("%03d| "), sequence);
+    line += tag == -1 ? QStringLiteral("     ") : resources::FormatText(QStringLiteral("%03d  "), tag);
+    line += ThreadText(threadId);
+    line += displayText;
     return line;
 }
 
+QString TraceEvent::GetTagText() const { return TagText(tag); }
+
+QString TraceEvent::GetThreadText() const { return ThreadText(threadId); }
+
+QString TraceEvent::GetLogLine() const { return LogLine(sequence, tag, threadId, GetDisplayText()); }
+
 int TraceEvent::GetLineCount() const { return 1; }
 
-TraceComment::TraceComment(resources::StringId stringId) : TraceEvent(-1), text(platform::LoadText(stringId)) {}
+TraceComment::TraceComment(resources::StringId stringId) : TraceEvent(-1), text(resources::LoadText(stringId)) {}
 
 TraceComment::TraceComment(int eventTag, const QString &message) : TraceEvent(eventTag), text(message) {}
 
@@ -94,5 +100,5 @@ QString TraceFormatMessage::MessageText(std::uint32_t errorCode)
 {
     if (auto message = platform::SystemMessage(errorCode))
         return *message;
-    return platform::FormatResource(resources::StringId::UnknownError, static_cast<std::int32_t>(errorCode), errorCode);
+    return resources::FormatResource(resources::StringId::UnknownError, static_cast<std::int32_t>(errorCode), errorCode);
 }

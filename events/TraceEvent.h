@@ -33,6 +33,11 @@ public:
 
     // The time as the list shows it: local "%H:%M:%S  ", or empty when it cannot be converted.
     static QString TimeText(std::int64_t time);
+    // The columns and the log line of any event with these fields, as the members give them:
+    // the log keeps the fields, not the event.
+    static QString TagText(std::int32_t tag);
+    static QString ThreadText(std::uint32_t threadId);
+    static QString LogLine(std::int32_t sequence, std::int32_t tag, std::uint32_t threadId, const QString &displayText);
 
     // Where events read the current time from; null restores the system clock. Lets tests
     // build events at a chosen moment, including one local time cannot represent.
@@ -70,7 +75,7 @@ public:
     // The string-table text with formatId used as the format of args (printf dialect).
     template <typename... Args>
     TraceFormatComment(int eventTag, resources::StringId formatId, const Args &...args)
-        : TraceComment(eventTag, platform::FormatResource(formatId, args...))
+        : TraceComment(eventTag, resources::FormatResource(formatId, args...))
     {
     }
 };
@@ -94,7 +99,7 @@ class TraceFormatError : public TraceError {
 public:
     template <typename... Args>
     TraceFormatError(int eventTag, resources::StringId formatId, const Args &...args)
-        : TraceError(eventTag, platform::FormatResource(formatId, args...))
+        : TraceError(eventTag, resources::FormatResource(formatId, args...))
     {
     }
 };

@@ -1,7 +1,6 @@
 #include "heap/HeapStatistics.h"
 
-#include "platform/WinFormat.h"
-#include "resources/StringTable.h"
+#include "resources/PrintfFormat.h"
 
 void CountBlock(HeapStatistics &statistics, const BlockInfo &info)
 {
@@ -16,13 +15,13 @@ void CountBlock(HeapStatistics &statistics, const BlockInfo &info)
     }
 }
 
-std::u16string FormatHeapStatistics(const HeapStatistics &s, std::uint32_t heapSize)
+std::u16string FormatHeapStatistics(const HeapStatistics &s, std::uint32_t heapSize, std::u16string_view format)
 {
     const std::int64_t overhead = std::int64_t{heapSize} - s.freeSize - s.allocatedSize;
-    return platform::Format(resources::LoadStringResource(resources::StringId::Statistics),
-                            {s.allocatedBlocks, s.allocatedBytes, s.allocatedSize,
-                             s.freeBlocks, s.freeBytes,
-                             s.allocatedBlocks + s.freeBlocks, s.allocatedBytes + s.freeBytes,
-                             s.allocatedSize + s.freeSize,
-                             overhead, s.allocatedSize - s.allocatedBytes});
+    return resources::Format(format,
+                             {s.allocatedBlocks, s.allocatedBytes, s.allocatedSize,
+                              s.freeBlocks, s.freeBytes,
+                              s.allocatedBlocks + s.freeBlocks, s.allocatedBytes + s.freeBytes,
+                              s.allocatedSize + s.freeSize,
+                              overhead, s.allocatedSize - s.allocatedBytes});
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "heap/MyHeap.h"
 
@@ -19,5 +20,7 @@ struct HeapStatistics {
 // Adds one block of a walk to the counters.
 void CountBlock(HeapStatistics &statistics, const BlockInfo &info);
 
-// The statistics text (string 116) for counters gathered over a heap of `heapSize` bytes.
-std::u16string FormatHeapStatistics(const HeapStatistics &statistics, std::uint32_t heapSize);
+// The statistics text for counters gathered over a heap of `heapSize` bytes, from `format`: the
+// text-table text that begins "Allocated\r\n  Blocks: %d", in the program's language.
+std::u16string FormatHeapStatistics(const HeapStatistics &statistics, std::uint32_t heapSize,
+                                    std::u16string_view format);

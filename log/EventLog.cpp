@@ -1,6 +1,5 @@
 #include "log/EventLog.h"
 
-#include "events/TraceEvent.h"
 #include "log/LogFile.h"
 #include "platform/FileDialog.h"
 #include "views/Gdi.h"
@@ -12,6 +11,8 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QResizeEvent>
+
+#include <memory>
 
 namespace {
 
@@ -28,11 +29,9 @@ int CellHeight(const QFont &font)
 // between characters, never inside a surrogate pair.
 QString CutForDisplay(QString text)
 {
-    const qsizetype length =
-        text.at(EventLog::kShownLength - 1).isHighSurrogate() ? EventLog::kShownLength - 1 : EventLog::kShownLength;
-    text.truncate(length);
+    constexpr qsizetype shown = EventLog::kShownLength;
+    text.truncate(text.at(shown - 1).isHighSurrogate() ? shown - 1 : shown);
     text += QChar(0x2026); // …
-    text.squeeze();
     return text;
 }
 
@@ -45,29 +44,19 @@ EventLog::EventLog(QWidget *parent) : OwnerDrawListBox(parent), defaultFontMetri
 
 int EventLog::AddEvent(TraceEvent *event)
 {
-    std::unique_ptr<TraceEvent> owned(event);
-    if (!owned || !IsWindow())
+    const std::unique_ptr<TraceEvent> owned(event);
+    if (!owned)
         return -1;
 
-    const int count = GetCount();
-    const bool endInView = count == 0 || GetItemRect(count - 1).top < GetClientRect().bottom;
-
-    QString shown = owned->GetDisplayText();
-    if (shown.size() > kShownLength) {
-        shown = CutForDisplay(std::move(shown));
-        cutTexts_.emplace(owned.get(), shown);
-    }
+    const int count = Count();
+    const bool endInView = count == 0 || RowRect(count - 1).top < ClientRect().bottom;
+    entries_.Add(*owned);
     const int position = count;
-    events_.push_back(std::move(owned));
     RowInserted(position);
+    if (endInView)
+        ShowEnd();
 
-    if (endInView && GetItemRect(position).bottom >= GetClientRect().bottom) {
-        const int top = GetTopIndex();
-        if (top + 1 < GetCount())
-            SetTopIndex(top + 1);
-    }
-
-    const int width = platform::TextExtent(defaultFontMetrics_, shown);
+    const int width = platform::TextExtent(defaultFontMetrics_, ShownDisplayText(position));
     if (width > 0 && static_cast<unsigned>(width) > maxExtent) {
         maxExtent = static_cast<unsigned>(width);
         SetHorizontalExtent(width);
@@ -75,34 +64,45 @@ int EventLog::AddEvent(TraceEvent *event)
     return position;
 }
 
-void EventLog::ResetContent()
+// The newest entry whole at the bottom of the client area, as far as the list reaches.
+void EventLog::ShowEnd()
 {
-    maxExtent = 0;
-    OwnerDrawListBox::ResetContent();
-    cutTexts_.clear();
-    events_.clear();
+    const int count = Count();
+    if (count > 0 && RowRect(count - 1).bottom > ClientRect().bottom)
+        SetTopRow(std::max(TopRow(), count - FullRowsInView()));
 }
 
-const TraceEvent *EventLog::GetItemData(int index) const
+void EventLog::Clear()
 {
-    return index >= 0 && index < GetCount() ? events_[static_cast<std::size_t>(index)].get() : nullptr;
+    maxExtent = 0;
+    OwnerDrawListBox::Clear();
+    entries_.Clear();
+    shaped_.Clear();
+}
+
+std::optional<LogEntry> EventLog::Entry(int index) const
+{
+    if (index < 0 || index >= Count())
+        return std::nullopt;
+    return entries_.At(index);
 }
 
 QString EventLog::ShownDisplayText(int index) const
 {
-    const TraceEvent *event = GetItemData(index);
-    if (!event)
+    if (index < 0 || index >= Count())
         return {};
-    const auto cut = cutTexts_.find(event);
-    return cut != cutTexts_.end() ? cut->second : event->GetDisplayText();
+    // Only what can be shown is taken from the store: a huge message is not copied to draw it.
+    const QString time = entries_.IsTimed(index) ? TraceEvent::TimeText(entries_.Time(index)) : QString();
+    QString shown = time + entries_.MessagePrefix(index, kShownLength + 1);
+    return shown.size() > kShownLength ? CutForDisplay(std::move(shown)) : shown;
 }
 
 void EventLog::SaveLog()
 {
     platform::FileDialogRequest request;
     request.save = true;
-    request.title = platform::LoadText(resources::StringId::SaveLogTitle);
-    request.filter = platform::LoadText(resources::StringId::LogFileFilter);
+    request.title = resources::LoadText(resources::StringId::SaveLogTitle);
+    request.filter = resources::LoadText(resources::StringId::LogFileFilter);
     request.defaultExtension = QStringLiteral("log");
     const std::optional<QString> path = platform::ChooseFile(this, request);
     if (!path)
@@ -110,39 +110,38 @@ void EventLog::SaveLog()
 
     int position = 0;
     const int error = logfile::WriteLogFile(*path, [this, &position](QString &line) {
-        if (position >= GetCount())
+        if (position >= Count())
             return false;
-        line = events_[static_cast<std::size_t>(position++)]->GetLogLine();
+        line = entries_.At(position++).GetLogLine();
         return true;
     });
     if (error != 0) {
         platform::ShowErrorMessage(
-            this, platform::FormatResource(resources::StringId::FileOpenFailedBox, *path,
+            this, resources::FormatResource(resources::StringId::FileOpenFailedBox, *path,
                                            platform::SystemErrorText(static_cast<std::uint32_t>(error))));
     }
 }
 
-QStringList EventLog::AccessibleItemTexts(int index) const
+QStringList EventLog::RowTexts(int index) const
 {
-    const TraceEvent *event = GetItemData(index);
-    if (!event)
+    const std::optional<LogEntry> entry = Entry(index);
+    if (!entry)
         return {};
-    return {event->GetTagText(), event->GetThreadText(), ShownDisplayText(index)};
+    return {entry->GetTagText(), entry->GetThreadText(), ShownDisplayText(index)};
 }
 
-void EventLog::MeasureItem(platform::MeasureItemStruct &item)
+void EventLog::MeasureRow(platform::RowMeasure &row)
 {
     if (lineHeight == 0)
         lineHeight = CellHeight(font());
-    // The list measures once, possibly before it holds an event; every event has one line.
-    const TraceEvent *event = GetItemData(item.itemId);
-    item.itemHeight = (event ? event->GetLineCount() : 1) * lineHeight;
+    // Every event has one line.
+    row.height = lineHeight;
 }
 
-void EventLog::DrawItem(const platform::DrawItemStruct &item)
+void EventLog::DrawRow(const platform::RowPaint &row)
 {
     using namespace platform;
-    QPainter &painter = item.painter;
+    QPainter &painter = row.painter;
     if (tagColumnWidth == 0) {
         const QFontMetrics metrics = painter.fontMetrics();
         tagColumnWidth = TextExtent(metrics, QStringLiteral("000  "));
@@ -150,37 +149,37 @@ void EventLog::DrawItem(const platform::DrawItemStruct &item)
     }
 
     const QPalette &colours = palette();
-    if (item.itemId == -1) {
-        FillSolidRect(painter, item.itemRect, GetSysColor(kColorWindow, colours));
-        if (item.itemState & kItemFocus)
-            DrawFocusRect(painter, item.itemRect);
+    if (row.row == -1) {
+        FillSolidRect(painter, row.rect, GetSysColor(kColorWindow, colours));
+        if (row.state & kRowFocus)
+            DrawFocusRect(painter, row.rect);
         return;
     }
 
-    const TraceEvent &event = *events_[static_cast<std::size_t>(item.itemId)];
+    const LogEntry entry = entries_.At(row.row);
     painter.save();
     QColor background;
     QColor text;
-    if ((item.itemState & kItemSelected) && hasFocus()) {
+    if ((row.state & kRowSelected) && hasFocus()) {
         background = GetSysColor(kColorHighlight, colours);
         text = GetSysColor(kColorHighlightText, colours);
-    } else if (item.itemState & kItemSelected) {
+    } else if (row.state & kRowSelected) {
         background = GetSysColor(kColorBtnFace, colours);
         text = GetSysColor(kColorBtnText, colours);
     } else {
         background = GetSysColor(kColorWindow, colours);
-        text = FromColorRef(event.GetColor());
+        text = FromColorRef(entry.GetColor());
     }
-    FillSolidRect(painter, item.itemRect, background);
+    FillSolidRect(painter, row.rect, background);
     painter.setPen(text);
     painter.setBackgroundMode(Qt::TransparentMode);
-    const int left = item.itemRect.left;
-    const int top = item.itemRect.top;
-    TextOut(painter, left, top, event.GetTagText());
-    TextOut(painter, left + tagColumnWidth, top, event.GetThreadText());
-    TextOut(painter, left + tagColumnWidth + threadColumnWidth, top, ShownDisplayText(item.itemId));
-    if (item.itemState & kItemFocus)
-        DrawFocusRect(painter, item.itemRect);
+    const int left = row.rect.left;
+    const int top = row.rect.top;
+    shaped_.Draw(painter, left, top, entry.GetTagText());
+    shaped_.Draw(painter, left + tagColumnWidth, top, entry.GetThreadText());
+    shaped_.Draw(painter, left + tagColumnWidth + threadColumnWidth, top, ShownDisplayText(row.row));
+    if (row.state & kRowFocus)
+        DrawFocusRect(painter, row.rect);
     painter.restore();
 }
 
@@ -188,10 +187,10 @@ void EventLog::DrawItem(const platform::DrawItemStruct &item)
 // the client area: when the end was in view before, the view follows so that it stays in view.
 void EventLog::resizeEvent(QResizeEvent *event)
 {
-    const int count = GetCount();
-    const bool endWasInView = count > 0 && GetItemRect(count - 1).top < viewportHeight_;
+    const int count = Count();
+    const bool endWasInView = count > 0 && RowRect(count - 1).top < viewportHeight_;
     OwnerDrawListBox::resizeEvent(event);
-    viewportHeight_ = GetClientRect().bottom;
-    if (endWasInView && GetItemRect(count - 1).bottom > viewportHeight_)
-        SetTopIndex(std::max(GetTopIndex(), count - FullRowsInView()));
+    viewportHeight_ = ClientRect().bottom;
+    if (endWasInView)
+        ShowEnd();
 }

@@ -20,13 +20,13 @@ ListBoxAccessible::ListBoxAccessible(OwnerDrawListBox *list)
 
 OwnerDrawListBox *ListBoxAccessible::List() const { return static_cast<OwnerDrawListBox *>(widget()); }
 
-int ListBoxAccessible::ItemCount() const { return List()->GetCount(); }
+int ListBoxAccessible::ItemCount() const { return List()->Count(); }
 
 QString ListBoxAccessible::ItemText(int index) const
 {
     // The columns as drawn, without the blanks that keep them apart on screen.
     QStringList texts;
-    for (const QString &text : List()->AccessibleItemTexts(index)) {
+    for (const QString &text : List()->RowTexts(index)) {
         if (const QString trimmed = text.trimmed(); !trimmed.isEmpty())
             texts << trimmed;
     }
@@ -36,7 +36,7 @@ QString ListBoxAccessible::ItemText(int index) const
 QRect ListBoxAccessible::ItemRect(int index) const
 {
     OwnerDrawListBox *list = List();
-    const Rect r = list->GetItemRect(index);
+    const Rect r = list->RowRect(index);
     if (r.right <= r.left || r.bottom <= r.top)
         return {};
     // The rows are the viewport's; the interface speaks for the whole list.
@@ -45,12 +45,12 @@ QRect ListBoxAccessible::ItemRect(int index) const
         .intersected(list->viewport()->geometry());
 }
 
-bool ListBoxAccessible::IsItemSelected(int index) const { return List()->GetCurSel() == index; }
+bool ListBoxAccessible::IsItemSelected(int index) const { return List()->Selected() == index; }
 
 int ListBoxAccessible::FocusedItem() const
 {
     const OwnerDrawListBox *list = List();
-    return list->caret_ < list->GetCount() ? list->caret_ : -1;
+    return list->caret_ < list->Count() ? list->caret_ : -1;
 }
 
 void ListBoxAccessible::SelectItem(int index) { List()->SelectByUser(index); }
@@ -59,7 +59,7 @@ int ListBoxAccessible::ItemAt(const QPoint &point) const
 {
     OwnerDrawListBox *list = List();
     const QPoint inViewport = point - list->viewport()->pos();
-    return list->viewport()->rect().contains(inViewport) ? list->ItemAt(inViewport.y()) : -1;
+    return list->viewport()->rect().contains(inViewport) ? list->RowAt(inViewport.y()) : -1;
 }
 
 void InstallListBoxAccessible()

@@ -43,7 +43,7 @@ void ShowErrorMessage(QWidget *parent, const QString &text)
         Handler()(parent, text);
         return;
     }
-    QMessageBox::critical(parent, ToQString(resources::kProgramName), WithLineBreaks(text));
+    QMessageBox::critical(parent, resources::LoadText(resources::StringId::ProgramName), WithLineBreaks(text));
 }
 
 } // namespace platform

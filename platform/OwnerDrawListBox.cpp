@@ -50,7 +50,7 @@ void OwnerDrawListBox::RowInserted(int position)
         viewport()->update();
 }
 
-void OwnerDrawListBox::ResetContent()
+void OwnerDrawListBox::Clear()
 {
     count_ = 0;
     curSel_ = -1;
@@ -61,18 +61,9 @@ void OwnerDrawListBox::ResetContent()
     viewport()->update();
 }
 
-void OwnerDrawListBox::DestroyWindow()
+int OwnerDrawListBox::Select(int index)
 {
-    if (!alive_)
-        return;
-    alive_ = false;
-    ResetContent();
-    hide();
-}
-
-int OwnerDrawListBox::SetCurSel(int index)
-{
-    if (index < 0 || index >= GetCount()) {
+    if (index < 0 || index >= Count()) {
         curSel_ = -1;
         viewport()->update();
         return -1;
@@ -84,7 +75,7 @@ int OwnerDrawListBox::SetCurSel(int index)
     return index;
 }
 
-void OwnerDrawListBox::SetTopIndex(int index)
+void OwnerDrawListBox::SetTopRow(int index)
 {
     const int top = std::clamp(index, 0, MaxTopIndex());
     if (top == topIndex_)
@@ -94,27 +85,27 @@ void OwnerDrawListBox::SetTopIndex(int index)
     viewport()->update();
 }
 
-Rect OwnerDrawListBox::GetItemRect(int index)
+Rect OwnerDrawListBox::RowRect(int index)
 {
-    if (index < 0 || index >= GetCount())
+    if (index < 0 || index >= Count())
         return {};
-    const std::int64_t height = GetItemHeight();
-    const std::int64_t top = (static_cast<std::int64_t>(index) - GetTopIndex()) * height;
+    const std::int64_t height = RowHeight();
+    const std::int64_t top = (static_cast<std::int64_t>(index) - TopRow()) * height;
     const int left = -leftOffset_;
     const int width = std::max(viewport()->width(), horizontalExtent_);
     return Rect{left, ClampToInt32(top), left + width, ClampToInt32(top + height)};
 }
 
-Rect OwnerDrawListBox::GetClientRect() const { return Rect{0, 0, viewport()->width(), viewport()->height()}; }
+Rect OwnerDrawListBox::ClientRect() const { return Rect{0, 0, viewport()->width(), viewport()->height()}; }
 
-int OwnerDrawListBox::GetItemHeight()
+int OwnerDrawListBox::RowHeight()
 {
-    if (itemHeight_ == 0) {
-        MeasureItemStruct measure{count_ == 0 ? -1 : 0, fontMetrics().height()};
-        MeasureItem(measure);
-        itemHeight_ = std::max(1, measure.itemHeight);
+    if (height_ == 0) {
+        RowMeasure measure{count_ == 0 ? -1 : 0, fontMetrics().height()};
+        MeasureRow(measure);
+        height_ = std::max(1, measure.height);
     }
-    return itemHeight_;
+    return height_;
 }
 
 void OwnerDrawListBox::SetHorizontalExtent(int extent)
@@ -125,25 +116,25 @@ void OwnerDrawListBox::SetHorizontalExtent(int extent)
     viewport()->update();
 }
 
-QStringList OwnerDrawListBox::AccessibleItemTexts(int) const { return {}; }
+QStringList OwnerDrawListBox::RowTexts(int) const { return {}; }
 
-void OwnerDrawListBox::MeasureItem(MeasureItemStruct &) {}
+void OwnerDrawListBox::MeasureRow(RowMeasure &) {}
 
 int OwnerDrawListBox::FullRowsInView()
 {
     // A client shorter than one row still shows the row at the top.
-    return std::max(1, viewport()->height() / GetItemHeight());
+    return std::max(1, viewport()->height() / RowHeight());
 }
 
-int OwnerDrawListBox::ItemAt(int y)
+int OwnerDrawListBox::RowAt(int y)
 {
     if (y < 0)
         return -1;
-    const std::int64_t index = GetTopIndex() + static_cast<std::int64_t>(y / GetItemHeight());
-    return index < GetCount() ? static_cast<int>(index) : -1;
+    const std::int64_t index = TopRow() + static_cast<std::int64_t>(y / RowHeight());
+    return index < Count() ? static_cast<int>(index) : -1;
 }
 
-int OwnerDrawListBox::MaxTopIndex() { return std::max(0, GetCount() - FullRowsInView()); }
+int OwnerDrawListBox::MaxTopIndex() { return std::max(0, Count() - FullRowsInView()); }
 
 int OwnerDrawListBox::MaxLeftOffset() const { return std::max(0, horizontalExtent_ - viewport()->width()); }
 
@@ -183,12 +174,12 @@ void OwnerDrawListBox::Sync()
 
 void OwnerDrawListBox::EnsureVisible(int index)
 {
-    const int top = GetTopIndex();
+    const int top = TopRow();
     const int rows = FullRowsInView();
     if (index < top)
-        SetTopIndex(index);
+        SetTopRow(index);
     else if (index >= top + rows)
-        SetTopIndex(index - rows + 1);
+        SetTopRow(index - rows + 1);
 }
 
 void OwnerDrawListBox::SelectByUser(int index)
@@ -207,8 +198,8 @@ void OwnerDrawListBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     const QRect dirty = event->rect();
-    const int height = GetItemHeight();
-    const unsigned listState = isEnabled() ? 0u : unsigned{kItemDisabled};
+    const int height = RowHeight();
+    const unsigned listState = isEnabled() ? 0u : unsigned{kRowDisabled};
     const bool focused = hasFocus();
     const QColor window = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
 
@@ -216,22 +207,22 @@ void OwnerDrawListBox::paintEvent(QPaintEvent *event)
         painter.fillRect(dirty, window);
         if (focused) {
             const Rect first{0, 0, std::max(viewport()->width(), horizontalExtent_), height};
-            DrawItem({painter, -1, first, kItemFocus | listState});
+            DrawRow({painter, -1, first, kRowFocus | listState});
         }
         return;
     }
 
     // Only the rows that cross the dirty rectangle: the cost follows the view, not the list.
-    const int top = GetTopIndex();
+    const int top = TopRow();
     const int first = top + std::max(0, dirty.top()) / height;
-    const int last = std::min(GetCount() - 1, top + std::max(0, dirty.bottom()) / height);
+    const int last = std::min(Count() - 1, top + std::max(0, dirty.bottom()) / height);
     for (int i = first; i <= last; ++i) {
         unsigned state = listState;
         if (i == curSel_)
-            state |= kItemSelected;
+            state |= kRowSelected;
         if (focused && i == caret_)
-            state |= kItemFocus;
-        DrawItem({painter, i, GetItemRect(i), state});
+            state |= kRowFocus;
+        DrawRow({painter, i, RowRect(i), state});
     }
     const int below = (last + 1 - top) * height;
     if (below <= dirty.bottom())
@@ -255,7 +246,7 @@ void OwnerDrawListBox::wheelEvent(QWheelEvent *event)
 
 void OwnerDrawListBox::keyPressEvent(QKeyEvent *event)
 {
-    const int count = GetCount();
+    const int count = Count();
     const int page = std::max(1, FullRowsInView() - 1);
     int target = -1;
     switch (event->key()) {
@@ -282,7 +273,7 @@ void OwnerDrawListBox::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const int index = ItemAt(event->position().toPoint().y());
+    const int index = RowAt(event->position().toPoint().y());
     if (index >= 0)
         SelectByUser(index);
 }
@@ -293,7 +284,7 @@ void OwnerDrawListBox::mouseMoveEvent(QMouseEvent *event)
         return;
     // Dragging with the button held moves the selection along, as far as the rows in view.
     const int y = std::clamp(event->position().toPoint().y(), 0, std::max(0, viewport()->height() - 1));
-    const int index = ItemAt(y);
+    const int index = RowAt(y);
     if (index >= 0)
         SelectByUser(index);
 }
@@ -315,7 +306,7 @@ void OwnerDrawListBox::focusInEvent(QFocusEvent *event)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (hasFocus() && caret_ < GetCount())
+            if (hasFocus() && caret_ < Count())
                 AccessibleFocusMoved(this, caret_);
         },
         Qt::QueuedConnection);

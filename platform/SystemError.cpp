@@ -24,7 +24,7 @@ QString SystemErrorText(std::uint32_t code)
 {
     if (auto message = SystemMessage(code))
         return *message;
-    return FormatResource(resources::StringId::UnknownError, static_cast<std::int32_t>(code), code & 0xFFFFu);
+    return resources::FormatResource(resources::StringId::UnknownError, static_cast<std::int32_t>(code), code & 0xFFFFu);
 }
 
 } // namespace platform

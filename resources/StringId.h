@@ -1,10 +1,13 @@
-// The ids of the string table's texts. Every caller names a text by one of these; the numbers
-// are the resource numbers the texts have always had (102 and 104 are reserved and have none).
+// The ids of the text table: every text the program shows or writes is named by one of these.
+// 101 to 134 are the resource numbers the numbered texts have always had (102 and 104 are
+// reserved and have none). The program's own log and script texts follow from 150, those of
+// traces from 300; the window's own texts, in %1 style where they take arguments, start at 400.
 #pragma once
 
 namespace resources {
 
 enum class StringId : unsigned {
+    None = 0, // a control without a caption; loads empty
     AboutMenuItem = 101,
     LogFileFilter = 103,
     SaveLogTitle = 105,
@@ -109,21 +112,141 @@ enum class StringId : unsigned {
     DeallocMissingName = 332,
     ReallocInvalidParameters = 333,
     StepReallocate = 334,
-    // Opening a trace, playing fast and the timeline in the window.
+    // Opening a trace and moving through the history by the timeline, in the log.
     TraceOpened = 340,
     TraceNotRead = 341,
-    PlayFastProgress = 342,
-    OpenTraceTitle = 343,
-    TraceHeapSizeField = 344,
-    TraceFileFilter = 345,
-    OpenTraceMenuItem = 346,
-    PlayFastMenuItem = 347,
-    TimelineMenuItem = 348,
-    ExportTimelineMenuItem = 349,
-    ExportFiguresMenuItem = 350,
-    TraceHeapSizeInvalid = 351,
-    TimelineExported = 352,
-    MovedToStep = 353,
+    MovedToStep = 342,
+
+    // The windows: captions, controls and the names assistive technology reads.
+    ProgramName = 400,
+    AboutTitle = 401,
+    VersionLine = 402,
+    EditScriptTitle = 403,
+    OkButton = 404,
+    CancelButton = 405,
+    HeapSizeLabel = 410,
+    CreateHeapButton = 411,
+    FreeHeapButton = 412,
+    CoalesceButton = 413,
+    AllocateGroup = 414,
+    Alloc1KButton = 415,
+    Alloc2KButton = 416,
+    Alloc4KButton = 417,
+    Alloc8KButton = 418,
+    Alloc16KButton = 419,
+    Alloc32KButton = 420,
+    Alloc64KButton = 421,
+    SmallAllocButton = 422,
+    FreeBlockButton = 423,
+    ClearLogButton = 424,
+    SizeButton = 425,
+    ScriptGroup = 426,
+    CaptureButton = 427,
+    RecordBox = 428,
+    EventLogName = 429,
+    MemoryMapName = 430,
+    AllocationListName = 431,
+    StatisticsName = 432,
+
+    // The menus.
+    FileMenu = 440,
+    EditMenu = 441,
+    ScriptMenu = 442,
+    HelpMenu = 443,
+    SaveLogItem = 444,
+    ExitItem = 445,
+    SaveScriptItem = 446,
+    LoadScriptItem = 447,
+    PlayScriptItem = 448,
+    StopScriptItem = 449,
+    ClearScriptItem = 450,
+    EditScriptItem = 451,
+    StepScriptItem = 452,
+    UndoItem = 453,
+    RedoItem = 454,
+    AboutItem = 455,
+    MapFreeItem = 456,
+    MapPopupName = 457,
+
+    // The heap inspection: the map's tooltips, the legend, the status bar's figures and the
+    // map's export.
+    TipBlock = 460,
+    TipRequested = 461,
+    TipHeaderGap = 462,
+    TipRegionHeader = 463,
+    LegendSelected = 464,
+    LegendHeader = 465,
+    LegendName = 466,
+    FigureLargestFree = 467,
+    FigureFreeBlocks = 468,
+    FigureFragmentation = 469,
+    FigureUtilisation = 470,
+    FigureLargestFreeTip = 471,
+    FigureFreeBlocksTip = 472,
+    FigureFragmentationTip = 473,
+    FigureUtilisationTip = 474,
+    ExportMenuItem = 475,
+    ExportTitle = 476,
+    ExportFilter = 477,
+    ExportUnknownType = 478,
+
+    // The map's marks in the legend, the overview strip, the zoom and what an export wrote.
+    LegendPadding = 480,
+    LegendChanged = 481,
+    LegendPointer = 482,
+    LegendPaddingTip = 483,
+    LegendChangedTip = 484,
+    LegendPointerTip = 485,
+    OverviewName = 486,
+    OverviewTip = 487,
+    ZoomLevel = 488,
+    ZoomLevelTip = 489,
+    ExportWritten = 490,
+    ExportSvgTitle = 491,
+    ExportSvgTitleNoHeap = 492,
+
+    // The View menu, New script, and the controls' tooltips: what each does and, while it is
+    // disabled, what it waits for.
+    ViewMenu = 500,
+    OverviewItem = 501,
+    LegendItem = 502,
+    StatusBarItem = 503,
+    NewScriptItem = 504,
+    ControlTipNeeds = 510,
+    CreateHeapTip = 511,
+    FreeHeapTip = 512,
+    CoalesceTip = 513,
+    AllocateTip = 514,
+    SmallAllocTip = 515,
+    FreeBlockTip = 516,
+    ClearLogTip = 517,
+    SizeTip = 518,
+    CaptureTip = 519,
+    RecordTip = 520,
+    NeedsHeap = 521,
+    NeedsNoHeap = 522,
+    NeedsHeapSize = 523,
+    NeedsSelection = 524,
+    NeedsRecord = 525,
+
+    // The allocation list's column headings.
+    HeadingAddress = 530,
+    HeadingSize = 531,
+    HeadingRequested = 532,
+    HeadingState = 533,
+
+    // Traces in the window: File > Open Trace..., Script > Play fast, View > Timeline and the
+    // timeline's exports.
+    OpenTraceItem = 540,
+    PlayFastItem = 541,
+    TimelineItem = 542,
+    ExportTimelineItem = 543,
+    ExportFiguresItem = 544,
+    OpenTraceTitle = 545,
+    TraceHeapSizeField = 546,
+    TraceFileFilter = 547,
+    TraceHeapSizeInvalid = 548,
+    PlayFastProgress = 549,
 };
 
 } // namespace resources

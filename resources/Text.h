@@ -1,13 +1,14 @@
-// QString face of the formatter and the string table: every text the window code shows or
-// writes is made here.
+// The one path of every text the program shows or writes: a table text in the language the
+// program runs in, and the formatting of texts as QStrings. A table text with printf-dialect
+// conversions is filled with FormatResource; one with %1-style places with QString::arg.
 #pragma once
 
-#include "platform/WinFormat.h"
+#include "resources/PrintfFormat.h"
 #include "resources/StringTable.h"
 
 #include <QString>
 
-namespace platform {
+namespace resources {
 
 inline QString ToQString(std::u16string_view text)
 {
@@ -25,8 +26,9 @@ FormatArg ToArg(const T &value) { return FormatArg(value); }
 inline FormatArg ToArg(const QString &text) { return FormatArg(ToView(text)); }
 } // namespace detail
 
-// The string-table text with this id, empty when there is none.
-inline QString LoadText(resources::StringId id) { return ToQString(resources::LoadStringResource(id)); }
+// The table text with this id, translated when a catalogue of the program's language has it;
+// empty when the table has none.
+QString LoadText(StringId id);
 
 template <typename... Args>
 QString FormatText(const QString &format, const Args &...args)
@@ -35,9 +37,9 @@ QString FormatText(const QString &format, const Args &...args)
 }
 
 template <typename... Args>
-QString FormatResource(resources::StringId id, const Args &...args)
+QString FormatResource(StringId id, const Args &...args)
 {
-    return ToQString(Format(resources::LoadStringResource(id), {detail::ToArg(args)...}));
+    return FormatText(LoadText(id), args...);
 }
 
-} // namespace platform
+} // namespace resources

@@ -1,5 +1,6 @@
 #include "script/ScriptEditor.h"
 
+#include "resources/Text.h"
 #include "script/LineNumberedEdit.h"
 #include "session/HeapSession.h"
 #include "widgets/LayoutUnits.h"
@@ -14,7 +15,7 @@
 
 ScriptEditor::ScriptEditor(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(tr("Edit Script"));
+    setWindowTitle(resources::LoadText(resources::StringId::EditScriptTitle));
     const QFont font = LayoutUnits::Font(8);
     setFont(font);
     const LayoutUnits units = LayoutUnits::Of(font);
@@ -28,10 +29,10 @@ ScriptEditor::ScriptEditor(QWidget *parent) : QDialog(parent)
     edit->setTabChangesFocus(true);
     // A script line may be longer than the box; wrapping would look like a line break.
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QPushButton *ok = MakePushButton(tr("OK"), this, true);
+    QPushButton *ok = MakePushButton(resources::LoadText(resources::StringId::OkButton), this, true);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setGeometry(units.ToPixels(58, 0, 50, 14));
-    QPushButton *cancel = MakePushButton(tr("Cancel"), this);
+    QPushButton *cancel = MakePushButton(resources::LoadText(resources::StringId::CancelButton), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setGeometry(units.ToPixels(0, 0, 50, 14));
     connect(ok, &QPushButton::clicked, this, &ScriptEditor::accept);

@@ -24,7 +24,7 @@ constexpr int kNoTag = -1;
 
 std::optional<QString> ChooseScriptFile(QWidget *window, bool save)
 {
-    return platform::ChooseFile(window, {save, QString(), platform::LoadText(StringId::ScriptFileFilter),
+    return platform::ChooseFile(window, {save, QString(), resources::LoadText(StringId::ScriptFileFilter),
                                                 QStringLiteral("script")});
 }
 
@@ -32,7 +32,7 @@ std::optional<QString> ChooseScriptFile(QWidget *window, bool save)
 void ReportFileFailure(HeapSession &session, QWidget *window, const QString &path, int code)
 {
     platform::ShowErrorMessage(window,
-                               platform::FormatResource(StringId::FileOpenFailedBox, path,
+                               resources::FormatResource(StringId::FileOpenFailedBox, path,
                                                         platform::SystemErrorText(static_cast<std::uint32_t>(code))));
     session.AddEvent(new TraceFormatError(kNoTag, StringId::FileOpenFailed, path));
 }

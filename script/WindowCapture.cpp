@@ -171,16 +171,16 @@ bool CaptureWindow(QWidget *window, EventSink &log, const QString &path)
 void OnCaptureButton(HeapSession &session, QWidget &window)
 {
     const std::optional<QString> path = platform::ChooseFile(
-        &window, {true, QString(), platform::LoadText(StringId::BitmapFileFilter), QStringLiteral("bmp")});
+        &window, {true, QString(), resources::LoadText(StringId::BitmapFileFilter), QStringLiteral("bmp")});
     if (!path)
         return;
     if (CaptureWindow(&window, session, *path) && session.IsRecording())
-        session.ScriptBuffer().append(platform::FormatText(QStringLiteral("%s \"%s\""), script::kKeywordCapture, *path));
+        session.ScriptBuffer().append(resources::FormatText(QStringLiteral("%s \"%s\""), script::kKeywordCapture, *path));
 }
 
 void OnSizeButton(HeapSession &session, QWidget &window)
 {
     const QSize outer = platform::OuterGeometry(window).size();
     session.ScriptBuffer().append(
-        platform::FormatText(QStringLiteral("%s %d, %d"), script::kKeywordSize, outer.width(), outer.height()));
+        resources::FormatText(QStringLiteral("%s %d, %d"), script::kKeywordSize, outer.width(), outer.height()));
 }

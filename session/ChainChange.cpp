@@ -22,22 +22,22 @@ QString DescribeRun(std::span<const ChainBlock> from, std::span<const ChainBlock
     const int first = static_cast<int>(at);
     const int last = static_cast<int>(at + from.size()) - 1;
     if (from.empty())
-        return platform::LoadText(StringId::CreatedHeap);
+        return resources::LoadText(StringId::CreatedHeap);
     if (to.empty())
-        return platform::LoadText(StringId::ReleasedHeap);
+        return resources::LoadText(StringId::ReleasedHeap);
     if (from.size() == 1 && to.size() == 1) {
         if (from[0].requested != 0 && to[0].requested == 0)
-            return platform::FormatResource(StringId::FreedBlock, first);
+            return resources::FormatResource(StringId::FreedBlock, first);
         if (from[0].requested == 0 && to[0].requested != 0)
-            return platform::FormatResource(StringId::AllocatedBlock, first);
-        return platform::FormatResource(StringId::ChangedBlock, first);
+            return resources::FormatResource(StringId::AllocatedBlock, first);
+        return resources::FormatResource(StringId::ChangedBlock, first);
     }
     if (from.size() == 1)
-        return to.size() == 2 ? platform::FormatResource(StringId::SplitBlock, first)
-                              : platform::FormatResource(StringId::SplitBlockInto, first, static_cast<int>(to.size()));
+        return to.size() == 2 ? resources::FormatResource(StringId::SplitBlock, first)
+                              : resources::FormatResource(StringId::SplitBlockInto, first, static_cast<int>(to.size()));
     if (to.size() == 1)
-        return platform::FormatResource(StringId::MergedBlocks, first, last);
-    return platform::FormatResource(StringId::ChangedBlocks, first, last);
+        return resources::FormatResource(StringId::MergedBlocks, first, last);
+    return resources::FormatResource(StringId::ChangedBlocks, first, last);
 }
 
 } // namespace
@@ -136,7 +136,7 @@ QString DescribeChange(const ChainChange &change, ChangeDirection direction)
 {
     using resources::StringId;
     if (change.runs.empty())
-        return platform::LoadText(StringId::NothingChanged);
+        return resources::LoadText(StringId::NothingChanged);
     QStringList named;
     for (std::size_t k = 0; k < std::min(change.runs.size(), kRunsNamed); ++k) {
         const ChainRun &run = change.runs[k];
@@ -146,5 +146,5 @@ QString DescribeChange(const ChainChange &change, ChangeDirection direction)
     const QString text = named.join(QStringLiteral(", "));
     if (change.runs.size() <= kRunsNamed)
         return text;
-    return platform::FormatResource(StringId::MoreChanges, text, static_cast<int>(change.runs.size() - kRunsNamed));
+    return resources::FormatResource(StringId::MoreChanges, text, static_cast<int>(change.runs.size() - kRunsNamed));
 }

@@ -20,7 +20,7 @@ constexpr int kSmallAllocationRuns = 1024;
 // A recorded line with a size: the keyword, a blank and the number.
 QString WithSize(const QString &keyword, std::uint32_t size)
 {
-    return platform::FormatText(QStringLiteral("%s %Id"), keyword, std::int64_t{size});
+    return resources::FormatText(QStringLiteral("%s %Id"), keyword, std::int64_t{size});
 }
 
 // The size in whole kilobytes, rounded up, as "Heap creation failed for %dK" shows it.
@@ -167,7 +167,8 @@ QString HeapSession::StatisticsText() const
     if (!heap_)
         return {};
     // The text breaks its lines with CR LF; an edit box wants bare line feeds.
-    QString text = platform::ToQString(FormatHeapStatistics(statistics_, MyHeapSize(heap_)));
+    const QString format = resources::LoadText(resources::StringId::Statistics);
+    QString text = resources::ToQString(FormatHeapStatistics(statistics_, MyHeapSize(heap_), resources::ToView(format)));
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
@@ -248,7 +249,7 @@ void HeapSession::FreeSelected()
     const BlockInfo *record = AllocationRecord(selection_);
     if (IsPlaying() || !record)
         return;
-    RecordLine(platform::FormatText(QStringLiteral("%s %d"), script::kKeywordFree, selection_));
+    RecordLine(resources::FormatText(QStringLiteral("%s %d"), script::kKeywordFree, selection_));
     DoFreeBlock(*record);
 }
 
@@ -264,7 +265,7 @@ void HeapSession::FreeFromMap(const void *address)
         FreeBlockAt(address);
         return;
     }
-    RecordLine(platform::FormatText(QStringLiteral("%s %d"), script::kKeywordFree, index));
+    RecordLine(resources::FormatText(QStringLiteral("%s %d"), script::kKeywordFree, index));
     DoFreeBlock(*record);
 }
 

@@ -19,13 +19,13 @@ QString StepName(const HeapStep &step)
 {
     using resources::StringId;
     switch (step.kind) {
-    case HeapStepKind::create: return platform::FormatResource(StringId::StepCreate, step.value);
-    case HeapStepKind::release: return platform::LoadText(StringId::StepRelease);
-    case HeapStepKind::coalesce: return platform::LoadText(StringId::StepCoalesce);
-    case HeapStepKind::allocate: return platform::FormatResource(StringId::StepAllocate, step.value);
-    case HeapStepKind::allocateSmall: return platform::FormatResource(StringId::StepAllocateSmall, step.value);
-    case HeapStepKind::free: return platform::FormatResource(StringId::StepFree, static_cast<int>(step.value));
-    case HeapStepKind::reallocate: return platform::FormatResource(StringId::StepReallocate, step.value);
+    case HeapStepKind::create: return resources::FormatResource(StringId::StepCreate, step.value);
+    case HeapStepKind::release: return resources::LoadText(StringId::StepRelease);
+    case HeapStepKind::coalesce: return resources::LoadText(StringId::StepCoalesce);
+    case HeapStepKind::allocate: return resources::FormatResource(StringId::StepAllocate, step.value);
+    case HeapStepKind::allocateSmall: return resources::FormatResource(StringId::StepAllocateSmall, step.value);
+    case HeapStepKind::free: return resources::FormatResource(StringId::StepFree, static_cast<int>(step.value));
+    case HeapStepKind::reallocate: return resources::FormatResource(StringId::StepReallocate, step.value);
     }
     return {};
 }
@@ -142,7 +142,7 @@ void HeapSession::GoToStep(std::size_t step)
             break;
     }
     jumping_ = false;
-    const QString told = platform::FormatResource(resources::StringId::MovedToStep, static_cast<int>(history_.Position()),
+    const QString told = resources::FormatResource(resources::StringId::MovedToStep, static_cast<int>(history_.Position()),
                                                   static_cast<int>(from));
     AddEvent(new TraceComment(-1, told));
     lastChange_.text = told;
@@ -219,7 +219,7 @@ void HeapSession::StepHistory(ChangeDirection direction)
         AddEvent(new TraceFormatComment(kNoTag, StringId::RegionMoved, static_cast<const void *>(heap_), target.base));
     FollowScript(step, direction);
     // An undone step is told as the undoing of that step; a redone one by what it does again.
-    const QString told = undo ? platform::FormatResource(StringId::Undid, StepName(step)) : DescribeChange(step.change, direction);
+    const QString told = undo ? resources::FormatResource(StringId::Undid, StepName(step)) : DescribeChange(step.change, direction);
     lastChange_ = {step.change, ChangedBlocks(step.change, direction), told};
     undo ? history_.StepBack() : history_.StepForward();
     if (!jumping_)

@@ -126,6 +126,14 @@ TABLES = [
             ("playing 100,000 script lines that take no pause", Cell(SCRIPT, "BM_PlayLinesWithoutPause/100000")),
             ("capturing a 1920 × 1080 image to BMP", Cell(SCRIPT, "BM_CaptureFullHdToBmp")),
             ("start to the first painted main window, offscreen, within a running program", Cell(APP, "BM_StartToFirstPaint")),
+            (
+                "the same with the catalogues of the locale loaded first, English (none found) / German / French",
+                (
+                    Cell(APP, "BM_StartToFirstPaintInLanguage/en"),
+                    Cell(APP, "BM_StartToFirstPaintInLanguage/de"),
+                    Cell(APP, "BM_StartToFirstPaintInLanguage/fr"),
+                ),
+            ),
             ("the map's tooltip at 16K blocks, from the hover event to the text shown", Cell(VIEWS, "BM_MapToolTip")),
             (
                 "a scroll step of the map zoomed 64× on a full 256K heap, window at its opening size / at 1000 × 700",

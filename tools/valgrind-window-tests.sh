@@ -13,6 +13,9 @@ logs=$build/valgrind
 mkdir -p "$logs"
 
 export QT_QPA_PLATFORM=offscreen
+# Code that PCRE2's JIT makes for QRegularExpression compares words of which it knows only some
+# bytes are set, which memcheck cannot tell from a real error: patterns run interpreted here.
+export QT_ENABLE_REGEXP_JIT=0
 export HW_RANDOM_ACTIONS=${HW_RANDOM_ACTIONS:-1000}
 
 # executable, then its gtest filter

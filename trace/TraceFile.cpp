@@ -97,7 +97,7 @@ private:
     {
         ++reading_.errorCount;
         if (reading_.errors.size() < kErrorsShown)
-            reading_.errors << platform::FormatResource(id, static_cast<int>(lineNumber_), args...);
+            reading_.errors << resources::FormatResource(id, static_cast<int>(lineNumber_), args...);
     }
 
     TraceReading reading_;
@@ -282,11 +282,11 @@ int ReadTraceFile(const QString &path, TraceReading &reading)
 
 QStringList RefusalTexts(const QString &path, const TraceReading &reading)
 {
-    QStringList texts{platform::FormatResource(StringId::TraceRefused, path, static_cast<int>(reading.errorCount))};
+    QStringList texts{resources::FormatResource(StringId::TraceRefused, path, static_cast<int>(reading.errorCount))};
     texts << reading.errors;
     const auto more = static_cast<qsizetype>(reading.errorCount) - reading.errors.size();
     if (more > 0)
-        texts << platform::FormatResource(StringId::TraceMoreErrors, static_cast<int>(more));
+        texts << resources::FormatResource(StringId::TraceMoreErrors, static_cast<int>(more));
     return texts;
 }
 

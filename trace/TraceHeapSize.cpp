@@ -56,13 +56,13 @@ HeapSizeChoice ChooseHeapSize(const Trace &trace, std::optional<std::uint32_t> g
         const std::uint64_t size = *given;
         const std::uint64_t needed = peak + kRegionHeaderBytes;
         const StringId reason = size < needed ? StringId::TraceHeapGivenTooSmall : StringId::TraceHeapGiven;
-        return {*given, platform::FormatResource(reason, size, needed)};
+        return {*given, resources::FormatResource(reason, size, needed)};
     }
     const std::uint64_t wanted = std::max<std::uint64_t>(2 * peak, kSmallestTraceHeap);
     if (wanted > kLargestPowerOfTwo)
-        return {0, platform::FormatResource(StringId::TraceHeapTooLarge, peak)};
+        return {0, resources::FormatResource(StringId::TraceHeapTooLarge, peak)};
     const std::uint64_t size = std::bit_ceil(wanted);
-    return {static_cast<std::uint32_t>(size), platform::FormatResource(StringId::TraceHeapChosen, size, peak)};
+    return {static_cast<std::uint32_t>(size), resources::FormatResource(StringId::TraceHeapChosen, size, peak)};
 }
 
 } // namespace trace

@@ -2,37 +2,18 @@
 
 #include "views/Gdi.h"
 #include "resources/Text.h"
+#include "views/AllocationRowDelegate.h"
 
 #include <QEvent>
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <QHeaderView>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
+#include <QStandardItemModel>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
-
-struct ItemColors {
-    QColor fill;
-    QColor text;
-};
-
-ItemColors ColorsFor(bool selected, bool enabled, bool focused, const QPalette &palette)
-{
-    using namespace platform;
-    auto sys = [&palette](int index) { return GetSysColor(index, palette); };
-    if (selected) {
-        if (!enabled)
-            return {sys(kColorGrayText), sys(kColorWindowText)};
-        return focused ? ItemColors{sys(kColorHighlight), sys(kColorHighlightText)}
-                       : ItemColors{sys(kColorBtnFace), sys(kColorWindowText)};
-    }
-    return enabled ? ItemColors{sys(kColorWindow), sys(kColorWindowText)}
-                   : ItemColors{sys(kColorBtnFace), sys(kColorGrayText)};
-}
 
 // The fixed-pitch font at the size of the list's own.
 QFont NumberFont(const QFont &listFont)
@@ -46,86 +27,60 @@ QFont NumberFont(const QFont &listFont)
     return font;
 }
 
-bool AddressBelow(const BlockInfo &record, const void *address)
-{
-    return reinterpret_cast<std::uintptr_t>(record.data) < reinterpret_cast<std::uintptr_t>(address);
-}
+// The columns of a heap of up to 256K: six digits.
+constexpr int kDigitsShown = 6;
 
 } // namespace
 
-AllocationList::AllocationList(QWidget *parent) : OwnerDrawListBox(parent)
+AllocationList::AllocationList(QWidget *parent)
+    : RowTable(parent), headings_(new QHeaderView(Qt::Horizontal, this)), headingTexts_(new QStandardItemModel(0, 4, this))
 {
+    SetRowModel(&model_);
+    setItemDelegate(new AllocationRowDelegate(*this));
     // The pointer is followed without a button held, so that the map can mark its block.
     viewport()->setMouseTracking(true);
+
+    // The headings sit above the rows, inside the frame, at the rows' stops; they take no
+    // part in the rows' layout, selection or what assistive technology reads as rows.
+    using resources::StringId;
+    const QStringList headings{resources::LoadText(StringId::HeadingAddress), resources::LoadText(StringId::HeadingSize),
+                               resources::LoadText(StringId::HeadingRequested), resources::LoadText(StringId::HeadingState)};
+    headingTexts_->setHorizontalHeaderLabels(headings);
+    // A heading wider than its column ends in "…"; the whole word is its tooltip.
+    for (int i = 0; i < headings.size(); ++i)
+        headingTexts_->setHeaderData(i, Qt::Horizontal, headings[i], Qt::ToolTipRole);
+    headings_->setTextElideMode(Qt::ElideRight);
+    headings_->setModel(headingTexts_);
+    headings_->setSectionResizeMode(QHeaderView::Fixed);
+    headings_->setSectionsClickable(false);
+    headings_->setHighlightSections(false);
+    headings_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    headings_->setFocusPolicy(Qt::NoFocus);
+
+    FontsChanged();
 }
 
-int AllocationList::AddString(const BlockInfo &record)
+AllocationList::~AllocationList() = default;
+
+void AllocationList::SetBlocks(BlockList blocks)
 {
-    if (!IsWindow())
-        return -1;
-    auto at = records_.end();
-    if (!records_.empty() && CompareItem(record, records_.back()) < 0) {
-        at = std::upper_bound(records_.begin(), records_.end(), record,
-                              [](const BlockInfo &a, const BlockInfo &b) { return CompareItem(a, b) < 0; });
+    const int widest = model_.WidestNumber();
+    model_.SetBlocks(std::move(blocks));
+    if (std::max(widest, kDigitsShown) != std::max(model_.WidestNumber(), kDigitsShown)) {
+        columns_.reset();
+        SetRowWidth(ColumnStops().rowWidth);
+        PlaceHeadings();
     }
-    const int position = static_cast<int>(at - records_.begin());
-    records_.insert(at, record);
-    RowInserted(position);
-    return position;
 }
 
-void AllocationList::ResetContent()
-{
-    OwnerDrawListBox::ResetContent();
-    records_.clear(); // keeps its capacity for the next refill
-}
+void AllocationList::Clear() { SetBlocks(nullptr); }
 
-const BlockInfo *AllocationList::GetItemData(int index) const
-{
-    return index >= 0 && index < GetCount() ? &records_[static_cast<std::size_t>(index)] : nullptr;
-}
-
-int AllocationList::IndexOfAddress(const void *address) const
-{
-    // The records are in address order: the first match is where the address would go.
-    const auto found = std::lower_bound(records_.begin(), records_.end(), address, AddressBelow);
-    return found == records_.end() || found->data != address ? -1 : static_cast<int>(found - records_.begin());
-}
-
-int AllocationList::SelectByAddress(const void *address)
-{
-    const int index = IndexOfAddress(address);
-    SetCurSel(index);
-    return index;
-}
-
-int AllocationList::CompareItem(const BlockInfo &item1, const BlockInfo &item2)
-{
-    const auto a = reinterpret_cast<std::uintptr_t>(item1.data);
-    const auto b = reinterpret_cast<std::uintptr_t>(item2.data);
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
-AllocationList::ColumnTexts AllocationList::ItemTexts(const BlockInfo &record)
-{
-    return {platform::FormatText(QStringLiteral("%p "), record.data),
-            platform::FormatText(QStringLiteral("%Id "), record.size),
-            platform::FormatText(QStringLiteral("%Id "), record.requested),
-            platform::LoadText(record.requested != 0 ? resources::StringId::Allocated : resources::StringId::Free)};
-}
+int AllocationList::SelectByAddress(const void *address) { return Select(IndexOfAddress(address)); }
 
 AllocationList::ColumnTexts AllocationList::ItemTexts(int index) const
 {
-    const BlockInfo *record = GetItemData(index);
+    const BlockInfo *record = Record(index);
     return record ? ItemTexts(*record) : ColumnTexts{};
-}
-
-QStringList AllocationList::AccessibleItemTexts(int index) const
-{
-    if (!GetItemData(index))
-        return {};
-    const ColumnTexts texts = ItemTexts(index);
-    return QStringList(texts.begin(), texts.end());
 }
 
 void AllocationList::SetHoverAddress(const void *address)
@@ -150,122 +105,78 @@ bool AllocationList::IsMarked(const void *address) const
 
 int AllocationList::WidthForColumns() const
 {
-    const Columns &columns = ColumnStops();
-    // One blank after the state word, as before the others, keeps it off the frame.
-    const int blank = fontMetrics().horizontalAdvance(u' ');
-    return columns.x4 + columns.stateWidth + blank + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    return Measure(kDigitsShown).rowWidth + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
 }
 
 const AllocationList::Columns &AllocationList::ColumnStops() const
 {
-    if (columns_)
-        return *columns_;
+    if (!columns_)
+        columns_ = Measure(std::max(model_.WidestNumber(), kDigitsShown));
+    return *columns_;
+}
+
+AllocationList::Columns AllocationList::Measure(int digitsShown) const
+{
     using platform::TextExtent;
     const QFont numbers = NumberFont(font());
     const QFontMetrics digits(numbers);
     const QFontMetrics words = fontMetrics();
-    const int w1 = TextExtent(digits, platform::FormatText(QStringLiteral("%p  "), nullptr));
-    const int w2 = TextExtent(digits, QStringLiteral("000000  "));
+    const int w1 = TextExtent(digits, resources::FormatText(QStringLiteral("%p  "), nullptr));
+    const int w2 = TextExtent(digits, QString(digitsShown, u'0') + QStringLiteral("  "));
     const int ws = TextExtent(words, QStringLiteral(" "));
     // A fixed-pitch font gives every character the same advance: numbers need no measuring.
     const QString all = QStringLiteral("0123456789ABCDEF ");
     const int advance = TextExtent(digits, QStringLiteral("0"));
     const int digitWidth = TextExtent(digits, all) == advance * all.size() ? advance : 0;
-    const int stateWidth = std::max(TextExtent(words, platform::LoadText(resources::StringId::Allocated)),
-                                    TextExtent(words, platform::LoadText(resources::StringId::Free)));
-    columns_ = Columns{numbers, w1, w1 + w2, w1 + 2 * w2, w1 + 2 * w2 + ws, digitWidth, stateWidth};
-    return *columns_;
+    const int stateWidth = std::max(TextExtent(words, resources::LoadText(resources::StringId::Allocated)),
+                                    TextExtent(words, resources::LoadText(resources::StringId::Free)));
+    const int x4 = w1 + 2 * w2 + ws;
+    // One blank after the state word, as before the others, keeps it off the frame.
+    return Columns{numbers, w1, w1 + w2, w1 + 2 * w2, x4, digitWidth, stateWidth, x4 + stateWidth + ws};
 }
 
-void AllocationList::MeasureItem(platform::MeasureItemStruct &item)
+void AllocationList::FontsChanged()
 {
+    columns_.reset();
+    headings_->setFont(font());
     // Rows hold the numbers' font and the list's: the taller decides.
-    item.itemHeight = std::max(item.itemHeight, QFontMetrics(ColumnStops().numbers).height());
+    SetRowHeight(std::max(fontMetrics().height(), QFontMetrics(ColumnStops().numbers).height()));
+    SetRowWidth(ColumnStops().rowWidth);
+    updateGeometries();
+}
+
+void AllocationList::PlaceHeadings()
+{
+    const Columns &columns = ColumnStops();
+    // A heading stands over its column, left of the stop that ends it.
+    headings_->resizeSection(0, columns.x1);
+    headings_->resizeSection(1, columns.x2 - columns.x1);
+    headings_->resizeSection(2, columns.x3 - columns.x2);
+    headings_->resizeSection(3, std::max(columns.rowWidth, viewport()->width()) - columns.x3);
+    headings_->setOffset(horizontalOffset());
+}
+
+void AllocationList::updateGeometries()
+{
+    RowTable::updateGeometries();
+    const int height = headings_->sizeHint().height();
+    setViewportMargins(0, height, 0, 0);
+    const QRect area = viewport()->geometry();
+    headings_->setGeometry(area.left(), area.top() - height, area.width(), height);
+    PlaceHeadings();
 }
 
 void AllocationList::changeEvent(QEvent *event)
 {
+    RowTable::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        columns_.reset();
-    OwnerDrawListBox::changeEvent(event);
-}
-
-void AllocationList::DrawItem(const platform::DrawItemStruct &item)
-{
-    using namespace platform;
-    QPainter &painter = item.painter;
-    const Rect &rect = item.itemRect;
-    const bool hasFocusRect = (item.itemState & kItemFocus) != 0;
-
-    if (item.itemId == -1) {
-        FillSolidRect(painter, rect, GetSysColor(kColorWindow, palette()));
-        if (hasFocusRect)
-            DrawFocusRect(painter, rect);
-        return;
-    }
-
-    const BlockInfo &record = records_[static_cast<std::size_t>(item.itemId)];
-    const bool selected = (item.itemState & kItemSelected) != 0;
-    painter.save();
-    const ItemColors colors = ColorsFor(selected, isEnabled(), hasFocus(), palette());
-    FillSolidRect(painter, rect, colors.fill);
-    if (hoverAddress_ && record.data == hoverAddress_) {
-        QColor tint = GetSysColor(kColorHighlight, palette());
-        tint.setAlpha(64);
-        painter.fillRect(ToQRect(rect), tint);
-    }
-    painter.setBackgroundMode(Qt::TransparentMode);
-
-    // The stops depend on the fonts alone, so every row's columns line up whatever its values.
-    const Columns &columns = ColumnStops();
-    const int x1 = rect.left + columns.x1;
-    const int x2 = rect.left + columns.x2;
-    const int x3 = rect.left + columns.x3;
-    const int x4 = rect.left + columns.x4;
-
-    const ColumnTexts texts = ItemTexts(record);
-    const QPen textPen(colors.text);
-    const QPen linePen(Qt::black, 1);
-    LineCursor line(painter);
-
-    painter.setFont(columns.numbers);
-    const QFontMetrics digits(columns.numbers);
-    // Left edge of a number drawn right-aligned to end at x.
-    auto NumberLeft = [&columns, &digits](int x, const QString &text) {
-        return x - (columns.digitWidth > 0 ? columns.digitWidth * static_cast<int>(text.size()) : TextExtent(digits, text));
-    };
-    painter.setPen(textPen);
-    TextOut(painter, NumberLeft(x1, texts[kAddress]), rect.top, texts[kAddress]);
-    painter.setPen(linePen);
-    line.MoveTo(x1, rect.top);
-    line.LineTo(x1, rect.bottom);
-
-    painter.setPen(textPen);
-    TextOut(painter, NumberLeft(x2, texts[kSize]), rect.top, texts[kSize]);
-    painter.setPen(linePen);
-    line.MoveTo(x2, rect.top);
-    line.LineTo(x2, rect.bottom);
-
-    painter.setPen(textPen);
-    TextOut(painter, NumberLeft(x3, texts[kRequested]), rect.top, texts[kRequested]);
-    painter.setFont(font());
-    TextOut(painter, x4, rect.top, texts[kState]);
-
-    if (IsMarked(record.data)) {
-        painter.setPen(QPen(selected ? colors.text : GetSysColor(kColorHighlight, palette()), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(ToQRect(rect).adjusted(0, 0, -1, -1));
-    }
-
-    painter.restore();
-    if (hasFocusRect)
-        DrawFocusRect(painter, rect);
+        FontsChanged();
 }
 
 void AllocationList::mouseMoveEvent(QMouseEvent *event)
 {
-    OwnerDrawListBox::mouseMoveEvent(event);
-    const BlockInfo *record = GetItemData(ItemAt(event->position().toPoint().y()));
+    RowTable::mouseMoveEvent(event);
+    const BlockInfo *record = Record(indexAt(event->position().toPoint()).row());
     HoverRow(record ? record->data : nullptr);
 }
 
@@ -273,7 +184,10 @@ bool AllocationList::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Leave)
         HoverRow(nullptr);
-    return OwnerDrawListBox::viewportEvent(event);
+    const bool handled = RowTable::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        PlaceHeadings();
+    return handled;
 }
 
 void AllocationList::HoverRow(const void *address)

@@ -1,11 +1,19 @@
-// The list of heap blocks: one line per block, free ones included, in address order, showing
-// the data address, the size, the size asked for and "Allocated" or "Free". The list keeps a
-// copy of each block's record, by value, in one vector, and draws the rows in view from it.
+// The list of heap blocks: one row per block, free ones included, in address order, showing
+// the data address, the size, the size asked for and "Allocated" or "Free", under a row of
+// column headings. It is a QTableView over a BlockListModel, which shares the walk's block list
+// without copying it; every row has the height of one line, fixed in the vertical header, so
+// that a refill of a million blocks lays out nothing per row (bench/views/list_choice_bench:
+// refill and show of 16,381 / 10^6 blocks 0.57 / 2.1 ms, against 0.87 / 10.2 ms for the
+// owner-drawn list box copying each record, and 1.0 / 22 ms for QListView). Assistive
+// technology reads it through Qt's own table interface: a cell per row, named by the row's
+// four texts.
 //
 // The three numbers are drawn in the system's fixed-pitch font at the list font's size, so
 // that every digit, hex letters included, has the same width: the column stops, measured on
-// zeros, hold any value of their width, and the digits of the rows line up. WidthForColumns()
-// is the width that shows every column whole; the window gives the list at least that.
+// zeros (six digits, or as many as the widest size shown has), hold any value of their width,
+// and the digits of the rows line up. WidthForColumns() is the width that shows every column
+// of a heap of up to 256K whole; the window gives the list at least that, and wider numbers
+// widen the rows and bring the horizontal scroll bar.
 //
 // Marks that other parts of the window put on rows, by block data address, painted over the
 // row's colours and under its focus rectangle:
@@ -18,49 +26,49 @@
 // index it moves to, and a mark whose block is gone simply shows nowhere.
 #pragma once
 
-#include "heap/MyHeap.h"
-#include "platform/OwnerDrawListBox.h"
+#include "heap/BlockList.h"
+#include "views/RowTable.h"
+#include "views/BlockListModel.h"
 
 #include <QFont>
-#include <QString>
 
-#include <array>
 #include <optional>
 #include <vector>
 
-class AllocationList : public platform::OwnerDrawListBox {
+class QHeaderView;
+class QStandardItemModel;
+
+class AllocationList : public RowTable {
     Q_OBJECT
 public:
-    enum Column { kAddress, kSize, kRequested, kState, kColumnCount };
-    using ColumnTexts = std::array<QString, kColumnCount>;
+    using Column = BlockListModel::Column;
+    using ColumnTexts = BlockListModel::ColumnTexts;
+    static constexpr Column kAddress = BlockListModel::kAddress;
+    static constexpr Column kSize = BlockListModel::kSize;
+    static constexpr Column kRequested = BlockListModel::kRequested;
+    static constexpr Column kState = BlockListModel::kState;
 
     explicit AllocationList(QWidget *parent = nullptr);
+    ~AllocationList() override;
 
-    // Adds a copy of the record where CompareItem places it, after records that compare equal,
-    // and returns its index (-1 once the window is destroyed). Neither selects it nor moves the
-    // selection off the record it marks. Records added in address order, as a heap walk gives
-    // them, go to the end without a search.
-    int AddString(const BlockInfo &record);
-    void ResetContent() override;
+    // Shows these blocks (shared, not copied), in address order; the selection goes.
+    void SetBlocks(BlockList blocks);
+    void Clear();
+    const BlockList &Blocks() const { return model_.Blocks(); }
+    int Count() const { return model_.Count(); }
     // The row's record, or null for an index out of range.
-    const BlockInfo *GetItemData(int index) const;
+    const BlockInfo *Record(int index) const { return model_.Record(index); }
 
-    // The index of the first item whose record's data equals the address, or -1 when none does.
-    int IndexOfAddress(const void *address) const;
-    // Selects the first item whose record's data equals the address, without notifying, and
+    // The index of the first row whose record's data equals the address, or -1 when none does.
+    int IndexOfAddress(const void *address) const { return model_.RowOfAddress(address); }
+    // Selects the first row whose record's data equals the address, without notifying, and
     // returns its index; clears the selection and returns -1 when none does.
     int SelectByAddress(const void *address);
 
-    // -1, 0 or 1 as the first record's data address is below, equal to or above the second's,
-    // compared as unsigned numbers: the list's order.
-    static int CompareItem(const BlockInfo &item1, const BlockInfo &item2);
-
     // The four column texts as the list draws them ("%p ", "%Id ", "%Id ", state word).
-    static ColumnTexts ItemTexts(const BlockInfo &record);
-    // The same for item index; all empty when the index is out of range.
+    static ColumnTexts ItemTexts(const BlockInfo &record) { return BlockListModel::Texts(record); }
+    // The same for row index; all empty when the index is out of range.
     ColumnTexts ItemTexts(int index) const;
-    // The same four texts, for assistive technology.
-    QStringList AccessibleItemTexts(int index) const override;
 
     // The hover mark: the row of the block at this data address (none with null).
     void SetHoverAddress(const void *address);
@@ -69,24 +77,10 @@ public:
     void SetMarkedAddresses(std::vector<const void *> addresses);
     bool IsMarked(const void *address) const;
 
-signals:
-    // The mouse came onto the row of the block at this data address, or left every row (null).
-    void rowHovered(const void *address);
-
-public:
-    // The widget width at which every column of every row shows whole: the frame, the vertical
-    // scroll bar, the columns and the wider state word, in the current fonts.
+    // The widget width at which every column of every row of a heap of up to 256K shows
+    // whole: the frame, the vertical scroll bar, the columns and the wider state word, in the
+    // current fonts.
     int WidthForColumns() const;
-
-protected:
-    void DrawItem(const platform::DrawItemStruct &item) override;
-    void MeasureItem(platform::MeasureItemStruct &item) override;
-    void changeEvent(QEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
-
-private:
-    void HoverRow(const void *address);
 
     // Where the columns go, from the row's left edge, in the fonts they are drawn in.
     struct Columns {
@@ -94,10 +88,29 @@ private:
         int x1, x2, x3, x4; // the stops
         int digitWidth;     // every character's advance in the number font, 0 when they differ
         int stateWidth;     // the wider of the two state words
+        int rowWidth;       // the stops, the wider state word and one blank after it
     };
     const Columns &ColumnStops() const;
 
-    std::vector<BlockInfo> records_;
+signals:
+    // The mouse came onto the row of the block at this data address, or left every row (null).
+    void rowHovered(const void *address);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void updateGeometries() override;
+
+private:
+    Columns Measure(int digitsShown) const;
+    void HoverRow(const void *address);
+    void FontsChanged();
+    void PlaceHeadings();
+
+    BlockListModel model_;
+    QHeaderView *headings_;
+    QStandardItemModel *headingTexts_;
     const void *hoverAddress_ = nullptr;
     const void *pointerRow_ = nullptr; // the block of the row under the mouse, null for none
     std::vector<const void *> marked_; // sorted

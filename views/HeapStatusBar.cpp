@@ -1,7 +1,6 @@
 #include "views/HeapStatusBar.h"
 
 #include "resources/Text.h"
-#include "resources/InspectionTexts.h"
 #include "heap/HeapFigures.h"
 #include "views/MemoryMapView.h"
 
@@ -10,7 +9,8 @@
 
 namespace {
 
-using namespace resources::inspection;
+using resources::LoadText;
+using resources::StringId;
 
 QString Percent(double value) { return QString::number(value, 'f', 1); }
 
@@ -39,11 +39,11 @@ HeapStatusBar::HeapStatusBar(QWidget *parent) : QStatusBar(parent)
     change_ = new ElidingLabel(this);
     change_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(change_, 1);
-    constexpr std::array<std::u16string_view, kFigureCount> tips{kFigureLargestFreeTip, kFigureFreeBlocksTip,
-                                                                 kFigureFragmentationTip, kFigureUtilisationTip};
+    constexpr std::array<StringId, kFigureCount> tips{StringId::FigureLargestFreeTip, StringId::FigureFreeBlocksTip,
+                                                      StringId::FigureFragmentationTip, StringId::FigureUtilisationTip};
     for (int f = 0; f < kFigureCount; ++f) {
         figures_[f] = new QLabel(this);
-        figures_[f]->setToolTip(platform::ToQString(tips[f]));
+        figures_[f]->setToolTip(LoadText(tips[f]));
         addPermanentWidget(figures_[f]);
     }
     ClearFigures();
@@ -51,10 +51,10 @@ HeapStatusBar::HeapStatusBar(QWidget *parent) : QStatusBar(parent)
 
 void HeapStatusBar::ShowFigures(const HeapFigures &figures)
 {
-    figures_[kLargestFree]->setText(platform::ToQString(kFigureLargestFree).arg(figures.largestFree));
-    figures_[kFreeBlocks]->setText(platform::ToQString(kFigureFreeBlocks).arg(figures.freeBlocks));
-    figures_[kFragmentation]->setText(platform::ToQString(kFigureFragmentation).arg(Percent(figures.ExternalFragmentationPercent())));
-    figures_[kUtilisation]->setText(platform::ToQString(kFigureUtilisation).arg(Percent(figures.UtilisationPercent())));
+    figures_[kLargestFree]->setText(LoadText(StringId::FigureLargestFree).arg(figures.largestFree));
+    figures_[kFreeBlocks]->setText(LoadText(StringId::FigureFreeBlocks).arg(figures.freeBlocks));
+    figures_[kFragmentation]->setText(LoadText(StringId::FigureFragmentation).arg(Percent(figures.ExternalFragmentationPercent())));
+    figures_[kUtilisation]->setText(LoadText(StringId::FigureUtilisation).arg(Percent(figures.UtilisationPercent())));
     for (QLabel *figure : figures_)
         figure->setVisible(true);
 }
@@ -81,10 +81,10 @@ void HeapStatusBar::FollowZoom(const MemoryMapView &map)
 {
     if (!zoom_) {
         zoom_ = new QLabel(this);
-        zoom_->setToolTip(platform::ToQString(kZoomLevelTip));
+        zoom_->setToolTip(LoadText(StringId::ZoomLevelTip));
         addPermanentWidget(zoom_);
     }
-    const auto show = [this](int zoom) { zoom_->setText(platform::ToQString(kZoomLevel).arg(zoom)); };
+    const auto show = [this](int zoom) { zoom_->setText(LoadText(StringId::ZoomLevel).arg(zoom)); };
     show(map.Zoom());
     connect(&map, &MemoryMapView::zoomChanged, zoom_, show);
 }

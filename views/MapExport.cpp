@@ -5,7 +5,6 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
 #include "resources/Text.h"
-#include "resources/InspectionTexts.h"
 #include "views/MemoryMapView.h"
 
 #include <QBuffer>
@@ -41,8 +40,9 @@ void Paint(MemoryMapView &map, QPainter &painter, bool vector)
 // gives the same drawing, wherever its heap happened to lie.
 QString SvgTitle(const MemoryMapView &map)
 {
-    using namespace resources::inspection;
-    return map.base ? platform::ToQString(kExportSvgTitle).arg(map.scaleBytes) : platform::ToQString(kExportSvgTitleNoHeap);
+    using resources::LoadText;
+    using resources::StringId;
+    return map.base ? LoadText(StringId::ExportSvgTitle).arg(map.scaleBytes) : LoadText(StringId::ExportSvgTitleNoHeap);
 }
 
 // The generator states the size in millimetres at its resolution; renderers turn millimetres
@@ -63,7 +63,7 @@ QByteArray WithSizeInPixels(QByteArray svg, QSize size)
 
 } // namespace
 
-QString MapExportedText(const QString &path) { return platform::ToQString(resources::inspection::kExportWritten).arg(path); }
+QString MapExportedText(const QString &path) { return resources::LoadText(resources::StringId::ExportWritten).arg(path); }
 
 QImage MapImage(MemoryMapView &map)
 {
@@ -101,15 +101,15 @@ QByteArray MapSvg(MemoryMapView &map)
 
 std::optional<QString> ExportMap(MemoryMapView &map, QWidget *dialogParent)
 {
-    using namespace resources::inspection;
     const std::optional<QString> path =
-        platform::ChooseFile(dialogParent, {true, platform::ToQString(kExportTitle), platform::ToQString(kExportFilter),
+        platform::ChooseFile(dialogParent, {true, resources::LoadText(resources::StringId::ExportTitle),
+                                            resources::LoadText(resources::StringId::ExportFilter),
                                             QStringLiteral("png")});
     if (!path)
         return std::nullopt;
     const MapExportFormat format = MapExportFormatOf(*path);
     if (format == MapExportFormat::unknown) {
-        platform::ShowErrorMessage(dialogParent, platform::ToQString(kExportUnknownType).arg(*path));
+        platform::ShowErrorMessage(dialogParent, resources::LoadText(resources::StringId::ExportUnknownType).arg(*path));
         return std::nullopt;
     }
     if (!WriteExportFile(*path, format == MapExportFormat::png ? MapPng(map) : MapSvg(map), dialogParent))
@@ -121,7 +121,7 @@ bool WriteExportFile(const QString &path, const QByteArray &bytes, QWidget *dial
 {
     if (const int error = platform::WriteFileBytes(path, bytes); error != 0) {
         platform::ShowErrorMessage(
-            dialogParent, platform::FormatResource(resources::StringId::FileOpenFailedBox, path,
+            dialogParent, resources::FormatResource(resources::StringId::FileOpenFailedBox, path,
                                                    platform::SystemErrorText(static_cast<std::uint32_t>(error))));
         return false;
     }

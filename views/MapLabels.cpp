@@ -100,7 +100,7 @@ MapLabelWidths::MapLabelWidths(const QFontMetrics &metrics) : metrics_(metrics)
 
 int MapLabelWidths::Width(std::size_t index)
 {
-    const auto measure = [&] { return platform::TextExtent(metrics_, platform::ToQString(MapBlockLabel(index))); };
+    const auto measure = [&] { return platform::TextExtent(metrics_, resources::ToQString(MapBlockLabel(index))); };
     if (!uniformDigits_)
         return measure();
     std::size_t digits = 1;

@@ -1,7 +1,6 @@
 #include "views/MapLegend.h"
 
 #include "resources/Text.h"
-#include "resources/InspectionTexts.h"
 #include "views/ChangeMarks.h"
 #include "views/MemoryMapView.h"
 
@@ -13,7 +12,8 @@
 
 namespace {
 
-using namespace resources::inspection;
+using resources::LoadText;
+using resources::StringId;
 
 // What a swatch shows over its colours: nothing, or one of the map's marks.
 enum class SwatchMark { none, padding, changed, pointer };
@@ -62,31 +62,31 @@ private:
 
 MapLegend::MapLegend(const MemoryMapView &map, QWidget *parent) : QWidget(parent)
 {
-    setAccessibleName(platform::ToQString(kLegendName));
+    setAccessibleName(LoadText(StringId::LegendName));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 1, 4, 1);
     layout->setSpacing(4);
     struct Entry {
-        std::u16string_view text;
+        StringId text;
         std::vector<MapColor> colors;
         SwatchMark mark = SwatchMark::none;
-        std::u16string_view tip = {};
+        StringId tip = StringId::None;
     };
     const Entry entries[] = {
-        {kLegendAllocated, {MapColor::allocatedBlock}},
-        {kLegendFree, {MapColor::freeBlock}},
-        {kLegendSelected, {MapColor::allocatedSelected, MapColor::freeSelected}},
-        {kLegendHeader, {MapColor::heapArea}},
-        {kLegendPadding, {MapColor::allocatedBlock}, SwatchMark::padding, kLegendPaddingTip},
-        {kLegendChanged, {MapColor::allocatedBlock}, SwatchMark::changed, kLegendChangedTip},
-        {kLegendPointer, {MapColor::allocatedBlock}, SwatchMark::pointer, kLegendPointerTip},
+        {StringId::Allocated, {MapColor::allocatedBlock}},
+        {StringId::Free, {MapColor::freeBlock}},
+        {StringId::LegendSelected, {MapColor::allocatedSelected, MapColor::freeSelected}},
+        {StringId::LegendHeader, {MapColor::heapArea}},
+        {StringId::LegendPadding, {MapColor::allocatedBlock}, SwatchMark::padding, StringId::LegendPaddingTip},
+        {StringId::LegendChanged, {MapColor::allocatedBlock}, SwatchMark::changed, StringId::LegendChangedTip},
+        {StringId::LegendPointer, {MapColor::allocatedBlock}, SwatchMark::pointer, StringId::LegendPointerTip},
     };
     for (const Entry &entry : entries) {
         auto *swatch = new Swatch(map, entry.colors, entry.mark, this);
-        auto *label = new QLabel(platform::ToQString(entry.text), this);
+        auto *label = new QLabel(LoadText(entry.text), this);
         swatch->setAccessibleName(label->text());
-        if (!entry.tip.empty()) {
-            swatch->setToolTip(platform::ToQString(entry.tip));
+        if (entry.tip != StringId::None) {
+            swatch->setToolTip(LoadText(entry.tip));
             label->setToolTip(swatch->toolTip());
         }
         layout->addWidget(swatch);

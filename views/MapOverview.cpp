@@ -1,7 +1,6 @@
 #include "views/MapOverview.h"
 
 #include "resources/Text.h"
-#include "resources/InspectionTexts.h"
 #include "views/MemoryMapView.h"
 
 #include <QEvent>
@@ -24,9 +23,8 @@ constexpr int kFrameLine = 2;
 
 MapOverview::MapOverview(MemoryMapView &map, QWidget *parent) : QWidget(parent), map_(map)
 {
-    using namespace resources::inspection;
-    setAccessibleName(platform::ToQString(kOverviewName));
-    setToolTip(platform::ToQString(kOverviewTip));
+    setAccessibleName(resources::LoadText(resources::StringId::OverviewName));
+    setToolTip(resources::LoadText(resources::StringId::OverviewTip));
     // Whatever changes what the map shows (blocks, zoom, scrolling, its size) makes it paint.
     map_.installEventFilter(this);
 }

@@ -3,14 +3,14 @@
 #include "heap/MyHeap.h"
 #include "heap/MyHeapLayout.h"
 #include "resources/Text.h"
-#include "resources/InspectionTexts.h"
 #include "views/AllocationList.h"
 
 #include <cstdint>
 
 namespace {
 
-using namespace resources::inspection;
+using resources::LoadText;
+using resources::StringId;
 
 QString BlockText(const MemoryMapState &state, std::size_t index)
 {
@@ -21,17 +21,18 @@ QString BlockText(const MemoryMapState &state, std::size_t index)
                                 .trimmed();
     const auto offset = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(block.block) -
                                                   reinterpret_cast<std::uintptr_t>(state.base));
-    QString text = platform::ToQString(kTipBlock)
+    QString text = LoadText(StringId::TipBlock)
                        .arg(index)
                        .arg(address)
                        .arg(offset)
                        .arg(block.size)
                        .append(QLatin1Char('\n'));
     if (block.allocated == 0)
-        return text + platform::ToQString(kTipFree);
+        return text + LoadText(StringId::Free);
     // Padding as the block holds it: a hand-made state may claim more than the block has.
     const std::int64_t padding = std::int64_t{block.size} - std::int64_t{block.allocated};
-    return text + platform::ToQString(kTipAllocated).arg(block.allocated).arg(padding);
+    return text + LoadText(StringId::TipRequested).arg(block.allocated).arg(padding) + QLatin1Char('\n')
+        + LoadText(StringId::Allocated);
 }
 
 } // namespace
@@ -42,9 +43,9 @@ QString MapSpotText(const MemoryMapState &state, const MapSpot &spot)
     case MapSpotKind::block:
         return spot.block < state.blocks.size() ? BlockText(state, spot.block) : QString();
     case MapSpotKind::blockHeader:
-        return platform::ToQString(kTipHeaderGap).arg(spot.block).arg(heap_layout::kBlockHeaderSize);
+        return LoadText(StringId::TipHeaderGap).arg(spot.block).arg(heap_layout::kBlockHeaderSize);
     case MapSpotKind::regionHeader:
-        return platform::ToQString(kTipRegionHeader).arg(heap_layout::kRegionHeaderSize);
+        return LoadText(StringId::TipRegionHeader).arg(heap_layout::kRegionHeaderSize);
     case MapSpotKind::nothing:
         break;
     }

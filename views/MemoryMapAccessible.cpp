@@ -36,7 +36,7 @@ QString MemoryMapAccessible::ItemText(int index) const
 {
     const MapBlock &block = Map()->blocks[static_cast<std::size_t>(index)];
     // The label the map draws, then the block as the allocation list shows it.
-    QStringList texts{platform::ToQString(MapBlockLabel(static_cast<std::size_t>(index)))};
+    QStringList texts{resources::ToQString(MapBlockLabel(static_cast<std::size_t>(index)))};
     for (const QString &text : AllocationList::ItemTexts(BlockInfo{block.block, block.size, block.allocated}))
         texts << text.trimmed();
     return texts.join(QLatin1Char(' '));

@@ -2,7 +2,7 @@
 
 #include "heap/MyHeap.h"
 #include "heap/MyHeapLayout.h"
-#include "platform/WinFormat.h"
+#include "resources/PrintfFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +77,7 @@ std::uint32_t MapColorRef(MapColor color)
 
 std::u16string MapBlockLabel(std::size_t index)
 {
-    return platform::Format(u"%Id", {static_cast<std::ptrdiff_t>(index)});
+    return resources::Format(u"%Id", {static_cast<std::ptrdiff_t>(index)});
 }
 
 void MemoryMapState::AddBlock(const BlockInfo &info) { blocks.push_back(MapBlock{info.data, info.size, info.requested}); }

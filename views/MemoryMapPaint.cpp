@@ -199,7 +199,7 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
         if (!vector)
             painter.setClipRect(QRect(r.left + 1, r.top + 1, r.Width() - 1, r.Height() - 1));
         painter.setBackground(label.background);
-        DrawMapLabel(painter, labelStyle, r, platform::ToQString(MapBlockLabel(label.block)), label.width);
+        DrawMapLabel(painter, labelStyle, r, resources::ToQString(MapBlockLabel(label.block)), label.width);
     }
     painter.setClipping(false);
 }

@@ -262,8 +262,8 @@ void MemoryMapView::TrackPopup(std::ptrdiff_t index, const QPoint &point)
     // nothing to offer the menu for.
     if (static_cast<std::size_t>(index) >= blocks.size())
         return;
-    const QPointer<QMenu> menu = new QMenu(tr("Memory Map Popup"), this);
-    QAction *free = menu->addAction(tr("&Free"));
+    const QPointer<QMenu> menu = new QMenu(resources::LoadText(resources::StringId::MapPopupName), this);
+    QAction *free = menu->addAction(resources::LoadText(resources::StringId::MapFreeItem));
     free->setEnabled(blocks[static_cast<std::size_t>(index)].allocated != 0);
     popupBlock = index;
 

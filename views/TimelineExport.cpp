@@ -3,7 +3,6 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "resources/Text.h"
-#include "resources/InspectionTexts.h"
 #include "views/MapExport.h"
 #include "views/TimelineView.h"
 
@@ -69,13 +68,13 @@ void ExportTimeline(const TimelineView &timeline, QWidget *dialogParent)
 {
     using resources::StringId;
     const std::optional<QString> path = platform::ChooseFile(
-        dialogParent, {true, platform::LoadText(StringId::TimelineExportTitle),
-                       platform::ToQString(resources::inspection::kExportFilter), QStringLiteral("png")});
+        dialogParent, {true, resources::LoadText(StringId::TimelineExportTitle),
+                       resources::LoadText(StringId::ExportFilter), QStringLiteral("png")});
     if (!path)
         return;
     const MapExportFormat format = MapExportFormatOf(*path);
     if (format == MapExportFormat::unknown) {
-        platform::ShowErrorMessage(dialogParent, platform::FormatResource(StringId::TimelineExportUnknownType, *path));
+        platform::ShowErrorMessage(dialogParent, resources::FormatResource(StringId::TimelineExportUnknownType, *path));
         return;
     }
     WriteExportFile(*path, format == MapExportFormat::png ? TimelinePng(timeline) : TimelineSvg(timeline), dialogParent);
@@ -93,7 +92,7 @@ void ExportTimelineFigures(const TimelineView &timeline, const FiguresRowOf &row
 {
     using resources::StringId;
     const std::optional<QString> path = platform::ChooseFile(
-        dialogParent, {true, platform::LoadText(StringId::FiguresExportTitle), platform::LoadText(StringId::FiguresFileFilter),
+        dialogParent, {true, resources::LoadText(StringId::FiguresExportTitle), resources::LoadText(StringId::FiguresFileFilter),
                        QStringLiteral("csv")});
     if (path)
         WriteExportFile(*path, TimelineCsv(timeline, rowOf), dialogParent);

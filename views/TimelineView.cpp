@@ -1,7 +1,6 @@
 #include "views/TimelineView.h"
 
 #include "resources/Text.h"
-#include "resources/InspectionTexts.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -27,13 +26,12 @@ std::size_t Index(TimelineFigure figure) { return static_cast<std::size_t>(figur
 // The step number and the four figures as the status bar writes them, in its order.
 QString FiguresTip(int step, const HeapFigures &figures)
 {
-    using namespace resources::inspection;
     const auto percent = [](double value) { return QString::number(value, 'f', 1); };
-    return QStringList{platform::FormatResource(resources::StringId::TimelineStep, step),
-                       platform::ToQString(kFigureLargestFree).arg(figures.largestFree),
-                       platform::ToQString(kFigureFreeBlocks).arg(figures.freeBlocks),
-                       platform::ToQString(kFigureFragmentation).arg(percent(figures.ExternalFragmentationPercent())),
-                       platform::ToQString(kFigureUtilisation).arg(percent(figures.UtilisationPercent()))}
+    return QStringList{resources::FormatResource(resources::StringId::TimelineStep, step),
+                       resources::LoadText(resources::StringId::FigureLargestFree).arg(figures.largestFree),
+                       resources::LoadText(resources::StringId::FigureFreeBlocks).arg(figures.freeBlocks),
+                       resources::LoadText(resources::StringId::FigureFragmentation).arg(percent(figures.ExternalFragmentationPercent())),
+                       resources::LoadText(resources::StringId::FigureUtilisation).arg(percent(figures.UtilisationPercent()))}
         .join(QLatin1Char('\n'));
 }
 
@@ -41,7 +39,7 @@ QString FiguresTip(int step, const HeapFigures &figures)
 
 TimelineView::TimelineView(QWidget *parent) : QWidget(parent)
 {
-    setAccessibleName(platform::LoadText(resources::StringId::TimelineName));
+    setAccessibleName(resources::LoadText(resources::StringId::TimelineName));
     setFocusPolicy(Qt::StrongFocus);
     // Every paint fills what it exposes, so Qt need not erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -108,9 +106,9 @@ void TimelineView::LayOut() const
         return;
     using resources::StringId;
     const std::array<QString, kTimelineFigureCount> names{
-        platform::LoadText(StringId::TimelineUtilisation), platform::LoadText(StringId::TimelineFragmentation),
-        platform::FormatResource(StringId::TimelineLargestFree, series_.LargestRegion()),
-        platform::FormatResource(StringId::TimelineFreeBlocks, series_.MostFreeBlocks())};
+        resources::LoadText(StringId::TimelineUtilisation), resources::LoadText(StringId::TimelineFragmentation),
+        resources::FormatResource(StringId::TimelineLargestFree, series_.LargestRegion()),
+        resources::FormatResource(StringId::TimelineFreeBlocks, series_.MostFreeBlocks())};
     // Entries left to right, onto a new row where the next would pass the right margin.
     const QFontMetrics metrics = fontMetrics();
     const int side = metrics.height() - 4;

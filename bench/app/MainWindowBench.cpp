@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "bench/support/OneByteHeap.h"
 #include "app/MainWindowLayout.h"
+#include "resources/Translation.h"
 #include "views/MemoryMapView.h"
 
 #include <benchmark/benchmark.h>
@@ -217,18 +218,41 @@ void BM_PausedStepApartFromTheWait(benchmark::State &state)
     state.counters["blocks"] = window.Session().AllocationCount();
 }
 
+// One start of the window, timed until its memory map first paints.
+void ShowUntilFirstPaint(benchmark::State &state)
+{
+    MainWindow window;
+    PaintCounter paints;
+    Control(window, controls::kMemoryMap).installEventFilter(&paints);
+    window.show();
+    while (paints.paints == 0)
+        QApplication::processEvents();
+    state.PauseTiming();
+    window.hide();
+    QApplication::processEvents();
+    state.ResumeTiming();
+}
+
 void BM_StartToFirstPaint(benchmark::State &state)
 {
+    for (auto _ : state)
+        ShowUntilFirstPaint(state);
+}
+
+// Start-up in a language: the catalogues chosen and loaded as at the program's start, then
+// the window built with every text translated. English looks for a catalogue and finds none.
+void BM_StartToFirstPaintInLanguage(benchmark::State &state, const char *language)
+{
     for (auto _ : state) {
-        MainWindow window;
-        PaintCounter paints;
-        Control(window, controls::kMemoryMap).installEventFilter(&paints);
-        window.show();
-        while (paints.paints == 0)
-            QApplication::processEvents();
-        state.PauseTiming();
-        window.hide();
-        QApplication::processEvents();
+        {
+            resources::Translation translation{QLocale(QString::fromLatin1(language))};
+            translation.Install();
+            ShowUntilFirstPaint(state);
+            state.PauseTiming();
+        }
+        // The program keeps its catalogues to the end; here their removal announces a language
+        // change, which the next window must not be timed answering.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         state.ResumeTiming();
     }
 }
@@ -237,3 +261,6 @@ void BM_StartToFirstPaint(benchmark::State &state)
 
 BENCHMARK(BM_PausedStepApartFromTheWait)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstPaintInLanguage, en, "en")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstPaintInLanguage, de, "de")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstPaintInLanguage, fr, "fr")->Unit(benchmark::kMillisecond);

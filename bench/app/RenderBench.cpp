@@ -1,10 +1,12 @@
 // heapwright --render as a whole: 40,000 allocate and coalesce lines rendered without --each
 // (one image at the end is all that is painted), and map images with --each at 800 x 600.
+#include "app/RenderImages.h"
 #include "app/ScriptRender.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -107,5 +109,26 @@ void BM_RenderEachMapImage(benchmark::State &state)
     state.counters["images_per_second"] = images / seconds;
 }
 BENCHMARK(BM_RenderEachMapImage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace
+
+namespace {
+
+// The PNG bytes of one map-like image of 800 x 250: a few colours and antialiased digits.
+void BM_PalettePngOfAMap(benchmark::State &state)
+{
+    QImage image(800, 250, QImage::Format_RGB32);
+    image.fill(QColor(0, 128, 0));
+    {
+        QPainter painter(&image);
+        for (int x = 0; x < 800; x += 40) {
+            painter.fillRect(x + 2, 2, 36, 246, x % 80 ? QColor(192, 192, 192) : QColor(255, 255, 255));
+            painter.drawText(x + 4, 20, QString::number(x / 40));
+        }
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PalettePng(image).size());
+}
+BENCHMARK(BM_PalettePngOfAMap)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -19,6 +19,13 @@
 
 namespace {
 
+// Bytes taken from the heap, the large blocks that malloc maps on their own included.
+std::size_t HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 constexpr int kTextLength = 40;
 
 // A typical entry: forty characters, each event with text of its own, sized to fit as the
@@ -110,11 +117,11 @@ void BM_PaintList(benchmark::State &state)
     QImage image(list->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state)
         list->viewport()->render(&image);
-    state.counters["rows_in_view"] = list->GetClientRect().bottom / list->GetItemHeight();
+    state.counters["rows_in_view"] = list->FullRowsInView();
 }
 BENCHMARK(BM_PaintList)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// Heap bytes per event in the list: the object, its text, and the list's slot.
+// Heap bytes per event in the log: its entry's fields and its text.
 void BM_MemoryPerEvent(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -122,14 +129,15 @@ void BM_MemoryPerEvent(benchmark::State &state)
     for (auto _ : state) {
         auto list = MakeList();
         malloc_trim(0);
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapBytes();
         for (int i = 0; i < count; ++i)
             list->AddEvent(MakeEvent(i));
-        const std::size_t after = mallinfo2().uordblks;
+        const std::size_t after = HeapBytes();
         perEvent = static_cast<double>(after - before) / count;
     }
     state.counters["bytes_per_event"] = perEvent;
-    state.counters["beyond_text"] = perEvent - kTextLength * sizeof(char16_t);
+    // The log keeps a text of Latin-1 characters at one byte each.
+    state.counters["beyond_text"] = perEvent - kTextLength;
 }
 BENCHMARK(BM_MemoryPerEvent)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -141,7 +149,7 @@ void BM_AddHugeEntryAndPaint(benchmark::State &state)
     QImage image(list->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         state.PauseTiming();
-        list->ResetContent();
+        list->Clear();
         auto *event = new TraceComment(-1, message); // shares the text: nothing copied
         state.ResumeTiming();
         list->AddEvent(event);

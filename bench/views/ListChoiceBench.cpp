@@ -1,12 +1,16 @@
-// Why the log and the allocation list are drawn by our own list box rather than by Qt's item
-// views: both lists built on each, measured side by side at a thousand and a million entries.
-//   ListBox   the program's lists (log/EventLog, views/AllocationList)
+// Which view the log and the allocation list are built on: both lists built on each, measured
+// side by side at a thousand and a million entries, every view sharing the walk's block list.
+//   ListBox   the program's lists as they are: the log on the owner-drawn list box
+//             (log/EventLog), the allocation list on a table view (views/AllocationList)
 //   ListView  QListView with uniform item sizes, a list model and a delegate that paints the
 //             same columns
 //   TreeView  a header-less QTreeView with uniform row heights, same model and delegate
+//   TableView a QTableView whose vertical header is hidden and fixed at one row height, so that
+//             rows are uniform and laid out by arithmetic; same model and delegate
 // Every figure includes what the event loop does before the user sees the change: a pass of
 // posted events and timers (the views lay out there), then a paint of the viewport.
 #include "events/TraceEvent.h"
+#include "heap/BlockList.h"
 #include "heap/MyHeap.h"
 #include "log/EventLog.h"
 #include "views/Gdi.h"
@@ -22,7 +26,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTableView>
 #include <QTreeView>
+#include <QHeaderView>
 
 #include <malloc.h>
 
@@ -33,9 +39,20 @@
 
 namespace {
 
-enum Kind : int { kListBox, kListView, kTreeView };
+// Bytes taken from the heap, the large blocks that malloc maps on their own included.
+std::size_t HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
-const char *KindName(int kind) { return kind == kListBox ? "ListBox" : kind == kListView ? "ListView" : "TreeView"; }
+enum Kind : int { kListBox, kListView, kTreeView, kTableView };
+
+const char *KindName(int kind)
+{
+    static const char *const names[] = {"ListBox", "ListView", "TreeView", "TableView"};
+    return names[kind];
+}
 
 TraceEvent *MakeEvent(int i)
 {
@@ -44,13 +61,13 @@ TraceEvent *MakeEvent(int i)
     return new TraceComment(-1, text);
 }
 
-std::vector<BlockInfo> MakeBlocks(int count)
+BlockList MakeBlocks(int count)
 {
-    std::vector<BlockInfo> blocks;
-    blocks.reserve(static_cast<std::size_t>(count));
+    auto blocks = std::make_shared<std::vector<BlockInfo>>();
+    blocks->reserve(static_cast<std::size_t>(count));
     auto *base = reinterpret_cast<char *>(std::uintptr_t{0x7f0000000000});
     for (int i = 0; i < count; ++i)
-        blocks.push_back({base + 40 + std::uintptr_t{16} * static_cast<unsigned>(i), 4, 1});
+        blocks->push_back({base + 40 + std::uintptr_t{16} * static_cast<unsigned>(i), 4, 1});
     return blocks;
 }
 
@@ -70,6 +87,18 @@ std::unique_ptr<QAbstractItemView> MakeView(Kind kind, QAbstractItemModel &model
         auto *list = new QListView;
         list->setUniformItemSizes(true);
         view.reset(list);
+    } else if (kind == kTableView) {
+        auto *table = new QTableView;
+        table->setShowGrid(false);
+        table->horizontalHeader()->hide();
+        table->horizontalHeader()->setStretchLastSection(true);
+        QHeaderView *rows = table->verticalHeader();
+        rows->hide();
+        rows->setSectionResizeMode(QHeaderView::Fixed);
+        rows->setDefaultSectionSize(QFontMetrics(QApplication::font()).height());
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        view.reset(table);
     } else {
         auto *tree = new QTreeView;
         tree->setHeaderHidden(true);
@@ -153,7 +182,13 @@ public:
         QScrollBar *bar = view->verticalScrollBar();
         const bool endInView = bar->value() == bar->maximum();
         model.Add(event);
-        delegate.extent = std::max(delegate.extent, view->fontMetrics().horizontalAdvance(event->GetDisplayText()));
+        const int width = view->fontMetrics().horizontalAdvance(event->GetDisplayText());
+        if (width > delegate.extent) {
+            delegate.extent = width;
+            // A table's rows are as wide as its column: the widest text widens it.
+            if (auto *table = qobject_cast<QTableView *>(view.get()))
+                table->setColumnWidth(0, std::max(width, table->viewport()->width()));
+        }
         if (endInView && !followPending_) {
             followPending_ = true;
             QTimer::singleShot(0, view.get(), [this] {
@@ -176,40 +211,37 @@ private:
 
 class BlockModel : public QAbstractListModel {
 public:
-    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : static_cast<int>(records.size()); }
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : static_cast<int>(Records().size()); }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role != Qt::DisplayRole)
             return {};
-        const auto texts = AllocationList::ItemTexts(records[static_cast<std::size_t>(index.row())]);
+        const auto texts = AllocationList::ItemTexts(Records()[static_cast<std::size_t>(index.row())]);
         return QStringList(texts.begin(), texts.end()).join(u' ');
     }
-    void Refill(const std::vector<BlockInfo> &walk)
+    // The views take the walk's shared list as it is: it is in address order already.
+    void Refill(const BlockList &walk)
     {
         beginResetModel();
-        records.clear();
-        for (const BlockInfo &info : walk) {
-            const auto at = std::upper_bound(records.begin(), records.end(), info,
-                                             [](const BlockInfo &a, const BlockInfo &b) { return a.data < b.data; });
-            records.insert(at, info);
-        }
+        shared = walk;
         endResetModel();
     }
-    std::vector<BlockInfo> records;
+    const std::vector<BlockInfo> &Records() const { return *shared; }
+    BlockList shared = std::make_shared<const std::vector<BlockInfo>>();
 };
 
 class BlockDelegate : public QAbstractItemDelegate {
 public:
     BlockDelegate(const BlockModel &model, const QFontMetrics &metrics)
         : model_(model), height_(metrics.height()),
-          x1_(metrics.horizontalAdvance(platform::FormatText(QStringLiteral("%p  "), nullptr))),
+          x1_(metrics.horizontalAdvance(resources::FormatText(QStringLiteral("%p  "), nullptr))),
           w2_(metrics.horizontalAdvance(QStringLiteral("000000  "))), ws_(metrics.horizontalAdvance(u' '))
     {
     }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         using platform::TextAlign;
-        const auto texts = AllocationList::ItemTexts(model_.records[static_cast<std::size_t>(index.row())]);
+        const auto texts = AllocationList::ItemTexts(model_.Records()[static_cast<std::size_t>(index.row())]);
         const QRect r = option.rect;
         painter->fillRect(r, option.palette.color((option.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Base));
         const int x1 = r.left() + x1_;
@@ -263,15 +295,13 @@ struct AnyBlockList {
         else
             qt = std::make_unique<QtBlockList>(static_cast<Kind>(kind));
     }
-    void Refill(const std::vector<BlockInfo> &walk)
+    void Refill(const BlockList &walk)
     {
         if (!box) {
             qt->model.Refill(walk);
             return;
         }
-        box->ResetContent();
-        for (const BlockInfo &info : walk)
-            box->AddString(info);
+        box->SetBlocks(walk);
     }
     QWidget *Viewport() const { return box ? box->viewport() : qt->view->viewport(); }
     std::unique_ptr<AllocationList> box;
@@ -318,11 +348,11 @@ void BM_LogMemory(benchmark::State &state)
         QImage image(log.Viewport()->size(), QImage::Format_RGB32);
         Show(log.Viewport(), image);
         malloc_trim(0);
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapBytes();
         for (int i = 0; i < state.range(1); ++i)
             log.Add(MakeEvent(i));
         Show(log.Viewport(), image);
-        perEvent = static_cast<double>(mallinfo2().uordblks - before) / count;
+        perEvent = static_cast<double>(HeapBytes() - before) / count;
     }
     state.counters["bytes_per_event"] = perEvent;
     Label(state);
@@ -332,7 +362,7 @@ void BM_LogMemory(benchmark::State &state)
 void BM_AllocationRefill(benchmark::State &state)
 {
     AnyBlockList list(static_cast<int>(state.range(0)));
-    const std::vector<BlockInfo> walk = MakeBlocks(static_cast<int>(state.range(1)));
+    const BlockList walk = MakeBlocks(static_cast<int>(state.range(1)));
     QImage image(list.Viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         list.Refill(walk);
@@ -344,7 +374,7 @@ void BM_AllocationRefill(benchmark::State &state)
 void Kinds(benchmark::internal::Benchmark *b, std::initializer_list<std::int64_t> sizes)
 {
     b->ArgNames({"kind", "n"})->Unit(benchmark::kMicrosecond);
-    for (int kind : {kListBox, kListView, kTreeView}) {
+    for (int kind : {kListBox, kListView, kTreeView, kTableView}) {
         for (std::int64_t n : sizes)
             b->Args({kind, n});
     }

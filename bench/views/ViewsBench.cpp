@@ -3,6 +3,7 @@
 // 64K and 256K heaps of 1-byte blocks and for a million blocks; the map's tooltip, hover and
 // zoomed scrolling, and what the status bar adds to a click.
 #include "app/MainWindow.h"
+#include "heap/BlockList.h"
 #include "heap/MyHeap.h"
 #include "app/MainWindowLayout.h"
 #include "views/AllocationList.h"
@@ -237,14 +238,14 @@ BENCHMARK(BM_MapLayoutOnly)->Arg(0)->Arg(1)->ArgName("million")->Unit(benchmark:
 void BM_AllocationListRefill(benchmark::State &state)
 {
     const HeapBlocks &heap = Blocks(state);
+    // The walk's shared list, as the window hands it on.
+    const BlockList walk = std::make_shared<const std::vector<BlockInfo>>(heap.blocks);
     AllocationList list;
     list.resize(300, 300);
     QImage image(list.viewport()->size(), QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
     for (auto _ : state) {
-        list.ResetContent();
-        for (const BlockInfo &info : heap.blocks)
-            list.AddString(info);
+        list.SetBlocks(walk);
         list.viewport()->render(&image);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(heap.blocks.size()));

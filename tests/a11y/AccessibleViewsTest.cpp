@@ -22,11 +22,11 @@ namespace {
 // What an allocation-list row shows, written out here rather than taken from the list.
 QString ExpectedRowText(const BlockInfo &record)
 {
-    return platform::FormatText(QStringLiteral("%p %Id %Id %s"), record.data, record.size, record.requested,
+    return resources::FormatText(QStringLiteral("%p %Id %Id %s"), record.data, record.size, record.requested,
                                 record.requested ? QStringLiteral("Allocated") : QStringLiteral("Free"));
 }
 
-QString ExpectedLogText(const TraceEvent &event)
+QString ExpectedLogText(const LogEntry &event)
 {
     QStringList texts;
     for (const QString &text : {event.GetTagText(), event.GetThreadText(), event.GetDisplayText()}) {
@@ -45,22 +45,22 @@ protected:
     {
         SCOPED_TRACE(step);
         Settle();
-        QAccessibleInterface *list = Accessible(List());
+        QAccessibleInterface *list = AsReaderSees(List());
         QAccessibleInterface *map = Accessible(Map());
         QAccessibleInterface *log = Accessible(Log());
-        ASSERT_EQ(list->childCount(), window->Session().AllocationCount());
+        ASSERT_EQ(EntryCount(list), window->Session().AllocationCount());
         ASSERT_EQ(map->childCount(), window->Session().AllocationCount());
         for (int i = 0; i < window->Session().AllocationCount(); ++i) {
             const BlockInfo &record = *window->Session().AllocationRecord(i);
-            QAccessibleInterface *row = list->child(i);
+            QAccessibleInterface *row = Entry(list, i);
             QAccessibleInterface *block = map->child(i);
             EXPECT_EQ(row->text(QAccessible::Name), ExpectedRowText(record)) << "row " << i;
             EXPECT_EQ(block->text(QAccessible::Name), QString::number(i) + u' ' + ExpectedRowText(record))
                 << "block " << i;
-            EXPECT_EQ(row->role(), QAccessible::ListItem);
+            EXPECT_EQ(row->role(), QAccessible::Cell);
             EXPECT_EQ(row->parent(), list);
-            EXPECT_EQ(list->indexOfChild(row), i);
-            const bool selected = List()->GetCurSel() == i;
+            EXPECT_EQ(list->child(list->indexOfChild(row)), row);
+            const bool selected = List()->Selected() == i;
             EXPECT_EQ(row->state().selected, selected) << "row " << i;
             EXPECT_EQ(block->state().selected, selected) << "block " << i;
             // Where a reader's focus tracking looks: around the block's pieces, inside the
@@ -73,10 +73,9 @@ protected:
             EXPECT_TRUE(blockRect.contains(inPiece)) << "block " << i;
             EXPECT_EQ(map->childAt(inPiece.x(), inPiece.y()), block) << "block " << i;
         }
-        ASSERT_EQ(log->childCount(), Log()->GetCount());
-        for (int i = 0; i < Log()->GetCount(); ++i) {
-            const auto &event = *static_cast<const TraceEvent *>(Log()->GetItemData(i));
-            EXPECT_EQ(log->child(i)->text(QAccessible::Name), ExpectedLogText(event)) << "entry " << i;
+        ASSERT_EQ(EntryCount(log), Log()->Count());
+        for (int i = 0; i < Log()->Count(); ++i) {
+            EXPECT_EQ(Entry(log, i)->text(QAccessible::Name), ExpectedLogText(*Log()->Entry(i))) << "entry " << i;
         }
     }
 };
@@ -91,7 +90,7 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     const std::vector<Case> cases{
         {kLogList, "Event log", QAccessible::List},
         {kMemoryMap, "Memory map", QAccessible::List},
-        {kAllocationList, "Allocation list", QAccessible::List},
+        {kAllocationList, "Allocation list", QAccessible::Table},
         {kStatisticsText, "Heap statistics", QAccessible::EditableText},
         {kHeapSizeBox, "Heap size", QAccessible::ComboBox},
         {kCreateHeapButton, "CreateMyHeap", QAccessible::Button},
@@ -136,12 +135,12 @@ TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)
     CreateHeapWithButton(16);
     ExpectViewsMatchHeap("create");
     // A fresh 16K heap: one free block of 16384 - 28 - 12 bytes.
-    EXPECT_TRUE(Accessible(List())->child(0)->text(QAccessible::Name).endsWith(" 16344 0 Free"));
+    EXPECT_TRUE(Entry(AsReaderSees(List()), 0)->text(QAccessible::Name).endsWith(" 16344 0 Free"));
     Click(kAlloc1KButton);
     ExpectViewsMatchHeap("alloc 1K");
     Click(kAlloc4KButton);
     ExpectViewsMatchHeap("alloc 4K");
-    EXPECT_TRUE(Accessible(Log())->child(Log()->GetCount() - 1)->text(QAccessible::Name).contains("Allocated 4096 @ "));
+    EXPECT_TRUE(Entry(Accessible(Log()), Log()->Count() - 1)->text(QAccessible::Name).contains("Allocated 4096 @ "));
     // Free the first block (the 1K one), which leaves two free blocks apart.
     List()->setFocus();
     QTest::keyClick(List(), Qt::Key_Home);
@@ -151,7 +150,7 @@ TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)
     ExpectViewsMatchHeap("coalesce");
     Click(kFreeHeapButton);
     ExpectViewsMatchHeap("release");
-    EXPECT_EQ(Accessible(List())->childCount(), 0);
+    EXPECT_EQ(EntryCount(AsReaderSees(List())), 0);
     ClearLog();
     ExpectViewsMatchHeap("clear log");
 }
@@ -164,24 +163,26 @@ TEST_F(AccessibleViewsTest, PressingAnEntryOrABlockSelectsItAsAClickDoes)
     Settle();
     ASSERT_EQ(window->Session().AllocationCount(), 3);
 
+    // A table's cell is selected by toggling it, the map's block by pressing it.
     struct Case {
         const char *view;
         std::function<QAccessibleInterface *()> interface;
         int index;
+        QString action;
     };
     const std::vector<Case> cases{
-        {"list", [this] { return Accessible(List()); }, 0},
-        {"map", [this] { return Accessible(Map()); }, 2},
-        {"list", [this] { return Accessible(List()); }, 1},
+        {"list", [this] { return Accessible(List()); }, 0, QAccessibleActionInterface::toggleAction()},
+        {"map", [this] { return Accessible(Map()); }, 2, QAccessibleActionInterface::pressAction()},
+        {"list", [this] { return Accessible(List()); }, 1, QAccessibleActionInterface::toggleAction()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.view);
-        QAccessibleInterface *item = c.interface()->child(c.index);
+        QAccessibleInterface *item = Entry(c.interface(), c.index);
         auto *actions = item->actionInterface();
         ASSERT_NE(actions, nullptr);
-        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-        actions->doAction(QAccessibleActionInterface::pressAction());
-        EXPECT_EQ(List()->GetCurSel(), c.index);
+        ASSERT_TRUE(actions->actionNames().contains(c.action));
+        actions->doAction(c.action);
+        EXPECT_EQ(List()->Selected(), c.index);
         EXPECT_TRUE(item->state().selected);
         // The window heard of it: Free follows the selected block's state.
         EXPECT_EQ(Button(kFreeBlockButton)->isEnabled(), window->Session().AllocationRecord(c.index)->requested != 0);
@@ -208,11 +209,11 @@ TEST_F(AccessibleViewsTest, EntriesReportTheirPlaceAndTheFocus)
         window->AddEvent(new TraceComment(-1, QStringLiteral("entry %1").arg(i)));
     QApplication::processEvents();
     QAccessibleInterface *log = Accessible(Log());
-    const int top = Log()->GetTopIndex();
+    const int top = Log()->TopRow();
     ASSERT_GT(top, 0);
 
-    QAccessibleInterface *inView = log->child(top);
-    const platform::Rect drawn = Log()->GetItemRect(top);
+    QAccessibleInterface *inView = Entry(log, top);
+    const platform::Rect drawn = Log()->RowRect(top);
     const QPoint origin = Log()->viewport()->mapToGlobal(QPoint(drawn.left, drawn.top));
     EXPECT_EQ(inView->rect().topLeft(), origin);
     EXPECT_EQ(inView->rect().height(), drawn.bottom - drawn.top);
@@ -223,7 +224,7 @@ TEST_F(AccessibleViewsTest, EntriesReportTheirPlaceAndTheFocus)
 
     Log()->setFocus();
     QTest::keyClick(Log(), Qt::Key_End);
-    QAccessibleInterface *last = log->child(Log()->GetCount() - 1);
+    QAccessibleInterface *last = Entry(log, Log()->Count() - 1);
     EXPECT_EQ(log->focusChild(), last);
     EXPECT_TRUE(last->state().focused);
     EXPECT_TRUE(last->state().selected);
@@ -234,7 +235,7 @@ TEST_F(AccessibleViewsTest, ItemInterfacesGoWhenTheirItemsGo)
     CreateHeapWithButton(4);
     Click(kAlloc1KButton);
     Settle();
-    const auto idOf = [](QAccessibleInterface *view, int index) { return QAccessible::uniqueId(view->child(index)); };
+    const auto idOf = [](QAccessibleInterface *view, int index) { return QAccessible::uniqueId(Entry(view, index)); };
     const QAccessible::Id row = idOf(Accessible(List()), 1);
     const QAccessible::Id block = idOf(Accessible(Map()), 1);
     const QAccessible::Id entry = idOf(Accessible(Log()), 0);
@@ -242,7 +243,9 @@ TEST_F(AccessibleViewsTest, ItemInterfacesGoWhenTheirItemsGo)
     EXPECT_EQ(idOf(Accessible(List()), 1), row);
 
     Click(kAlloc1KButton); // a refresh empties and refills the list and the map
-    EXPECT_EQ(QAccessible::accessibleInterface(row), nullptr);
+    // The list's cells are Qt's table's, which drops them at a model reset while a reader
+    // listens; offscreen none does, and a reader connecting now reads the refilled rows.
+    EXPECT_EQ(Entry(AsReaderSees(List()), 1)->text(QAccessible::Name).section(u' ', 1), "1024 1024 Allocated");
     EXPECT_EQ(QAccessible::accessibleInterface(block), nullptr);
     // The log only grew at its end: its first entry is where it was.
     EXPECT_NE(QAccessible::accessibleInterface(entry), nullptr);

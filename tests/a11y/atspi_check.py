@@ -74,10 +74,17 @@ def do_action(accessible, name):
     accessible.queryAction().doAction(index)
 
 
+def rows(table):
+    """The cells of a table's rows, through its table interface (its children include the
+    header cells)."""
+    cells = fresh(table).queryTable()
+    return [cells.getAccessibleAt(row, 0) for row in range(cells.nRows)]
+
+
 def list_entries(allocation_list):
     """(address, size, requested, state) of every entry, from the names AT-SPI gives."""
     entries = []
-    for child in fresh(allocation_list):
+    for child in rows(allocation_list):
         fields = child.name.split()
         if len(fields) != 4:
             raise CheckFailed(f"unexpected entry text {child.name!r}")
@@ -105,7 +112,7 @@ def expected_statistics(entries):
 
 def check_step(step, window, blocks):
     """The list shows exactly `blocks` as (size, requested), and the statistics agree."""
-    allocation_list = find(window, pyatspi.ROLE_LIST, "Allocation list")
+    allocation_list = find(window, pyatspi.ROLE_TABLE, "Allocation list")
     stats_text = find(window, pyatspi.ROLE_TEXT, "Heap statistics")
 
     def listed():
@@ -141,13 +148,16 @@ class FocusListener:
 
 
 def check_focus_follows_entry(window, listener):
-    """Focusing the list takes a reader to its selected entry, not only to the list."""
-    allocation_list = find(window, pyatspi.ROLE_LIST, "Allocation list")
-    selected = [child.name for child in fresh(allocation_list) if child.getState().contains(pyatspi.STATE_SELECTED)]
+    """Clicking the selected entry takes a reader's focus to it, not only to the list."""
+    allocation_list = find(window, pyatspi.ROLE_TABLE, "Allocation list")
+    selected = [cell for cell in rows(allocation_list) if cell.getState().contains(pyatspi.STATE_SELECTED)]
     if len(selected) != 1:
-        raise CheckFailed(f"selected entries {selected}")
-    do_action(allocation_list, "SetFocus")
-    want = (pyatspi.ROLE_LIST_ITEM, selected[0])
+        raise CheckFailed(f"selected entries {[cell.name for cell in selected]}")
+    # A table offers no focus action: the reader clicks the entry, as its mouse routing does.
+    box = selected[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+    selected = [selected[0].name]
+    want = (pyatspi.ROLE_TABLE_CELL, selected[0])
     wait_for(f"the focus is reported on the entry {selected[0]!r}", lambda: listener.focused == want)
     print(f"ok the focus is on {selected[0]!r}")
 

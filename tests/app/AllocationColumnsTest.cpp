@@ -33,8 +33,8 @@ TEST_F(AllocationColumns, EveryColumnShowsWholeAtTheDefaultSize)
     Click(kAlloc64KButton);
     Click(kAlloc1KButton);
     AllocationList *list = List();
-    ASSERT_EQ(list->GetCount(), 3);
-    list->SetCurSel(-1);
+    ASSERT_EQ(list->Count(), 3);
+    list->Select(-1);
     list->SetMarkedAddresses({});       // no outline of the last change
     Control(kHeapSizeBox)->setFocus(); // no selection colours, no focus rectangle
 
@@ -48,18 +48,18 @@ TEST_F(AllocationColumns, EveryColumnShowsWholeAtTheDefaultSize)
     wide.setFont(list->font());
     wide.setPalette(list->palette());
     wide.resize(3 * list->width(), list->height());
-    for (int i = 0; i < list->GetCount(); ++i)
-        wide.AddString(*list->GetItemData(i));
+    wide.SetBlocks(list->Blocks());
     QImage reference(wide.viewport()->size(), QImage::Format_RGB32);
     reference.setDevicePixelRatio(1);
     wide.viewport()->render(&reference);
 
     const QRgb fill = platform::GetSysColor(platform::kColorWindow, list->palette()).rgb();
     const int width = shot.width();
-    for (int index = 0; index < list->GetCount(); ++index) {
-        const platform::Rect row = list->GetItemRect(index);
+    for (int index = 0; index < list->Count(); ++index) {
+        const platform::Rect row = platform::FromQRect(list->RowRect(index));
         ASSERT_LE(row.bottom, shot.height()) << "row " << index << " in view";
-        const std::string texts = list->AccessibleItemTexts(index).join(u'|').toStdString();
+        const auto columns = list->ItemTexts(index);
+        const std::string texts = QStringList(columns.begin(), columns.end()).join(u'|').toStdString();
         EXPECT_FALSE(InkIn(reference, row, 0, 1, fill)) << texts << ": cut at the left edge";
         EXPECT_TRUE(InkIn(reference, row, 1, width - 1, fill)) << texts << ": drawn";
         EXPECT_FALSE(InkIn(reference, row, width - 1, reference.width(), fill)) << texts << ": cut at the right edge";

@@ -2,6 +2,7 @@
 // map, after an operation and after its undo. Script > Step, line by line, then Play.
 #include "ScriptWindowFixture.h"
 
+#include "views/Gdi.h"
 #include "tests/support/CaseName.h"
 #include "resources/Text.h"
 #include "views/ChangeMarks.h"
@@ -13,7 +14,7 @@
 #include <ostream>
 
 using namespace resources;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -53,7 +54,7 @@ const MarkCase kMarks[] = {
          FreeEntry(w, 2);
      },
      [](MainWindow &w) { w.Session().DoCoalesceHeap(); }, FormatResource(StringId::MergedBlocks, 1, 3), {1},
-     Undid(platform::LoadText(StringId::StepCoalesce)), {1, 2, 3}},
+     Undid(resources::LoadText(StringId::StepCoalesce)), {1, 2, 3}},
 };
 
 class ChangeMarksTest : public ScriptWindowFixture, public ::testing::WithParamInterface<MarkCase> {
@@ -85,8 +86,8 @@ protected:
         EXPECT_EQ(Map()->ChangeMarks(), marked);
         // The list outlines each marked row, no other row: its top edge is not the row's fill.
         const QImage rows = List()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (int i = 0; i < List()->GetCount(); ++i) {
-            const platform::Rect row = List()->GetItemRect(i);
+        for (int i = 0; i < List()->Count(); ++i) {
+            const platform::Rect row = platform::FromQRect(List()->RowRect(i));
             const bool expected = std::find(marked.begin(), marked.end(), static_cast<std::size_t>(i)) != marked.end();
             EXPECT_EQ(List()->IsMarked(window->Session().AllocationRecord(i)->data), expected) << "row " << i;
             EXPECT_EQ(rows.pixel(row.left + row.Width() / 2, row.top) != rows.pixel(row.left + 2, row.top + 1), expected)
@@ -127,12 +128,12 @@ TEST_F(ScriptWindowFixture, AnOperationThatChangesNothingSaysSoAndMarksNothing)
     window->Session().DoCreateHeap(1024);
     window->Session().DoAllocate(100);
     window->Session().DoAllocate(5000); // does not fit
-    EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::NothingChanged));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), resources::LoadText(StringId::NothingChanged));
     EXPECT_TRUE(Map()->ChangeMarks().empty());
     window->Session().DoDestroyHeap();
-    EXPECT_EQ(window->StatusBar()->ChangeText(), platform::LoadText(StringId::ReleasedHeap));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), resources::LoadText(StringId::ReleasedHeap));
     window->Undo();
-    EXPECT_EQ(window->StatusBar()->ChangeText(), Undid(platform::LoadText(StringId::StepRelease)));
+    EXPECT_EQ(window->StatusBar()->ChangeText(), Undid(resources::LoadText(StringId::StepRelease)));
     EXPECT_EQ(Map()->ChangeMarks(), (std::vector<std::size_t>{0, 1}));
 }
 

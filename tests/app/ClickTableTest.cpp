@@ -1,6 +1,7 @@
 // Every control of the main window, the About box and the editor, clicked with the mouse at its visible centre in each state
 // of the enabling rules: the top-level window's hit testing decides which widget the click
 // reaches. An enabled control must do its work; a disabled one must do nothing at all.
+#include "views/Gdi.h"
 #include "MainWindowFixture.h"
 
 #include "ShownDialog.h"
@@ -153,7 +154,7 @@ protected:
             SetRecord(true);
         ASSERT_EQ(window->HasHeap(), state.createHeap);
         // Clear Log needs something to clear.
-        if (Log()->GetCount() == 0)
+        if (Log()->Count() == 0)
             window->Session().DoCoalesceHeap();
         // The focus somewhere no click of the table puts it.
         window->setFocus();
@@ -166,7 +167,7 @@ protected:
         seen.heap = window->HasHeap();
         for (int i = 0; i < window->Session().AllocationCount(); ++i)
             seen.blocks.emplace_back(window->Session().AllocationRecord(i)->size, window->Session().AllocationRecord(i)->requested);
-        seen.selected = List()->GetCurSel();
+        seen.selected = List()->Selected();
         seen.script = window->Session().ScriptBuffer();
         seen.record = Control<QCheckBox>(kRecordBox)->isChecked();
         seen.fileDialogs = seams.requests.size();
@@ -251,11 +252,11 @@ protected:
 TEST_F(RowsAndBlocks, AClickOnARowSelectsIt)
 {
     for (int row = window->Session().AllocationCount() - 1; row >= 0; --row) {
-        const platform::Rect item = List()->GetItemRect(row);
+        const platform::Rect item = platform::FromQRect(List()->RowRect(row));
         const QPoint centre = List()->viewport()->mapTo(List(), QPoint((item.left + item.right) / 2, (item.top + item.bottom) / 2));
         ASSERT_TRUE(Reaches(*List(), centre)) << "row " << row;
         ClickAt(*List(), centre);
-        EXPECT_EQ(List()->GetCurSel(), row);
+        EXPECT_EQ(List()->Selected(), row);
         EXPECT_EQ(Button(kFreeBlockButton)->isEnabled(), window->Session().AllocationRecord(row)->requested != 0) << "row " << row;
     }
 }
@@ -274,7 +275,7 @@ TEST_F(RowsAndBlocks, AClickOnABlockOfTheMapSelectsItsRow)
         const QPoint centre((piece.left + piece.right) / 2, (piece.top + piece.bottom) / 2);
         ASSERT_TRUE(Reaches(*Map(), centre)) << "block " << block;
         ClickAt(*Map(), centre);
-        EXPECT_EQ(List()->GetCurSel(), static_cast<int>(block));
+        EXPECT_EQ(List()->Selected(), static_cast<int>(block));
         EXPECT_TRUE(Map()->IsBlockSelected(block));
     }
 }

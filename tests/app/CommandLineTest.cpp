@@ -9,6 +9,7 @@
 #include "app/TerminalText.h"
 #include "platform/FileName.h"
 #include "resources/Text.h"
+#include "resources/Translation.h"
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/KilledSave.h"
@@ -96,14 +97,17 @@ struct ProgramRun {
 };
 
 // `shell` runs the arguments' first item as a sh command with the program in $HW, for
-// arguments that are bytes rather than text.
-ProgramRun RunProgram(const QStringList &arguments, const QString &folder = QString(), bool shell = false)
+// arguments that are bytes rather than text. The program runs in `language`, whatever the
+// locale of the one running the tests.
+ProgramRun RunProgram(const QStringList &arguments, const QString &folder = QString(), bool shell = false,
+                      const QString &language = QStringLiteral("en"))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("HW"), QStringLiteral(HW_PROGRAM));
+    environment.insert(QStringLiteral("LANGUAGE"), language);
     process.setProcessEnvironment(environment);
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
@@ -116,8 +120,9 @@ ProgramRun RunProgram(const QStringList &arguments, const QString &folder = QStr
     run.crashed = process.exitStatus() != QProcess::NormalExit;
     run.exitCode = process.exitCode();
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    // Qt's own note about a missing runtime folder is not the program's.
-    for (const QString &line : QString::fromLatin1(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    // Qt's own note about a missing runtime folder is not the program's. The program writes
+    // UTF-8, with every byte that is not text escaped.
+    for (const QString &line : QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         if (!line.startsWith(QLatin1String("QStandardPaths:")))
             run.err += line + QLatin1Char('\n');
     return run;
@@ -173,7 +178,7 @@ TEST_F(ProgramTest, RenderWritesAnImageAtEachCapture)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("images/demo-0001.png\nimages/demo-0002.png\n"));
     // The allocation that does not fit is part of the story: reported, not a failure.
-    EXPECT_EQ(run.err, QStringLiteral("heapwright: %1\n").arg(platform::FormatResource(StringId::AllocationFailed, std::int64_t{5000})));
+    EXPECT_EQ(run.err, QStringLiteral("heapwright: %1\n").arg(resources::FormatResource(StringId::AllocationFailed, std::int64_t{5000})));
     EXPECT_EQ(QDir(Out("images")).entryList(QDir::Files), QStringList({"demo-0001.png", "demo-0002.png"}));
     EXPECT_FALSE(QFile::exists(Out("first.bmp"))) << "a render writes only into its folder";
     EXPECT_NE(testsupport::ReadAll(Out("images/demo-0001.png")), testsupport::ReadAll(Out("images/demo-0002.png")));
@@ -228,14 +233,29 @@ TEST_F(ProgramTest, RenderFailsOnAMissingScriptAndOnABadLine)
     const ProgramRun missing = RunProgram({"--render", "absent.script", "--out", "m"}, folder.path());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());
-    EXPECT_TRUE(missing.err.contains(platform::FormatResource(StringId::FileOpenFailed, QStringLiteral("absent.script"))))
+    EXPECT_TRUE(missing.err.contains(resources::FormatResource(StringId::FileOpenFailed, QStringLiteral("absent.script"))))
         << missing.err.toStdString();
 
     WriteScript(QStringLiteral("bad.script"), "create 1024\r\nallocate 10\r\ncapture \"x\"\r\n");
     const ProgramRun bad = RunProgram({"--render", "bad.script", "--out", "m"}, folder.path());
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, QStringLiteral("m/bad-0001.png\n")) << "the images are written all the same";
-    EXPECT_TRUE(bad.err.contains(platform::FormatResource(StringId::UnknownScriptOperation, 1, QStringLiteral("allocate 10"))));
+    EXPECT_TRUE(bad.err.contains(resources::FormatResource(StringId::UnknownScriptOperation, 1, QStringLiteral("allocate 10"))));
+}
+
+// The locale's language reaches what a render reports; the images and their names stay as they are.
+TEST_F(ProgramTest, RenderReportsInTheLocalesLanguage)
+{
+    const ProgramRun english = RunProgram({"--render", "demo.script", "--out", "en"}, folder.path());
+    const ProgramRun german = RunProgram({"--render", "demo.script", "--out", "de"}, folder.path(), false, QStringLiteral("de"));
+    EXPECT_EQ(german.exitCode, 0) << german.err.toStdString();
+    EXPECT_EQ(german.out, QStringLiteral("de/demo-0001.png\nde/demo-0002.png\n"));
+    resources::Translation translation{QLocale(QStringLiteral("de"))};
+    translation.Install();
+    EXPECT_EQ(german.err, QStringLiteral("heapwright: %1\n").arg(resources::FormatResource(StringId::AllocationFailed, std::int64_t{5000})));
+    EXPECT_NE(german.err, english.err);
+    for (const QString &image : {QStringLiteral("demo-0001.png"), QStringLiteral("demo-0002.png")})
+        EXPECT_EQ(testsupport::ReadAll(Out("de/" + image)), testsupport::ReadAll(Out("en/" + image))) << image.toStdString();
 }
 
 TEST_F(ProgramTest, QtOptionsAreTakenAndAnyOtherIsRefusedWithoutADisplay)
@@ -326,7 +346,7 @@ TEST_F(ProgramTest, TheNextStartTellsOfASaveThatDidNotFinish)
     const ProgramRun first = RunProgram({"--render", "demo.script", "--out", "k"}, folder.path());
     const ProgramRun second = RunProgram({"--render", "demo.script", "--out", "k"}, folder.path());
     qputenv("XDG_CACHE_HOME", cacheBefore);
-    const QString told = QStringLiteral("heapwright: ") + platform::FormatResource(StringId::SaveNotFinished, target,
+    const QString told = QStringLiteral("heapwright: ") + resources::FormatResource(StringId::SaveNotFinished, target,
                                                                                    target + QStringLiteral(".before-save"));
     EXPECT_EQ(first.exitCode, 0);
     EXPECT_TRUE(first.err.startsWith(told + QLatin1Char('\n'))) << first.err.toStdString();
@@ -349,8 +369,8 @@ protected:
                 return;
             script = window->Session().ScriptBuffer();
             log.clear();
-            for (int i = 0; i < window->findChild<EventLog *>()->GetCount(); ++i)
-                log << static_cast<const TraceEvent *>(window->findChild<EventLog *>()->GetItemData(i))->GetDisplayText();
+            for (int i = 0; i < window->findChild<EventLog *>()->Count(); ++i)
+                log << window->findChild<EventLog *>()->Entry(i)->GetDisplayText();
             window->close();
         });
         poll.start();
@@ -412,7 +432,7 @@ TEST_F(OpenAtStartTest, TheLogTellsFirstOfASaveThatDidNotFinish)
     qputenv("XDG_CACHE_HOME", cacheBefore);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.first().endsWith(
-        platform::FormatResource(StringId::SaveNotFinished, target, target + QStringLiteral(".before-save"))))
+        resources::FormatResource(StringId::SaveNotFinished, target, target + QStringLiteral(".before-save"))))
         << log.first().toStdString();
 }
 

@@ -51,7 +51,7 @@ TEST_F(EnterOnMainWindow, PressesTheFocusedButtonAndNothingElse)
         Press(*Button(kAlloc4KButton), key);
         EXPECT_EQ(window->Session().AllocationCount(), 2) << "4K pressed";
         Press(*Button(kClearLogButton), key);
-        EXPECT_EQ(Log()->GetCount(), 0) << "Clear Log pressed";
+        EXPECT_EQ(Log()->Count(), 0) << "Clear Log pressed";
 
         // Not on a push button: the window's own Enter does nothing and does not end it.
         int finished = 0;
@@ -64,7 +64,7 @@ TEST_F(EnterOnMainWindow, PressesTheFocusedButtonAndNothingElse)
             const int blocks = window->Session().AllocationCount();
             Press(*other, key);
             EXPECT_EQ(window->Session().AllocationCount(), blocks) << other->objectName().toStdString();
-            EXPECT_EQ(Log()->GetCount(), 0) << other->objectName().toStdString();
+            EXPECT_EQ(Log()->Count(), 0) << other->objectName().toStdString();
             EXPECT_FALSE(Control<QCheckBox>(kRecordBox)->isChecked());
             EXPECT_EQ(window->Session().ScriptBuffer(), script);
         }

@@ -110,7 +110,7 @@ TEST_F(FirstContact, DeleteFreesTheSelectedBlockAsFreeDoes)
     SetRecord(true);
     Click(kAlloc1KButton); // selects the new block
     Click(kAlloc2KButton);
-    const int selected = List()->GetCurSel();
+    const int selected = List()->Selected();
     ASSERT_GE(selected, 0);
     List()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);

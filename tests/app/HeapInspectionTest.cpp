@@ -1,6 +1,7 @@
 // The heap inspection in the real window: the status bar's figures, the legend, the hover marks
 // across the two views, zoom from the keyboard, File > Export Map, and screenshots of a full
 // heap as a person sees it.
+#include "views/Gdi.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include "app/MainMenu.h"
@@ -159,14 +160,14 @@ TEST_F(InspectionTest, HoverMarksTheBlockInTheOtherViewAndKeepsTheSelection)
     QTest::mouseMove(target, onBlock1);
     EXPECT_EQ(List()->HoverAddress(), window->Session().AllocationRecord(1)->data);
     EXPECT_EQ(Map()->MarkedBlock(), window->Session().AllocationRecord(1)->data);
-    EXPECT_EQ(List()->GetCurSel(), 0);
+    EXPECT_EQ(List()->Selected(), 0);
 
-    const platform::Rect row2 = List()->GetItemRect(2);
+    const platform::Rect row2 = platform::FromQRect(List()->RowRect(2));
     QWidget *rows = At(List()->viewport(), QPoint(row2.left + 5, row2.top + 2));
     ASSERT_EQ(rows, List()->viewport());
     QTest::mouseMove(rows, QPoint(row2.left + 5, row2.top + 2));
     EXPECT_EQ(Map()->MarkedBlock(), window->Session().AllocationRecord(2)->data);
-    EXPECT_EQ(List()->GetCurSel(), 0);
+    EXPECT_EQ(List()->Selected(), 0);
     EXPECT_EQ(window->MapHost().QuerySelected(), window->Session().AllocationRecord(0)->data);
 }
 
@@ -212,7 +213,7 @@ TEST_F(InspectionTest, PopupFreeWorksOnAZoomedMap)
     QTest::mouseClick(target, Qt::RightButton, {}, point);
     EXPECT_EQ(popup.shown, 1);
     EXPECT_EQ(window->Session().AllocationRecord(1)->requested, 0u) << "freed";
-    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_EQ(List()->Selected(), 1);
 }
 
 TEST_F(InspectionTest, ExportMapWritesTheChosenTypeAndReportsWhatFails)

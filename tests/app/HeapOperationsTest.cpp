@@ -21,7 +21,7 @@ using resources::StringId;
 
 using namespace resources;
 using namespace controls;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST_P(SmallAllocationRun, LogsCountsAndSelectsTheLastBlock)
     Click(kSmallAllocButton);
 
     EXPECT_EQ(LogTexts(), c.expectedTail);
-    EXPECT_EQ(List()->GetCurSel(), c.expectedSelected);
+    EXPECT_EQ(List()->Selected(), c.expectedSelected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,16 +69,16 @@ TEST_F(MainWindowFixture, SixtyFourKDoesNotFitASixtyFourKHeapAndChangesNothing)
 {
     CreateHeapWithButton(64);
     Click(kAlloc1KButton);
-    const int selected = List()->GetCurSel();
-    const int count = List()->GetCount();
+    const int selected = List()->Selected();
+    const int count = List()->Count();
     ClearLog();
 
     Click(kAlloc64KButton);
 
     EXPECT_EQ(LogTexts(), QStringList{FormatResource(StringId::AllocationFailed, std::int64_t{65536})});
     EXPECT_TRUE(LogIsError(0));
-    EXPECT_EQ(List()->GetCount(), count);
-    EXPECT_EQ(List()->GetCurSel(), selected);
+    EXPECT_EQ(List()->Count(), count);
+    EXPECT_EQ(List()->Selected(), selected);
 }
 
 TEST_F(MainWindowFixture, FreeingLogsTheBlockSizeNotTheRequestedSize)
@@ -87,13 +87,13 @@ TEST_F(MainWindowFixture, FreeingLogsTheBlockSizeNotTheRequestedSize)
     window->Session().DoAllocate(1);
     window->UpdateControls(); // as the script player does after an operation
     void *const block = window->Session().AllocationRecord(0)->data;
-    ASSERT_EQ(List()->GetCurSel(), 0);
+    ASSERT_EQ(List()->Selected(), 0);
     ClearLog();
 
     Click(kFreeBlockButton);
 
     EXPECT_EQ(LogTexts(), QStringList{FormatResource(StringId::BlockFreed, std::int64_t{4}, static_cast<const void *>(block))});
-    EXPECT_EQ(List()->GetCurSel(), 0);
+    EXPECT_EQ(List()->Selected(), 0);
     EXPECT_EQ(window->Session().AllocationRecord(0)->requested, 0u);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled()) << "a free block is selected now";
 }
@@ -127,9 +127,9 @@ TEST_F(MainWindowFixture, CoalesceAndDestroyWithoutAHeapStillLog)
 {
     window->Session().DoCoalesceHeap();
     window->Session().DoDestroyHeap();
-    EXPECT_EQ(LogTexts(), (QStringList{platform::LoadText(StringId::HeapCoalesced), platform::LoadText(StringId::HeapFreed)}));
+    EXPECT_EQ(LogTexts(), (QStringList{resources::LoadText(StringId::HeapCoalesced), resources::LoadText(StringId::HeapFreed)}));
     EXPECT_FALSE(window->HasHeap());
-    EXPECT_EQ(List()->GetCount(), 0);
+    EXPECT_EQ(List()->Count(), 0);
 }
 
 TEST_F(MainWindowFixture, DestroyEmptiesEveryView)
@@ -141,7 +141,7 @@ TEST_F(MainWindowFixture, DestroyEmptiesEveryView)
 
     Click(kFreeHeapButton);
 
-    EXPECT_EQ(List()->GetCount(), 0);
+    EXPECT_EQ(List()->Count(), 0);
     EXPECT_TRUE(Map()->blocks.empty());
     EXPECT_EQ(Map()->base, nullptr);
     EXPECT_EQ(Map()->scaleBytes, 0u);
@@ -151,12 +151,12 @@ TEST_F(MainWindowFixture, DestroyEmptiesEveryView)
 TEST_F(MainWindowFixture, CreationShowsAddressAndScalesTheMap)
 {
     CreateHeapWithButton(256);
-    ASSERT_EQ(Log()->GetCount(), 1);
+    ASSERT_EQ(Log()->Count(), 1);
     EXPECT_EQ(LogTexts().front(), FormatResource(StringId::HeapCreated, std::int64_t{262144}, static_cast<const void *>(Map()->base)));
     EXPECT_NE(Map()->base, nullptr);
     EXPECT_EQ(Map()->scaleBytes, 262144u);
-    EXPECT_EQ(List()->GetCount(), 1);
-    EXPECT_EQ(List()->GetCurSel(), -1);
+    EXPECT_EQ(List()->Count(), 1);
+    EXPECT_EQ(List()->Selected(), -1);
     EXPECT_EQ(Control<QPlainTextEdit>(kStatisticsText)->document()->blockCount(), 13)
         << "the statistics text shows its CR LF pairs as line breaks";
 }
@@ -171,7 +171,7 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLogsAndRecordsAsTheFreeButtonDoes)
     window->Session().DoAllocate(100);
     window->Session().DoAllocate(200);
     const QStringList script = window->Session().ScriptBuffer();
-    const int logCount = Log()->GetCount();
+    const int logCount = Log()->Count();
     void *const second = window->Session().AllocationRecord(1)->data;
 
     Map()->repaint(); // lays the blocks out, so that they can be hit
@@ -182,9 +182,9 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLogsAndRecordsAsTheFreeButtonDoes)
     EXPECT_EQ(mapPopup.shown, 1);
     EXPECT_EQ(window->Session().AllocationRecord(1)->data, second);
     EXPECT_EQ(window->Session().AllocationRecord(1)->requested, 0u);
-    EXPECT_EQ(List()->GetCurSel(), 1);
-    ASSERT_EQ(Log()->GetCount(), logCount + 1);
-    EXPECT_EQ(LogTexts().last(), platform::FormatResource(resources::StringId::BlockFreed, std::int64_t{200}, second));
+    EXPECT_EQ(List()->Selected(), 1);
+    ASSERT_EQ(Log()->Count(), logCount + 1);
+    EXPECT_EQ(LogTexts().last(), resources::FormatResource(resources::StringId::BlockFreed, std::int64_t{200}, second));
     EXPECT_EQ(window->Session().ScriptBuffer(), script + QStringList{"free 1"});
 }
 
@@ -226,12 +226,12 @@ TEST_F(MainWindowFixture, RefusedRegionLogsSizeInKilobytesAndTheSystemReason)
     ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
 
     EXPECT_FALSE(window->HasHeap());
-    ASSERT_EQ(Log()->GetCount(), 2);
+    ASSERT_EQ(Log()->Count(), 2);
     EXPECT_EQ(LogTexts().at(0), FormatResource(StringId::HeapCreationFailed, std::int64_t{3932160}));
     EXPECT_EQ(LogTexts().at(1), platform::SystemErrorText(ENOMEM));
     EXPECT_TRUE(LogIsError(0));
     EXPECT_TRUE(LogIsError(1));
-    EXPECT_EQ(List()->GetCount(), 0);
+    EXPECT_EQ(List()->Count(), 0);
 }
 
 TEST_F(MainWindowFixture, TooSmallAHeapShowsKilobytesRoundedUp)
@@ -259,7 +259,7 @@ TEST_F(MainWindowFixture, AClickRepaintsTheListTheMapAndTheStatistics)
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), centre));
     QApplication::processEvents();
 
-    EXPECT_GT(List()->GetCount(), 1);
+    EXPECT_GT(List()->Count(), 1);
     EXPECT_GE(list.paints, 1) << "the list's rows";
     EXPECT_GE(map.paints, 1) << "the map";
     EXPECT_GE(statistics.paints, 1) << "the statistics";

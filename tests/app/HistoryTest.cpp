@@ -23,8 +23,8 @@
 
 using namespace resources;
 using namespace controls;
-using platform::FormatResource;
-using platform::LoadText;
+using resources::FormatResource;
+using resources::LoadText;
 
 namespace {
 
@@ -77,7 +77,7 @@ protected:
         for (std::size_t i = 0; i < Map()->blocks.size(); ++i)
             state.mapRects.push_back(Map()->Locations(i));
         state.statistics = Control<QPlainTextEdit>(kStatisticsText)->toPlainText();
-        state.selection = List()->GetCurSel();
+        state.selection = List()->Selected();
         state.script = window->Session().ScriptBuffer();
         return state;
     }
@@ -289,9 +289,9 @@ TEST_F(HistoryFixture, UndoLogsTheOperationItTakesBack)
     EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Undid, FormatResource(StringId::StepAllocate, std::int64_t{2048})));
     PressUndo();
     EXPECT_EQ(LastHistoryEntry(), FormatResource(StringId::Undid, FormatResource(StringId::StepCreate, std::int64_t{4096})));
-    const int entries = Log()->GetCount();
+    const int entries = Log()->Count();
     PressUndo(); // nothing left: nothing happens
-    EXPECT_EQ(Log()->GetCount(), entries);
+    EXPECT_EQ(Log()->Count(), entries);
 }
 
 // The Edit menu names the step each item carries out, and the status bar tells an undo as the
@@ -403,7 +403,7 @@ TEST_F(HistoryFixture, AHeapChangedBehindTheHistoryIsNeverOverwritten)
     PressUndo();
     EXPECT_EQ(ReadMyHeapChain(window->Session().Heap()), changed);
     EXPECT_EQ(LogTexts().last(), LoadText(StringId::HistoryLost));
-    EXPECT_TRUE(LogIsError(Log()->GetCount() - 1));
+    EXPECT_TRUE(LogIsError(Log()->Count() - 1));
     EXPECT_FALSE(window->Session().CanUndo());
     EXPECT_EQ(Blocks()[0], (Block{1024, 0})) << "the views show the heap as it is";
 }

@@ -77,19 +77,15 @@ protected:
     QStringList LogTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < Log()->GetCount(); ++i) {
-            const auto *event = static_cast<const TraceEvent *>(Log()->GetItemData(i));
-            if (const auto *comment = dynamic_cast<const TraceComment *>(event))
-                texts << comment->text;
-            else if (const auto *error = dynamic_cast<const TraceError *>(event))
-                texts << error->text;
-        }
+        for (int i = 0; i < Log()->Count(); ++i)
+            texts << Log()->Entry(i)->message;
         return texts;
     }
 
     bool LogIsError(int index) const
     {
-        return dynamic_cast<const TraceError *>(static_cast<const TraceEvent *>(Log()->GetItemData(index))) != nullptr;
+        const std::optional<LogEntry> entry = Log()->Entry(index);
+        return entry && entry->error;
     }
 
     void ClearLog() const { Click(controls::kClearLogButton); }

@@ -39,9 +39,9 @@ TEST_F(ScriptWindowFixture, APlayKeepsTheWindowAnsweringClicksResizesAndExit)
     // In the first pause, a click on Clear Log; in a later one, a larger window; then Exit.
     QObject::connect(&window->Session().Player(), &ScriptPlayer::pausing, window.get(), [&] {
         QTimer::singleShot(10, window.get(), [&] {
-            logBeforeClear = Log()->GetCount();
+            logBeforeClear = Log()->Count();
             Click(controls::kClearLogButton);
-            logAfterClear = Log()->GetCount();
+            logAfterClear = Log()->Count();
             mapBefore = Map()->size();
             window->resize(window->size() + QSize(120, 80));
         });

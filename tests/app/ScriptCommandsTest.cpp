@@ -23,7 +23,7 @@ using resources::StringId;
 
 using namespace resources;
 using namespace controls;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -63,12 +63,12 @@ TEST_F(ScriptCommands, SaveThenLoadGivesTheSameLinesAndUnticksRecord)
     EXPECT_EQ(window->Session().ScriptBuffer(), lines);
     EXPECT_FALSE(Control<QCheckBox>(kRecordBox)->isChecked());
     EXPECT_FALSE(Button(kSizeButton)->isEnabled()) << "Size follows the Record box";
-    EXPECT_EQ(LogTexts(), (QStringList{FormatResource(StringId::SavingScript, path), platform::LoadText(StringId::LoadingScript)}));
+    EXPECT_EQ(LogTexts(), (QStringList{FormatResource(StringId::SavingScript, path), resources::LoadText(StringId::LoadingScript)}));
     EXPECT_TRUE(boxes.isEmpty());
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(requests[0].save);
     EXPECT_FALSE(requests[1].save);
-    EXPECT_EQ(requests[1].filter, platform::LoadText(StringId::ScriptFileFilter));
+    EXPECT_EQ(requests[1].filter, resources::LoadText(StringId::ScriptFileFilter));
     EXPECT_EQ(requests[1].defaultExtension, QStringLiteral("script"));
 }
 
@@ -180,7 +180,7 @@ TEST_F(ScriptCommands, SizeAndCaptureButtonsRecordWhatPlaysBack)
 
     EXPECT_EQ(window->Session().ScriptBuffer(), (QStringList{QStringLiteral("size %1, %2").arg(outer.width()).arg(outer.height()),
                                                    QStringLiteral("capture \"%1\"").arg(path)}));
-    EXPECT_EQ(requests.at(0).filter, platform::LoadText(StringId::BitmapFileFilter));
+    EXPECT_EQ(requests.at(0).filter, resources::LoadText(StringId::BitmapFileFilter));
     // Offscreen there is no frame to read back: the capture is the window's own image.
     const QSize image = window->size();
     EXPECT_EQ(QImage(path).size(), image);

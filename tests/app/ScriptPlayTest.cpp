@@ -18,7 +18,7 @@ using resources::StringId;
 
 using namespace resources;
 using namespace controls;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -29,8 +29,8 @@ QString Created(std::int64_t size) { return Masked(FormatResource(StringId::Heap
 QString Allocated(std::int64_t size) { return Masked(FormatResource(StringId::BlockAllocated, size, kAnyAddress)); }
 QString AllocationFailed(std::int64_t size) { return FormatResource(StringId::AllocationFailed, size); }
 QString BlockFreed(std::int64_t size) { return Masked(FormatResource(StringId::BlockFreed, size, kAnyAddress)); }
-QString HeapFreed() { return platform::LoadText(StringId::HeapFreed); }
-QString Coalesced() { return platform::LoadText(StringId::HeapCoalesced); }
+QString HeapFreed() { return resources::LoadText(StringId::HeapFreed); }
+QString Coalesced() { return resources::LoadText(StringId::HeapCoalesced); }
 
 struct PlayCase {
     const char *name;
@@ -245,4 +245,61 @@ TEST_F(ScriptWindowFixture, ARecordedSessionPlaysBackToTheSameHeapAndLog)
     EXPECT_EQ(Blocks(), blocks);
     EXPECT_EQ(Offsets(), offsets);
     EXPECT_EQ(window->Session().ScriptBuffer(), recorded);
+}
+
+namespace {
+
+// At each pause of a play, notes whether the log's newest entry shows whole, and stops the play
+// with Escape after a number of pauses, as a person would.
+class LogWatchingWindow : public MainWindow {
+public:
+    LogWatchingWindow()
+    {
+        QObject::connect(&Session().Player(), &ScriptPlayer::pausing, this, [this] {
+            QApplication::processEvents(); // what the person sees at this moment
+            newestWhole.push_back(NewestEntryWhole());
+            if (static_cast<int>(newestWhole.size()) == stopAfter)
+                QTest::keyClick(this, Qt::Key_Escape);
+        });
+    }
+    bool NewestEntryWhole() const
+    {
+        auto *events = findChild<EventLog *>();
+        const platform::Rect last = events->RowRect(events->Count() - 1);
+        return last.top >= 0 && last.bottom <= events->ClientRect().bottom;
+    }
+    std::vector<bool> newestWhole;
+    int stopAfter = 0;
+};
+
+} // namespace
+
+// While the log follows a play, its newest entry is never cut by the pane's bottom edge, at the
+// opening size and at another height, also when a wide entry brings the horizontal scroll bar;
+// nor is the stop's message.
+TEST_F(ScriptWindowFixture, TheLogShowsItsNewestEntryWholeWhileFollowingAPlay)
+{
+    for (int height : {0, 577}) {
+        ShowWindow(std::make_unique<LogWatchingWindow>());
+        auto &watching = static_cast<LogWatchingWindow &>(*window);
+        if (height > 0)
+            window->resize(window->width(), height);
+        QApplication::processEvents();
+        // A line too wide for the pane brings the horizontal scroll bar in the middle.
+        QStringList script{"create 65536"};
+        for (int i = 0; i < 24; ++i)
+            script << (i == 9 ? QStringLiteral("unknown ") + QString(120, u'w') : QStringLiteral("alloc 16"));
+        window->Session().ScriptBuffer() = script;
+        watching.stopAfter = 15; // after line 16: the failing line takes no pause
+
+        ASSERT_TRUE(Choose(&MainMenu::playScript));
+
+        SCOPED_TRACE(height);
+        ASSERT_EQ(watching.newestWhole.size(), 15u);
+        for (std::size_t i = 0; i < watching.newestWhole.size(); ++i)
+            EXPECT_TRUE(watching.newestWhole[i]) << "newest entry cut at pause " << i;
+        EXPECT_TRUE(LogTexts().last().startsWith("[16] Script stopped")) << LogTexts().last().toStdString();
+        QApplication::processEvents();
+        EXPECT_TRUE(watching.NewestEntryWhole()) << "the stop's message cut";
+    }
 }

@@ -92,7 +92,7 @@ protected:
         QTest::keyClick(List(), Qt::Key_Home);
         for (int i = 0; i < index; ++i)
             QTest::keyClick(List(), Qt::Key_Down);
-        ASSERT_EQ(List()->GetCurSel(), index);
+        ASSERT_EQ(List()->Selected(), index);
     }
 
     PauseCount pauses;

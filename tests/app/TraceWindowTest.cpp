@@ -141,7 +141,7 @@ TEST_F(TraceWindow, PlayFastPlaysToTheChainOfTheTraceWithProgressAndEscapeStopsI
     expected.PlayTrace(trace::ParseTrace(RandomTrace(5, 20000)).trace, 16384);
     EXPECT_EQ(ReadMyHeapChain(window->Session().Heap()), expected.Chain()) ;
     // The views show the end of the play.
-    EXPECT_EQ(List()->GetCount(), window->Session().AllocationCount());
+    EXPECT_EQ(List()->Count(), window->Session().AllocationCount());
 
     // Escape, pressed as a person presses it once the play has shown its first progress.
     const QMetaObject::Connection stopping = QObject::connect(&window->Session().Player(), &ScriptPlayer::progressed,
@@ -188,10 +188,10 @@ TEST_F(TraceWindow, TheTimelineMovesTheHeapTheMapAndTheListToTheStepClicked)
         ASSERT_EQ(fresh->Session().History().StepCount(), static_cast<std::size_t>(step));
         EXPECT_EQ(ReadMyHeapChain(window->Session().Heap()), ReadMyHeapChain(fresh->Session().Heap())) << "step " << step;
         const auto *freshList = fresh->Client()->findChild<AllocationList *>(QString::fromLatin1(controls::kAllocationList));
-        ASSERT_EQ(List()->GetCount(), freshList->GetCount());
-        for (int i = 0; i < List()->GetCount(); ++i) {
-            EXPECT_EQ(List()->GetItemData(i)->size, freshList->GetItemData(i)->size);
-            EXPECT_EQ(List()->GetItemData(i)->requested, freshList->GetItemData(i)->requested);
+        ASSERT_EQ(List()->Count(), freshList->Count());
+        for (int i = 0; i < List()->Count(); ++i) {
+            EXPECT_EQ(List()->Record(i)->size, freshList->Record(i)->size);
+            EXPECT_EQ(List()->Record(i)->requested, freshList->Record(i)->requested);
         }
         // The map's blocks, by their place in the region.
         const auto placed = [](const MemoryMapView &map) {

@@ -1,11 +1,13 @@
-// Every window opens usable: the whole window and its buttons on the screen's available area,
-// wide enough for its title, and every text it shows whole. Each window is kept as a picture
-// in the build's artifacts folder.
+// Every window opens usable in every language the program speaks: the whole window and its
+// buttons on the screen's available area, wide enough for its title, and every text it shows
+// whole. Each window is kept as a picture in the build's artifacts folder, named with its
+// language where that is not English.
 #include "MainWindowFixture.h"
 
 #include "widgets/WindowSizing.h"
 #include "platform/MessageBox.h"
 #include "app/MainMenu.h"
+#include "resources/Translation.h"
 #include "script/ScriptEditor.h"
 #include "script/ScriptFileFormat.h"
 
@@ -22,7 +24,7 @@
 #include <QTimer>
 
 using namespace resources;
-using platform::FormatResource;
+using resources::FormatResource;
 
 namespace {
 
@@ -108,24 +110,46 @@ QStringList BinaryFileLines()
     return script::DecodeScriptFile(file.read(64 * 1024));
 }
 
-class UsableWindow : public MainWindowFixture {};
+// The window built in the language under test ("en", "de", "fr").
+class UsableWindow : public MainWindowFixture, public testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override
+    {
+        translation.Install();
+        ASSERT_EQ(translation.Language(), language == QLatin1String("en") ? QString() : language);
+        MainWindowFixture::SetUp();
+    }
+
+    // The picture's name: English keeps the plain name.
+    std::string Named(const char *name) const
+    {
+        return language == QLatin1String("en") ? name : std::string(name) + '-' + GetParam();
+    }
+
+    const QString language = QString::fromLatin1(GetParam());
+    resources::Translation translation{QLocale(language)};
+};
+
+std::string LanguageName(const testing::TestParamInfo<const char *> &info) { return info.param; }
 
 } // namespace
 
-TEST_F(UsableWindow, MainWindow)
+INSTANTIATE_TEST_SUITE_P(Languages, UsableWindow, testing::Values("en", "de", "fr"), LanguageName);
+
+TEST_P(UsableWindow, MainWindow)
 {
-    ExpectUsable(*window, "window-main");
+    ExpectUsable(*window, Named("window-main"));
     CreateHeapWithButton(64);
     Click(controls::kAlloc4KButton);
-    ExpectUsable(*window, "window-main-heap");
+    ExpectUsable(*window, Named("window-main-heap"));
 }
 
-TEST_F(UsableWindow, AboutBox)
+TEST_P(UsableWindow, AboutBox)
 {
-    CheckModal("window-about", [this] { window->Menu().about->trigger(); });
+    CheckModal(Named("window-about"), [this] { window->Menu().about->trigger(); });
 }
 
-TEST_F(UsableWindow, ScriptEditor)
+TEST_P(UsableWindow, ScriptEditor)
 {
     QStringList longScript;
     for (int i = 0; i < 400; ++i)
@@ -142,15 +166,15 @@ TEST_F(UsableWindow, ScriptEditor)
     };
     for (const auto &script : scripts) {
         window->Session().ScriptBuffer() = script.lines;
-        CheckModal(script.name, [this] { EditScript(window->Session(), window.get()); });
+        CheckModal(Named(script.name), [this] { EditScript(window->Session(), window.get()); });
         EXPECT_EQ(window->Session().ScriptBuffer(), script.lines) << "closed without OK";
     }
 }
 
-TEST_F(UsableWindow, MessageBox)
+TEST_P(UsableWindow, MessageBox)
 {
     // The real box, as a script file that cannot be opened shows it, with a long path.
     const QString text = FormatResource(StringId::FileOpenFailedBox, QStringLiteral("/no/such/folder/") + QString(120, u'n') + ".script",
                                         QStringLiteral("No such file or directory"));
-    CheckModal("window-message-box", [this, &text] { platform::ShowErrorMessage(window.get(), text); });
+    CheckModal(Named("window-message-box"), [this, &text] { platform::ShowErrorMessage(window.get(), text); });
 }

@@ -1,5 +1,6 @@
 // The window around the heap operations: start state, enabling rules, menu grays, layout,
 // ending the window and the answers to the memory map's messages.
+#include "views/Gdi.h"
 #include "MainWindowFixture.h"
 
 #include "app/PaneLayout.h"
@@ -107,11 +108,11 @@ TEST_F(ShellTest, ControlsFollowHeapSelectionAndRecordBox)
     EXPECT_EQ(Enabled(), QStringLiteral("%1 %2 %3").arg(withHeap).arg(kFreeBlockButton).arg(always));
 
     // A click on the free block's row takes Free away; one on the allocated row gives it back.
-    const platform::Rect freeRow = List()->GetItemRect(1);
+    const platform::Rect freeRow = platform::FromQRect(List()->RowRect(1));
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(freeRow.left + 3, freeRow.top + 2));
-    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_EQ(List()->Selected(), 1);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
-    const platform::Rect usedRow = List()->GetItemRect(0);
+    const platform::Rect usedRow = platform::FromQRect(List()->RowRect(0));
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(usedRow.left + 3, usedRow.top + 2));
     EXPECT_TRUE(Button(kFreeBlockButton)->isEnabled());
 
@@ -161,7 +162,7 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
     window->Menu().clearScript->trigger();
     EXPECT_TRUE(window->Session().ScriptBuffer().isEmpty());
     Click(kClearLogButton);
-    EXPECT_EQ(Log()->GetCount(), 0);
+    EXPECT_EQ(Log()->Count(), 0);
 }
 
 TEST(PaneLayout, SplitsTheHeightWithTheOddPixelToTheLog)
@@ -272,21 +273,21 @@ TEST_F(ShellTest, AnswersTheMemoryMap)
 
     EXPECT_EQ(host.QuerySelected(), nullptr);
     host.Select(address(1));
-    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_EQ(List()->Selected(), 1);
     EXPECT_TRUE(Button(kFreeBlockButton)->isEnabled());
     EXPECT_EQ(host.QuerySelected(), address(1));
     host.Select(reinterpret_cast<void *>(std::uintptr_t{12345})); // no block there
-    EXPECT_EQ(List()->GetCurSel(), 1);
+    EXPECT_EQ(List()->Selected(), 1);
 
-    const int logCount = Log()->GetCount();
+    const int logCount = Log()->Count();
     host.Free(address(0));
     EXPECT_EQ(window->Session().AllocationRecord(0)->requested, 0u);
-    EXPECT_EQ(List()->GetCurSel(), 0);
+    EXPECT_EQ(List()->Selected(), 0);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
-    EXPECT_EQ(Log()->GetCount(), logCount + 1) << "logged as the Free button logs it";
+    EXPECT_EQ(Log()->Count(), logCount + 1) << "logged as the Free button logs it";
     host.Free(nullptr); // a null block frees nothing
-    EXPECT_EQ(List()->GetCurSel(), -1);
-    EXPECT_EQ(Log()->GetCount(), logCount + 1);
+    EXPECT_EQ(List()->Selected(), -1);
+    EXPECT_EQ(Log()->Count(), logCount + 1);
 }
 
 TEST_F(ShellTest, OffersTheScriptPlayerWhatItNeeds)

@@ -39,7 +39,7 @@ int main(int argc, char **argv)
 
     auto *list = window.findChild<AllocationList *>(QString::fromLatin1(controls::kAllocationList));
     const QPoint rows = list->viewport()->mapTo(&window, QPoint(0, 0));
-    std::printf("listrows %d %d %d\n", rows.x(), rows.y(), list->GetItemHeight());
+    std::printf("listrows %d %d %d\n", rows.x(), rows.y(), list->RowHeight());
     const LayoutUnits units = LayoutUnits::Of(window.Client()->font());
     std::printf("units %d %d\n", units.cx, units.cy);
     return 0;

@@ -9,6 +9,7 @@
 
 #include "heap/HeapStatistics.h"
 #include "heap/MyHeap.h"
+#include "resources/Text.h"
 #include "tests/heap/HeapTestSupport.h"
 #include "tests/support/CaseName.h"
 
@@ -22,6 +23,13 @@ HeapStatistics Count(MyHeap *heap)
         return true;
     }, &stats);
     return stats;
+}
+
+// The statistics text in English, as the window shows it.
+std::u16string Formatted(const HeapStatistics &statistics, std::uint32_t heapSize)
+{
+    const QString format = resources::LoadText(resources::StringId::Statistics);
+    return FormatHeapStatistics(statistics, heapSize, resources::ToView(format));
 }
 
 // The text as it must read, built here without the formatter.
@@ -70,7 +78,7 @@ TEST_P(StatisticsText, ReadsByteForByte)
     HeapOwner owner(CreateMyHeap(c.heapSize));
     ASSERT_NE(owner.heap, nullptr);
     c.prepare(owner.heap);
-    EXPECT_EQ(FormatHeapStatistics(Count(owner.heap), MyHeapSize(owner.heap)), ExpectedText(c.values));
+    EXPECT_EQ(Formatted(Count(owner.heap), MyHeapSize(owner.heap)), ExpectedText(c.values));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,14 +102,14 @@ TEST(StatisticsText, NearlyFourGiBHeapCountsWithoutOverflow)
     if (!owner.heap)
         GTEST_SKIP() << "the system refused a region of 4 GiB - 1";
     const std::int64_t fresh = std::int64_t{kSize} - 40;
-    EXPECT_EQ(FormatHeapStatistics(Count(owner.heap), kSize),
+    EXPECT_EQ(Formatted(Count(owner.heap), kSize),
               ExpectedText({0, 0, 0, 1, fresh, 1, fresh, fresh, 40, 0}));
 
     ASSERT_NE(AllocateMyHeap(owner.heap, 3'000'000'001u), nullptr);
     ASSERT_NE(AllocateMyHeap(owner.heap, 1'000'000'000u), nullptr);
     const std::int64_t allocatedSize = 3'000'000'004 + 1'000'000'000;
     const std::int64_t freeBytes = fresh - allocatedSize - 24;
-    EXPECT_EQ(FormatHeapStatistics(Count(owner.heap), kSize),
+    EXPECT_EQ(Formatted(Count(owner.heap), kSize),
               ExpectedText({2, 4'000'000'001, allocatedSize, 1, freeBytes, 3, 4'000'000'001 + freeBytes,
                             allocatedSize + freeBytes, 64, 3}));
 }

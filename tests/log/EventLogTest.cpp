@@ -28,7 +28,7 @@ protected:
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        height = list->GetItemHeight();
+        height = list->RowHeight();
         ASSERT_GT(height, 0);
     }
 
@@ -55,31 +55,31 @@ TEST_F(TraceListTest, ItemHeightIsOneCellOfTheListsFont)
 TEST_F(TraceListTest, EndInViewMovesTheViewByOneEntryAtMost)
 {
     testsupport::SetClientHeight(*list, 4 * height);
-    ASSERT_EQ(list->GetClientRect().bottom, 4 * height);
+    ASSERT_EQ(list->ClientRect().bottom, 4 * height);
 
     // An empty list counts as looking at the end; the first entry cannot move the view.
     EXPECT_EQ(Add(), 0);
-    EXPECT_EQ(list->GetTopIndex(), 0);
+    EXPECT_EQ(list->TopRow(), 0);
     // The fourth entry ends exactly on the bottom edge: nothing is hidden, nothing moves.
     for (int i = 1; i < 4; ++i)
         EXPECT_EQ(Add(), i);
-    EXPECT_EQ(list->GetItemRect(3).bottom, list->GetClientRect().bottom);
-    EXPECT_EQ(list->GetTopIndex(), 0);
+    EXPECT_EQ(list->RowRect(3).bottom, list->ClientRect().bottom);
+    EXPECT_EQ(list->TopRow(), 0);
     // With the last entry exactly on the bottom edge, each new one moves the view by one.
     for (int count = 5; count <= 8; ++count) {
         Add();
-        EXPECT_EQ(list->GetTopIndex(), count - 4) << count << " entries";
+        EXPECT_EQ(list->TopRow(), count - 4) << count << " entries";
     }
     // Scrolled away from the end: the view stays.
-    list->SetTopIndex(1);
+    list->SetTopRow(1);
     Add();
-    EXPECT_EQ(list->GetTopIndex(), 1);
+    EXPECT_EQ(list->TopRow(), 1);
     // Back at the end with a partly visible last row: still one entry per new entry.
     testsupport::SetClientHeight(*list, 4 * height + height / 2);
-    list->SetTopIndex(list->GetCount());
-    const int top = list->GetTopIndex();
+    list->SetTopRow(list->Count());
+    const int top = list->TopRow();
     Add();
-    EXPECT_EQ(list->GetTopIndex(), top + 1);
+    EXPECT_EQ(list->TopRow(), top + 1);
 }
 
 // A wide entry brings the horizontal scroll bar, which takes the bottom of the client area:
@@ -89,7 +89,7 @@ TEST_F(TraceListTest, TheEndStaysInViewWhenAWideEntryBringsTheScrollBar)
     testsupport::SetClientHeight(*list, 4 * height);
     for (int i = 0; i < 5; ++i)
         Add();
-    ASSERT_EQ(list->GetTopIndex(), 1);
+    ASSERT_EQ(list->TopRow(), 1);
     ASSERT_FALSE(list->horizontalScrollBar()->isVisible());
 
     Add(QString(400, QLatin1Char('W')));
@@ -98,9 +98,9 @@ TEST_F(TraceListTest, TheEndStaysInViewWhenAWideEntryBringsTheScrollBar)
         for (int pass = 0; pass < 2; ++pass)
             QCoreApplication::processEvents();
         ASSERT_TRUE(list->horizontalScrollBar()->isVisible());
-        const int last = list->GetCount() - 1;
-        EXPECT_LE(list->GetItemRect(last).bottom, list->GetClientRect().bottom) << "entry " << last << " hidden";
-        EXPECT_GE(list->GetItemRect(last).top, 0);
+        const int last = list->Count() - 1;
+        EXPECT_LE(list->RowRect(last).bottom, list->ClientRect().bottom) << "entry " << last << " hidden";
+        EXPECT_GE(list->RowRect(last).top, 0);
         Add();
     }
 }
@@ -126,15 +126,15 @@ TEST_F(TraceListTest, ALongEntryShowsABoundedPrefixWithAMark)
         {"ten million", QString(10'000'000, QLatin1Char('m')), QStringLiteral("mm\u2026"), shown + 1},
     };
     for (const Case &c : cases) {
-        list->ResetContent();
+        list->Clear();
         Add(c.message);
         const QString text = list->ShownDisplayText(0);
         EXPECT_EQ(text.size(), c.expectedLength) << c.what;
         EXPECT_TRUE(text.endsWith(c.expectedEnd)) << c.what;
-        EXPECT_EQ(list->AccessibleItemTexts(0).last(), text) << c.what;
-        EXPECT_EQ(list->GetItemData(0)->GetLogLine().size(), TraceComment(-1, c.message).GetLogLine().size())
+        EXPECT_EQ(list->RowTexts(0).last(), text) << c.what;
+        EXPECT_EQ(list->Entry(0)->GetLogLine().size(), TraceComment(-1, c.message).GetLogLine().size())
             << c.what << ": the event keeps every character";
-        EXPECT_EQ(list->GetHorizontalExtent(), platform::TextExtent(QFontMetrics(QApplication::font(list)), text))
+        EXPECT_EQ(list->HorizontalExtent(), platform::TextExtent(QFontMetrics(QApplication::font(list)), text))
             << c.what;
     }
     QImage image(list->viewport()->size(), QImage::Format_RGB32);
@@ -144,12 +144,12 @@ TEST_F(TraceListTest, ALongEntryShowsABoundedPrefixWithAMark)
 TEST_F(TraceListTest, AddingNeitherSelectsNorMovesTheSelection)
 {
     Add();
-    EXPECT_EQ(list->GetCurSel(), -1);
+    EXPECT_EQ(list->Selected(), -1);
     Add();
-    list->SetCurSel(1);
+    list->Select(1);
     Add();
     Add();
-    EXPECT_EQ(list->GetCurSel(), 1);
+    EXPECT_EQ(list->Selected(), 1);
 }
 
 TEST_F(TraceListTest, HorizontalExtentFollowsTheWidestEntryInTheDefaultFont)
@@ -164,17 +164,17 @@ TEST_F(TraceListTest, HorizontalExtentFollowsTheWidestEntryInTheDefaultFont)
     const QString wide(120, QLatin1Char('W'));
     Add(wide);
     const int wideWidth = widthOf(wide);
-    EXPECT_EQ(list->GetHorizontalExtent(), wideWidth);
+    EXPECT_EQ(list->HorizontalExtent(), wideWidth);
     EXPECT_EQ(list->maxExtent, static_cast<unsigned>(wideWidth));
     Add(QStringLiteral("i"));
-    EXPECT_EQ(list->GetHorizontalExtent(), wideWidth);
+    EXPECT_EQ(list->HorizontalExtent(), wideWidth);
 
-    list->ResetContent();
+    list->Clear();
     EXPECT_EQ(list->maxExtent, 0u);
-    EXPECT_EQ(list->GetHorizontalExtent(), wideWidth);
+    EXPECT_EQ(list->HorizontalExtent(), wideWidth);
     Add(QStringLiteral("i"));
-    EXPECT_EQ(list->GetHorizontalExtent(), widthOf(QStringLiteral("i")));
-    EXPECT_LT(list->GetHorizontalExtent(), wideWidth);
+    EXPECT_EQ(list->HorizontalExtent(), widthOf(QStringLiteral("i")));
+    EXPECT_LT(list->HorizontalExtent(), wideWidth);
 }
 
 TEST_F(TraceListTest, ColoursBySelectionAndFocusInThreeColumns)
@@ -210,11 +210,11 @@ TEST_F(TraceListTest, ColoursBySelectionAndFocusInThreeColumns)
         else
             button->setFocus();
         ASSERT_EQ(list->hasFocus(), c.focused) << c.what;
-        list->SetCurSel(c.selected ? c.row : 1 - c.row);
+        list->Select(c.selected ? c.row : 1 - c.row);
         QImage image(list->viewport()->size(), QImage::Format_RGB32);
         list->viewport()->render(&image);
 
-        const platform::Rect row = list->GetItemRect(c.row);
+        const platform::Rect row = list->RowRect(c.row);
         EXPECT_EQ(QColor(image.pixel(row.right - 3, row.top + height / 2)), c.background) << c.what;
         // Text pixels: none in the blank tag column, some in the thread and the message columns.
         auto textPixels = [&](int from, int to) {
@@ -251,9 +251,9 @@ TEST_F(TraceListTest, EveryEventIsDestroyedExactlyOnce)
 {
     for (int i = 0; i < 5; ++i)
         Add();
-    list->ResetContent();
+    list->Clear();
     testsupport::ExpectEachDestroyedOnce(destroyed, 5);
-    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(list->Count(), 0);
 
     for (int i = 0; i < 3; ++i)
         Add();
@@ -262,14 +262,18 @@ TEST_F(TraceListTest, EveryEventIsDestroyedExactlyOnce)
     testsupport::ExpectEachDestroyedOnce(destroyed, 8);
 }
 
-TEST_F(TraceListTest, AnEventForADestroyedWindowIsDestroyedAtOnce)
+// The log keeps what an event shows and saves, not the event: each is destroyed as it is added.
+TEST_F(TraceListTest, AnAddedEventIsDestroyedAtOnceAndItsEntryStays)
 {
-    Add();
-    list->DestroyWindow();
+    eventtest::ScopedClock unrepresentable{&eventtest::UnrepresentableClock};
+    const int kept = Add(QStringLiteral("kept"));
     testsupport::ExpectEachDestroyedOnce(destroyed, 1);
-    EXPECT_EQ(Add(), -1);
-    testsupport::ExpectEachDestroyedOnce(destroyed, 2);
+    ASSERT_TRUE(list->Entry(kept));
+    EXPECT_EQ(list->Entry(kept)->message, "kept");
+    EXPECT_EQ(list->Entry(kept)->GetDisplayText(), "kept") << "no time text for a time local time cannot show";
+    EXPECT_FALSE(list->Entry(kept + 1));
     EXPECT_EQ(list->AddEvent(nullptr), -1);
+    EXPECT_EQ(list->Count(), 1);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
     }
 
     void Add(const QString &text) { list.AddEvent(new TraceComment(-1, text)); }
-    QString Thread() const { return static_cast<const TraceEvent *>(list.GetItemData(0))->GetThreadText(); }
+    QString Thread() const { return list.Entry(0)->GetThreadText(); }
     QString FailureText(const QString &path, const char *reason) const
     {
         return "File open failed\n" + path + "\n" + reason;
@@ -64,7 +64,7 @@ TEST_F(SaveLogTest, ThreeEntriesGiveExactlyThreeCrLfLines)
     EXPECT_EQ(requests[0].defaultExtension, "log");
     EXPECT_TRUE(messages.empty());
 
-    const int first = static_cast<const TraceEvent *>(list.GetItemData(0))->sequence;
+    const int first = list.Entry(0)->sequence;
     const QString thread = Thread();
     const QString expected = QString::asprintf("%03d|      ", first) + thread + "14:03:59  Coalesced heap\r\n" +
                              QString::asprintf("%03d|      ", first + 1) + thread + "14:03:59  Heap creation failed 256K\r\n" +
@@ -77,10 +77,10 @@ TEST_F(SaveLogTest, SequenceNumbersRunOnAfterAClearAndASecondSaveReplacesTheFirs
 {
     chosen = folder.filePath("again.log");
     Add("before");
-    const int before = static_cast<const TraceEvent *>(list.GetItemData(0))->sequence;
+    const int before = list.Entry(0)->sequence;
     list.SaveLog();
     Add("also before");
-    list.ResetContent();
+    list.Clear();
     Add("after");
     list.SaveLog();
     EXPECT_EQ(ReadAll(*chosen), (QString::asprintf("%03d|      ", before + 2) + Thread() + "14:03:59  after\r\n").toLatin1());

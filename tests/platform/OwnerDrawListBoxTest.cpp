@@ -25,17 +25,15 @@ public:
     // In key order, after equal keys.
     int Add(int key)
     {
-        if (!IsWindow())
-            return -1;
         const auto at = std::upper_bound(keys.begin(), keys.end(), key);
         const int position = static_cast<int>(at - keys.begin());
         keys.insert(at, key);
         RowInserted(position);
         return position;
     }
-    void ResetContent() override
+    void Clear() override
     {
-        OwnerDrawListBox::ResetContent();
+        OwnerDrawListBox::Clear();
         keys.clear();
     }
 
@@ -43,8 +41,8 @@ public:
     std::vector<int> drawn;
 
 protected:
-    void DrawItem(const platform::DrawItemStruct &item) override { drawn.push_back(item.itemId); }
-    void MeasureItem(platform::MeasureItemStruct &item) override { item.itemHeight = 10; }
+    void DrawRow(const platform::RowPaint &item) override { drawn.push_back(item.row); }
+    void MeasureRow(platform::RowMeasure &item) override { item.height = 10; }
 };
 
 TEST(OwnerDrawListBox, InsertedRowsLeaveTheSelectionOnTheRowItMarked)
@@ -52,28 +50,28 @@ TEST(OwnerDrawListBox, InsertedRowsLeaveTheSelectionOnTheRowItMarked)
     RecordList list;
     for (int key : {10, 20, 30, 40})
         list.Add(key);
-    ASSERT_EQ(list.SetCurSel(2), 2); // key 30
+    ASSERT_EQ(list.Select(2), 2); // key 30
     list.Add(15);
-    EXPECT_EQ(list.GetCurSel(), 3);
+    EXPECT_EQ(list.Selected(), 3);
     list.Add(50);
-    EXPECT_EQ(list.GetCurSel(), 3);
-    EXPECT_EQ(list.keys[static_cast<std::size_t>(list.GetCurSel())], 30);
-    EXPECT_EQ(list.GetCount(), 6);
+    EXPECT_EQ(list.Selected(), 3);
+    EXPECT_EQ(list.keys[static_cast<std::size_t>(list.Selected())], 30);
+    EXPECT_EQ(list.Count(), 6);
 
-    list.ResetContent();
-    EXPECT_EQ(list.GetCount(), 0);
-    EXPECT_EQ(list.GetCurSel(), -1);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Selected(), -1);
 }
 
 TEST(OwnerDrawListBox, SetCurSelClampsToNothingAndOutOfRangeRectsAreEmpty)
 {
     RecordList list;
     list.Add(1);
-    EXPECT_EQ(list.SetCurSel(0), 0);
-    EXPECT_EQ(list.SetCurSel(1), -1);
-    EXPECT_EQ(list.GetCurSel(), -1);
-    EXPECT_EQ(list.GetItemRect(1), platform::Rect{});
-    EXPECT_EQ(list.GetItemRect(-1), platform::Rect{});
+    EXPECT_EQ(list.Select(0), 0);
+    EXPECT_EQ(list.Select(1), -1);
+    EXPECT_EQ(list.Selected(), -1);
+    EXPECT_EQ(list.RowRect(1), platform::Rect{});
+    EXPECT_EQ(list.RowRect(-1), platform::Rect{});
 }
 
 class Selection : public ::testing::Test {
@@ -104,12 +102,12 @@ TEST_F(Selection, KeysMoveTheSelectionAndNotify)
                           {2, Qt::Key_PageDown, 6}, {18, Qt::Key_PageDown, 19}, {6, Qt::Key_PageUp, 2},
                           {1, Qt::Key_PageUp, 0}, {7, Qt::Key_Home, 0}, {3, Qt::Key_End, 19}};
     for (const Case &c : cases) {
-        list.SetCurSel(c.from);
+        list.Select(c.from);
         QSignalSpy spy(&list, &OwnerDrawListBox::selectionChanged);
         QTest::keyClick(&list, c.key);
-        EXPECT_EQ(list.GetCurSel(), c.to) << "from " << c.from << " key " << c.key;
+        EXPECT_EQ(list.Selected(), c.to) << "from " << c.from << " key " << c.key;
         EXPECT_EQ(spy.count(), c.to != c.from ? 1 : 0) << "from " << c.from << " key " << c.key;
-        const int top = list.GetTopIndex();
+        const int top = list.TopRow();
         EXPECT_TRUE(top <= c.to && c.to < top + 5) << "selection " << c.to << " out of view at top " << top;
     }
 }
@@ -117,21 +115,21 @@ TEST_F(Selection, KeysMoveTheSelectionAndNotify)
 TEST_F(Selection, ClicksSelectTheRowUnderThePointerAndSetCurSelStaysQuiet)
 {
     QSignalSpy spy(&list, &OwnerDrawListBox::selectionChanged);
-    list.SetCurSel(12);
+    list.Select(12);
     EXPECT_EQ(spy.count(), 0);
-    EXPECT_EQ(list.GetTopIndex(), 8); // scrolled so that 12 is the last row in view
+    EXPECT_EQ(list.TopRow(), 8); // scrolled so that 12 is the last row in view
 
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(5, 25));
-    EXPECT_EQ(list.GetCurSel(), 10);
+    EXPECT_EQ(list.Selected(), 10);
     EXPECT_EQ(spy.count(), 1);
     QTest::mouseClick(list.viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(list.GetCurSel(), 10);
+    EXPECT_EQ(list.Selected(), 10);
     EXPECT_EQ(spy.count(), 1);
 
-    list.SetTopIndex(17); // rows 15..19 in view, the range's end
-    EXPECT_EQ(list.GetTopIndex(), 15);
+    list.SetTopRow(17); // rows 15..19 in view, the range's end
+    EXPECT_EQ(list.TopRow(), 15);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(5, 49));
-    EXPECT_EQ(list.GetCurSel(), 19);
+    EXPECT_EQ(list.Selected(), 19);
     EXPECT_EQ(spy.count(), 2);
 }
 
@@ -142,7 +140,7 @@ TEST(OwnerDrawListBox, ClickBelowTheLastRowSelectsNothing)
     shortList.Add(1);
     QSignalSpy spy(&shortList, &OwnerDrawListBox::selectionChanged);
     QTest::mouseClick(shortList.viewport(), Qt::LeftButton, {}, QPoint(5, 35));
-    EXPECT_EQ(shortList.GetCurSel(), -1);
+    EXPECT_EQ(shortList.Selected(), -1);
     EXPECT_EQ(spy.count(), 0);
 }
 
@@ -152,12 +150,12 @@ TEST_F(Selection, WheelScrollsByRows)
     QWheelEvent down(at, list.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(list.viewport(), &down);
-    EXPECT_EQ(list.GetTopIndex(), QApplication::wheelScrollLines());
+    EXPECT_EQ(list.TopRow(), QApplication::wheelScrollLines());
 }
 
 TEST_F(Selection, ScrollBarsFollowTheListAndTheListFollowsThem)
 {
-    list.SetTopIndex(6);
+    list.SetTopRow(6);
     QCoreApplication::sendPostedEvents(&list);
     QScrollBar *bar = list.verticalScrollBar();
     EXPECT_TRUE(bar->isVisible());
@@ -165,28 +163,28 @@ TEST_F(Selection, ScrollBarsFollowTheListAndTheListFollowsThem)
     EXPECT_EQ(bar->value(), 6);
 
     bar->setValue(11); // as a drag of the thumb would
-    EXPECT_EQ(list.GetTopIndex(), 11);
-    list.ResetContent();
+    EXPECT_EQ(list.TopRow(), 11);
+    list.Clear();
     QCoreApplication::sendPostedEvents(&list);
     EXPECT_EQ(bar->maximum(), 0);
-    EXPECT_EQ(list.GetTopIndex(), 0);
+    EXPECT_EQ(list.TopRow(), 0);
 
-    list.SetHorizontalExtent(list.GetClientRect().right + 300);
+    list.SetHorizontalExtent(list.ClientRect().right + 300);
     QCoreApplication::sendPostedEvents(&list);
     list.horizontalScrollBar()->setValue(120);
     list.Add(1);
-    EXPECT_EQ(list.GetItemRect(0).left, -120);
+    EXPECT_EQ(list.RowRect(0).left, -120);
 }
 
 TEST_F(Selection, PaintsOnlyTheRowsInViewAndTheEmptyListsFocus)
 {
-    list.SetTopIndex(7);
+    list.SetTopRow(7);
     QImage image(list.viewport()->size(), QImage::Format_RGB32);
     list.drawn.clear();
     list.viewport()->render(&image);
     EXPECT_EQ(list.drawn, (std::vector<int>{7, 8, 9, 10, 11}));
 
-    list.ResetContent();
+    list.Clear();
     list.drawn.clear();
     list.viewport()->render(&image);
     EXPECT_EQ(list.drawn, std::vector<int>{-1});
@@ -194,19 +192,6 @@ TEST_F(Selection, PaintsOnlyTheRowsInViewAndTheEmptyListsFocus)
     list.drawn.clear();
     list.viewport()->render(&image);
     EXPECT_TRUE(list.drawn.empty());
-}
-
-TEST(OwnerDrawListBox, DestroyWindowEmptiesTheListAndRefusesNewRows)
-{
-    RecordList list;
-    list.show();
-    list.Add(1);
-    list.DestroyWindow();
-    EXPECT_FALSE(list.IsWindow());
-    EXPECT_FALSE(list.isVisible());
-    EXPECT_TRUE(list.keys.empty()) << "the derived class's rows go through its ResetContent";
-    EXPECT_EQ(list.Add(2), -1);
-    EXPECT_EQ(list.GetCount(), 0);
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 
 using namespace resources;
 using namespace controls;
-using platform::FormatResource;
+using resources::FormatResource;
 
 using testsupport::ReadAll;
 using testsupport::WriteAll;
@@ -148,11 +148,11 @@ TEST_F(BadInput, LargestHeapIsCreatedOrRefusedWithItsReason)
     const QStringList log = LogTexts();
     if (window->HasHeap()) {
         EXPECT_EQ(log.back(), FormatResource(StringId::HeapCreated, std::int64_t{4294967295}, static_cast<const void *>(Map()->base)));
-        EXPECT_EQ(List()->GetCount(), 1);
+        EXPECT_EQ(List()->Count(), 1);
     } else {
         ASSERT_GE(log.size(), 2);
         EXPECT_EQ(log[log.size() - 2], FormatResource(StringId::HeapCreationFailed, std::int64_t{4294967295}));
-        EXPECT_TRUE(LogIsError(Log()->GetCount() - 1));
+        EXPECT_TRUE(LogIsError(Log()->Count() - 1));
     }
     ExpectConsistent();
     Play({QStringLiteral("destroy")});

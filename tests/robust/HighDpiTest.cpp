@@ -3,6 +3,7 @@
 // The ratio is fixed when the application starts, so the layout at 1 comes from this program
 // run again with a scale factor of 1 and --print-layout.
 #include "app/MainWindow.h"
+#include "views/Gdi.h"
 #include "views/AllocationList.h"
 #include "views/MemoryMapView.h"
 #include "views/MemoryMapLayout.h"
@@ -68,8 +69,8 @@ QStringList Layout(MainWindow &window)
     lines << hits;
 
     auto *list = Control<AllocationList>(window, controls::kAllocationList);
-    for (int i = 0; i < list->GetCount(); ++i) {
-        const platform::Rect r = list->GetItemRect(i);
+    for (int i = 0; i < list->Count(); ++i) {
+        const platform::Rect r = platform::FromQRect(list->RowRect(i));
         lines << QStringLiteral("item %1 %2,%3,%4,%5").arg(i).arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
     }
     return lines;

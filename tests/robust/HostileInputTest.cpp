@@ -28,7 +28,7 @@
 
 using namespace resources;
 using namespace controls;
-using platform::FormatResource;
+using resources::FormatResource;
 
 using testsupport::ReadAll;
 using testsupport::WriteAll;

@@ -364,7 +364,7 @@ TEST_P(RandomActions, KeepTheHeapAndItsViewsInAgreement)
             ASSERT_TRUE(box.startsWith(QStringLiteral("File open failed\n"))) << "seed " << GetParam() << ": " << box.toStdString();
         seams.boxes.clear();
         // A log that only grows would make the later actions slower and slower.
-        if (Log()->GetCount() > 5000)
+        if (Log()->Count() > 5000)
             ClearLog();
     }
 }

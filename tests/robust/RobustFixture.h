@@ -40,7 +40,7 @@ protected:
         if (window->HasHeap() && Button(controls::kCreateHeapButton)->isEnabled())
             return "a heap exists, but CreateMyHeap is enabled";
         if (!window->HasHeap()) {
-            if (list->GetCount() != 0 || !map->blocks.empty() || map->base != nullptr || map->scaleBytes != 0)
+            if (list->Count() != 0 || !map->blocks.empty() || map->base != nullptr || map->scaleBytes != 0)
                 return "no heap, but the list or the map still shows blocks";
             return {};
         }
@@ -67,15 +67,15 @@ protected:
             },
             &walk);
 
-        if (list->GetCount() != static_cast<int>(walk.blocks.size()))
-            return "the list has " + std::to_string(list->GetCount()) + " entries, the heap " +
+        if (list->Count() != static_cast<int>(walk.blocks.size()))
+            return "the list has " + std::to_string(list->Count()) + " entries, the heap " +
                    std::to_string(walk.blocks.size()) + " blocks";
         if (map->blocks.size() != walk.blocks.size())
             return "the map has " + std::to_string(map->blocks.size()) + " blocks, the heap " +
                    std::to_string(walk.blocks.size());
         for (std::size_t i = 0; i < walk.blocks.size(); ++i) {
             const BlockInfo &b = walk.blocks[i];
-            const auto *entry = static_cast<const BlockInfo *>(list->GetItemData(static_cast<int>(i)));
+            const auto *entry = static_cast<const BlockInfo *>(list->Record(static_cast<int>(i)));
             if (entry == nullptr || entry->data != b.data || entry->size != b.size || entry->requested != b.requested)
                 return "list entry " + std::to_string(i) + " differs from the heap's block";
             const MapBlock &m = map->blocks[i];
@@ -83,7 +83,8 @@ protected:
                 return "map block " + std::to_string(i) + " differs from the heap's block";
         }
         // The edit box holds its lines with line feeds only.
-        const QString expected = platform::ToQString(FormatHeapStatistics(walk.statistics, MyHeapSize(heap)))
+        const QString format = resources::LoadText(resources::StringId::Statistics);
+        const QString expected = resources::ToQString(FormatHeapStatistics(walk.statistics, MyHeapSize(heap), resources::ToView(format)))
                                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (statisticsText != expected)
             return "statistics text \"" + statisticsText.toStdString() + "\" instead of \"" + expected.toStdString() + "\"";

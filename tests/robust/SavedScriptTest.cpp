@@ -87,7 +87,7 @@ TEST_F(SavedScriptTest, ASaveBeyondTheLoadLimitIsRefusedAndKeepsTheOldFile)
     Save(path);
     EXPECT_EQ(seams.boxes, QStringList(TooLarge(path)));
     EXPECT_EQ(testsupport::ReadAll(path), QByteArray("create 4096\r\n"));
-    EXPECT_EQ(LogTexts().last(), platform::FormatResource(StringId::FileOpenFailed, path));
+    EXPECT_EQ(LogTexts().last(), resources::FormatResource(StringId::FileOpenFailed, path));
     EXPECT_EQ(window->Session().ScriptBuffer().size(), lines) << "the buffer stays as it was";
 }
 

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-using platform::FormatResource;
-using platform::LoadText;
+using resources::FormatResource;
+using resources::LoadText;
 using resources::StringId;
 
 namespace {

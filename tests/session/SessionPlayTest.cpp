@@ -10,7 +10,7 @@
 #include <QThread>
 #include <QTimer>
 
-using platform::FormatResource;
+using resources::FormatResource;
 using resources::StringId;
 
 namespace {
@@ -66,8 +66,8 @@ QString Allocated(std::int64_t size) { return Masked(FormatResource(StringId::Bl
 
 const QStringList kPlayedLog{Created(), Allocated(100), Allocated(200),
                              FormatResource(StringId::ScriptComment, QStringLiteral(" between")),
-                             platform::LoadText(StringId::HeapCoalesced), FormatResource(StringId::Resizing, 700, 500),
-                             platform::LoadText(StringId::HeapFreed)};
+                             resources::LoadText(StringId::HeapCoalesced), FormatResource(StringId::Resizing, 700, 500),
+                             resources::LoadText(StringId::HeapFreed)};
 
 } // namespace
 

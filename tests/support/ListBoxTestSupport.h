@@ -1,7 +1,7 @@
-// Checks shared by the tests of the owner-drawn list and the lists built on it.
+// Checks shared by the tests of the lists.
 #pragma once
 
-#include "platform/OwnerDrawListBox.h"
+#include <QAbstractScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@ inline void ExpectEachDestroyedOnce(const std::map<int, int> &destroyed, int cou
         EXPECT_EQ(times, 1) << "item " << id;
 }
 
-// Resizes the list until its client area is exactly `height` pixels high.
-inline void SetClientHeight(platform::OwnerDrawListBox &list, int height)
+// Resizes the list until its viewport is exactly `height` pixels high.
+inline void SetClientHeight(QAbstractScrollArea &list, int height)
 {
-    for (int attempt = 0; attempt < 4 && list.GetClientRect().bottom != height; ++attempt)
-        list.resize(list.width(), list.height() + height - list.GetClientRect().bottom);
+    for (int attempt = 0; attempt < 4 && list.viewport()->height() != height; ++attempt)
+        list.resize(list.width(), list.height() + height - list.viewport()->height());
 }
 
 } // namespace testsupport

@@ -50,7 +50,7 @@ void NamedBlockPlayer::PlayLine(int position, const QString &line)
         const bool dealloc = parts.keyword == kKeywordDealloc;
         const NamedBlockArgument argument = dealloc ? ParseDeallocArgument(parts.argument) : ParseReallocArgument(parts.argument);
         if (argument.messageId)
-            warnings << platform::FormatResource(*argument.messageId, position, line);
+            warnings << resources::FormatResource(*argument.messageId, position, line);
         else if (dealloc)
             Deallocate(position, argument.name);
         else
@@ -58,7 +58,7 @@ void NamedBlockPlayer::PlayLine(int position, const QString &line)
     } else if (parts.keyword == kKeywordFree) {
         FreeAt(ReadUnsigned(parts.argument));
     } else {
-        warnings << platform::FormatResource(StringId::UnknownScriptOperation, position, line);
+        warnings << resources::FormatResource(StringId::UnknownScriptOperation, position, line);
     }
 }
 
@@ -79,7 +79,7 @@ void NamedBlockPlayer::Allocate(int position, std::uint32_t size, const std::uin
     // A failed allocation leaves its name without a block.
     const auto named = names_.find(*name);
     if (named != names_.end() && block)
-        warnings << platform::FormatResource(StringId::NamedBlockRenamed, position, std::uint64_t{*name});
+        warnings << resources::FormatResource(StringId::NamedBlockRenamed, position, std::uint64_t{*name});
     if (block)
         names_[*name] = block;
     else if (named != names_.end())
@@ -90,7 +90,7 @@ void NamedBlockPlayer::Deallocate(int position, std::uint32_t name)
 {
     const auto named = names_.find(name);
     if (named == names_.end()) {
-        warnings << platform::FormatResource(StringId::NamedBlockMissing, position, std::uint64_t{name});
+        warnings << resources::FormatResource(StringId::NamedBlockMissing, position, std::uint64_t{name});
         return;
     }
     FreeMyHeapBlock(heap_, named->second);
@@ -101,7 +101,7 @@ void NamedBlockPlayer::Reallocate(int position, std::uint32_t name, std::uint32_
 {
     const auto named = names_.find(name);
     if (named == names_.end()) {
-        warnings << platform::FormatResource(StringId::NamedBlockMissing, position, std::uint64_t{name});
+        warnings << resources::FormatResource(StringId::NamedBlockMissing, position, std::uint64_t{name});
         return;
     }
     // The new block first, then the old one freed; a new block that does not fit leaves the

@@ -288,7 +288,7 @@ QImage ReferencePaint(StandInHost &host)
     platform::FillSolidRect(painter, layout.belowArea.rect, color(layout.belowArea.color));
     for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
         const QColor fill = color(layout.blocks[i].color);
-        const QString label = platform::ToQString(MapBlockLabel(i));
+        const QString label = resources::ToQString(MapBlockLabel(i));
         for (const MapPiece &piece : layout.PiecesOf(i)) {
             platform::FillSolidRect(painter, piece.rect, fill);
             painter.setPen(Qt::black);

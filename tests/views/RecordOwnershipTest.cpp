@@ -1,8 +1,9 @@
-// The list keeps its records by value in one vector: a refill allocates nothing per record, and
-// every byte the list took is given back when it goes. Global operator new and delete are
+// The list shows the records of the walk's own shared vector: a refill allocates nothing per
+// record, and every byte the list took is given back when it goes. Global operator new and delete are
 // replaced here (in a test program of their own) so that the allocations can be counted.
 #include "views/AllocationList.h"
 
+#include "heap/BlockList.h"
 #include "heap/MyHeap.h"
 
 #include <gtest/gtest.h>
@@ -32,25 +33,28 @@ void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-void Fill(AllocationList &list, int count)
+BlockList Walk(int count)
 {
-    list.ResetContent();
+    auto blocks = std::make_shared<std::vector<BlockInfo>>();
     for (int i = 0; i < count; ++i)
-        list.AddString(BlockInfo{reinterpret_cast<void *>(std::uintptr_t{0x1000} + 16u * static_cast<unsigned>(i)), 4, 1});
+        blocks->push_back(BlockInfo{reinterpret_cast<void *>(std::uintptr_t{0x1000} + 16u * static_cast<unsigned>(i)), 4, 1});
+    return blocks;
 }
 
 TEST(RecordOwnership, ARefillAllocatesNothingPerRecord)
 {
     constexpr int kRecords = 1000;
     AllocationList list;
-    Fill(list, kRecords);
+    list.SetBlocks(Walk(kRecords));
     QCoreApplication::processEvents();
 
+    const BlockList walk = Walk(kRecords);
     const long before = allocations;
-    Fill(list, kRecords);
+    list.SetBlocks(walk);
     const long made = allocations - before;
-    EXPECT_EQ(list.GetCount(), kRecords);
-    // The list's one notice for the refill may allocate; a record may not.
+    EXPECT_EQ(list.Count(), kRecords);
+    EXPECT_EQ(list.Record(0), walk->data()) << "the walk's own records, not a copy";
+    // The view's reset of its rows may allocate; a record may not.
     EXPECT_LT(made, 10) << made << " allocations for " << kRecords << " records";
     QCoreApplication::processEvents();
 }

@@ -1,4 +1,4 @@
-#include "platform/WinFormat.h"
+#include "resources/PrintfFormat.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-using platform::FormatArg;
-using platform::FormatV;
+using resources::FormatArg;
+using resources::FormatV;
 
 namespace {
 
@@ -22,9 +22,9 @@ struct Case {
     const char *expected;
 };
 
-class WinFormatTable : public ::testing::TestWithParam<Case> {};
+class PrintfFormatTable : public ::testing::TestWithParam<Case> {};
 
-TEST_P(WinFormatTable, FormatsLikeTheWindowsRuntime)
+TEST_P(PrintfFormatTable, FormatsLikeTheWindowsRuntime)
 {
     const Case &c = GetParam();
     EXPECT_EQ(Narrow(FormatV(c.format, c.args)), c.expected) << "format: " << Narrow(c.format);
@@ -33,7 +33,7 @@ TEST_P(WinFormatTable, FormatsLikeTheWindowsRuntime)
 const void *const kAddress = reinterpret_cast<const void *>(std::uintptr_t{0xABC0});
 
 INSTANTIATE_TEST_SUITE_P(
-    Conversions, WinFormatTable,
+    Conversions, PrintfFormatTable,
     ::testing::Values(
         Case{"SignedDAndI", u"%d|%i", {-5, 7}, "-5|7"},
         Case{"UnsignedOfMinusOne", u"%u", {-1}, "4294967295"},
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     hwtest::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
-    DefinedTextForBadCalls, WinFormatTable,
+    DefinedTextForBadCalls, PrintfFormatTable,
     ::testing::Values(
         Case{"MissingArgument", u"%d and %s", {1}, "1 and (missing)"},
         Case{"NumberForString", u"%s", {12}, "(invalid)"},

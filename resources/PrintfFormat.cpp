@@ -1,8 +1,8 @@
-#include "platform/WinFormat.h"
+#include "resources/PrintfFormat.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace resources {
 namespace {
 
 struct Spec {
@@ -234,4 +234,4 @@ std::u16string FormatV(std::u16string_view format, std::span<const FormatArg> ar
     return out;
 }
 
-} // namespace platform
+} // namespace resources

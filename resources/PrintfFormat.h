@@ -12,7 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace platform {
+namespace resources {
 
 // Written in place of a conversion whose argument is missing or of an unusable kind.
 inline constexpr std::u16string_view kMissingArgument = u"(missing)";
@@ -62,4 +62,4 @@ inline std::u16string Format(std::u16string_view format, std::initializer_list<F
     return FormatV(format, std::span<const FormatArg>(args.begin(), args.size()));
 }
 
-} // namespace platform
+} // namespace resources
