@@ -183,6 +183,7 @@ private:
     // The timeline follows the history: a new step is appended (the undone ones it replaced
     // dropped), an undo or redo moves the cursor, anything else draws it again.
     void FollowTimeline();
+    void SyncTimeline();
     void OnStepChosen(int step);
 
     HeapSession session;

@@ -114,6 +114,7 @@ void MainWindow::OnPlayFast()
 void MainWindow::ShowFastProgress(qsizetype next, qsizetype total)
 {
     ShowSession();
+    SyncTimeline();
     // The time left at the pace of the lines played so far.
     const qsizetype done = std::max<qsizetype>(next - fastPlayFrom, 1);
     const double secondsLeft = static_cast<double>(fastPlayClock.elapsed()) / 1000.0 * static_cast<double>(total - next) / static_cast<double>(done);
@@ -128,9 +129,17 @@ void MainWindow::EndFastPlay()
     playProgress->hide();
     SetFollowsSession(true);
     ShowSession();
+    SyncTimeline();
 }
 
 void MainWindow::FollowTimeline()
+{
+    // A fast play draws the timeline again once a slice of lines has run, not after every line.
+    if (followsSession)
+        SyncTimeline();
+}
+
+void MainWindow::SyncTimeline()
 {
     const HeapHistory &history = session.History();
     const auto position = static_cast<int>(history.Position());
