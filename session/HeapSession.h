@@ -192,7 +192,6 @@ private:
     qsizetype recordedLine_ = -1; // the line Record just appended, for the operation that follows
     StepMeasure CurrentMeasure() const;
     std::int64_t failedRequests_ = 0; // operations that failed, as the timeline counts them
-    bool jumping_ = false;        // GoToStep is undoing or redoing: each step is told by the jump
     int stepDepth_ = 0;           // operations in progress; only the outermost makes a step
     HeapStep openStep_;           // the step of the operation in progress
     bool stepFailed_ = false;     // the operation in progress failed

@@ -128,27 +128,6 @@ QString HeapSession::StepCommandAt(std::size_t step) const
     return done.line.isEmpty() ? StepName(done) : done.line;
 }
 
-void HeapSession::GoToStep(std::size_t step)
-{
-    const std::size_t from = history_.Position();
-    if (IsPlaying() || stepDepth_ > 0 || step > history_.StepCount() || step == from)
-        return;
-    jumping_ = true;
-    while (history_.Position() != step) {
-        const std::size_t before = history_.Position();
-        StepHistory(step < before ? ChangeDirection::undo : ChangeDirection::redo);
-        // The history was lost, or an undo could not make the region again: the move ends there.
-        if (history_.Position() == before || history_.StepCount() == 0)
-            break;
-    }
-    jumping_ = false;
-    const QString told = resources::FormatResource(resources::StringId::MovedToStep, static_cast<int>(history_.Position()),
-                                                  static_cast<int>(from));
-    AddEvent(new TraceComment(-1, told));
-    lastChange_.text = told;
-    emit changed(lastChange_);
-}
-
 QString HeapSession::UndoName() const { return history_.CanUndo() ? StepName(history_.UndoStep()) : QString(); }
 
 QString HeapSession::RedoName() const { return history_.CanRedo() ? StepName(history_.RedoStep()) : QString(); }
@@ -213,8 +192,7 @@ void HeapSession::StepHistory(ChangeDirection direction)
 
     names_.Apply(step.names, direction);
     failedRequests_ = (undo ? step.measureBefore : step.measureAfter).failedRequests;
-    if (!jumping_)
-        AddEvent(new TraceFormatComment(kNoTag, undo ? StringId::Undid : StringId::Redid, StepName(step)));
+    AddEvent(new TraceFormatComment(kNoTag, undo ? StringId::Undid : StringId::Redid, StepName(step)));
     if (regionMade && target.base != heap_)
         AddEvent(new TraceFormatComment(kNoTag, StringId::RegionMoved, static_cast<const void *>(heap_), target.base));
     FollowScript(step, direction);
@@ -222,8 +200,7 @@ void HeapSession::StepHistory(ChangeDirection direction)
     const QString told = undo ? resources::FormatResource(StringId::Undid, StepName(step)) : DescribeChange(step.change, direction);
     lastChange_ = {step.change, ChangedBlocks(step.change, direction), told};
     undo ? history_.StepBack() : history_.StepForward();
-    if (!jumping_)
-        emit changed(lastChange_);
+    emit changed(lastChange_);
 }
 
 void HeapSession::FollowScript(HeapStep &step, ChangeDirection direction)

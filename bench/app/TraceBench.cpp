@@ -1,6 +1,6 @@
-// A 14,400-operation trace in the window: played with Play fast, the views catching up as it
-// goes, until the last line is carried out and the window painted; then a jump on its timeline
-// to a far step until painted, with the memory the history holds for every step.
+// A 14,400-operation trace in the window: played with Play fast on a 1 MiB heap, the views
+// catching up as it goes, until the last line is carried out and the window painted, with the
+// memory the history holds; then jumps across its whole timeline until painted.
 #include "app/MainWindow.h"
 #include "app/MainMenu.h"
 #include "views/TimelineView.h"
@@ -33,10 +33,11 @@ struct TraceWindow {
         QApplication::processEvents();
     }
 
-    // Opens the trace again and plays it from the top with Play fast.
-    void PlayFast()
+    // Opens the trace again and plays it from the top with Play fast: on a 1 MiB heap, where
+    // about half of its operations fail, or on the heap the trace chooses, where none does.
+    void PlayFast(std::optional<std::uint32_t> heapSize = kHeapSize)
     {
-        window.OpenTrace(path, kHeapSize);
+        window.OpenTrace(path, heapSize);
         window.Menu().playFast->trigger();
         while (window.Session().IsPlaying())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -59,11 +60,12 @@ void PlayFastOfATrace(benchmark::State &state)
 }
 BENCHMARK(PlayFastOfATrace)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// From the last step to the first and back, each jump until the window has painted.
+// From the last step to the first and back, each jump until the window has painted, on the
+// timeline of the trace played without a failure: one step per operation.
 void JumpOnTheTimeline(benchmark::State &state)
 {
     TraceWindow trace;
-    trace.PlayFast();
+    trace.PlayFast(std::nullopt);
     TimelineView &timeline = *trace.window.Timeline();
     const int last = timeline.StepCount() - 1;
     bool toFirst = true;
