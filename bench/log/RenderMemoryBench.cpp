@@ -1,6 +1,7 @@
 // Peak memory of `heapwright --render` playing a script of 2-byte lines (one letter and a line
 // feed), each of which fails and puts one entry in the log: the worst case of entries per byte
-// for a script under the 16 MiB load limit. The program runs as the user runs it, in a process
+// for a script the program loads. The 16 MiB load limit counts a script as a save would write
+// it, with CR LF after every line, so the largest such script holds a third of 16 MiB in lines. The program runs as the user runs it, in a process
 // of its own; its peak resident set comes from wait4's rusage.
 #include <benchmark/benchmark.h>
 
@@ -62,11 +63,12 @@ void BM_RenderShortLinesPeakMemory(benchmark::State &state)
 {
     TempFolder folder;
     const std::string script = folder.path + "/short.script";
-    // Just under the limit: the limit itself is refused as too large.
-    const long bytes = state.range(0) * 1024 * 1024 - 16;
+    // Just under the limit as a save writes it (three bytes a line): the limit itself is refused
+    // as too large.
+    const long lines = (state.range(0) * 1024 * 1024 - 16) / 3;
     {
         std::ofstream file(script, std::ios::binary);
-        for (long i = 0; i < bytes / 2; ++i)
+        for (long i = 0; i < lines; ++i)
             file << "x\n";
     }
     long peak = 0;
@@ -77,9 +79,9 @@ void BM_RenderShortLinesPeakMemory(benchmark::State &state)
             return;
         }
     }
-    state.counters["lines"] = static_cast<double>(bytes / 2);
+    state.counters["lines"] = static_cast<double>(lines);
     state.counters["peak_rss_MiB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
-    state.counters["bytes_per_line"] = static_cast<double>(peak) / static_cast<double>(bytes / 2);
+    state.counters["bytes_per_line"] = static_cast<double>(peak) / static_cast<double>(lines);
 }
 BENCHMARK(BM_RenderShortLinesPeakMemory)->ArgName("MiB")->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond);
 
