@@ -177,6 +177,9 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (path.isEmpty() || session.IsPlaying())
         return;
     event->acceptProposedAction();
-    IsTraceFileName(path) ? OpenTrace(path) : OpenScriptFile(path);
+    if (IsTraceFileName(path))
+        OpenTrace(path);
+    else
+        OpenScriptFile(path);
 }
 

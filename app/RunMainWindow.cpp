@@ -14,7 +14,10 @@ void RunMainWindow(const QString &scriptFile, std::optional<std::uint32_t> heapS
         window.AddEvent(new TraceFormatError(-1, resources::StringId::SaveNotFinished, save.file, save.copy));
     if (!scriptFile.isEmpty())
         QTimer::singleShot(0, &window, [&window, scriptFile, heapSize] {
-            IsTraceFileName(scriptFile) ? window.OpenTrace(scriptFile, heapSize) : window.OpenScriptFile(scriptFile);
+            if (IsTraceFileName(scriptFile))
+                window.OpenTrace(scriptFile, heapSize);
+            else
+                window.OpenScriptFile(scriptFile);
         });
     window.exec();
 }

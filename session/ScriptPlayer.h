@@ -74,8 +74,8 @@ struct PlayPosition {
 };
 
 // Trims every line it reaches in place and carries out each one; a line that cannot be carried
-// out is logged with its position and skipped. After "alloc", "alloc1k", "coalesce" and
-// "destroy" the next non-empty line waits for a pause of 100 ms first. A capture line's
+// out is logged with its position and skipped. After "alloc", "alloc1k", "realloc", "coalesce"
+// and "destroy" the next non-empty line waits for a pause of 100 ms first. A capture line's
 // relative path counts from the loaded script file's folder, and an existing file that is not a
 // bitmap is never replaced. A stop ends the play before the next line and says after which
 // line. Records nothing.
