@@ -116,7 +116,7 @@ TEST_P(RealPrograms, WriteATraceThatParses)
     input.close();
 
     const Outcome run = Trace(QStringList{QStringLiteral("-o"), QStringLiteral("program.rep"), QStringLiteral("--")} << c.program);
-                               ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const trace::Trace recorded = Read(QStringLiteral("program.rep"));
     EXPECT_GE(recorded.operations.size(), c.fewest);
     EXPECT_LE(recorded.operations.size(), c.most);
@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
     Debian, RealPrograms,
     ::testing::Values(
         ProgramCase{"LsLongUsrBin", {QStringLiteral("ls"), QStringLiteral("-l"), QStringLiteral("/usr/bin")}, 1000, 1000000},
-        ProgramCase{"SortOfAFile", {QStringLiteral("sort"), QStringLiteral("input.txt"), QStringLiteral("-o"), QStringLiteral("sorted.txt")}, 20, 1000000},
+        // sort reads its input into one large buffer: a few dozen requests, fewer without a locale.
+        ProgramCase{"SortOfAFile", {QStringLiteral("sort"), QStringLiteral("input.txt"), QStringLiteral("-o"), QStringLiteral("sorted.txt")}, 10, 1000000},
         ProgramCase{"ShortPython", {QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), QStringLiteral("print(sorted(str(i) for i in range(5000))[-1])")}, 1000, 1000000}),
     hwtest::CaseName());
 
