@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/TraceFiles.h"
 #include "platform/FileName.h"
 
 #include <QRegularExpression>
@@ -133,6 +134,11 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             else
                 return Refused(QStringLiteral("--format is png or svg"));
             renderOptions = true;
+        } else if (argument == QLatin1String("--heap-size")) {
+            const std::optional<QString> text = value();
+            line.heapSize = text ? ReadHeapSize(*text) : std::nullopt;
+            if (!line.heapSize)
+                return Refused(QStringLiteral("--heap-size needs a number of bytes from 1 to 4294967295"));
         } else if (argument == QLatin1String("--each")) {
             line.each = renderOptions = true;
         } else if (argument == QLatin1String("--window")) {
@@ -154,6 +160,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (files.size() > 1)
         return Refused(QStringLiteral("one script file at a time"));
     line.script = files.value(0);
+    if (line.heapSize && (render || !IsTraceFileName(line.script)))
+        return Refused(QStringLiteral("--heap-size goes with a trace file (FILE.rep)"));
     if (figures) {
         if (renderOptions)
             return Refused(QStringLiteral("--out, --size, --format, --each and --window go with --render"));
@@ -183,12 +191,13 @@ QStringList ArgumentsOf(int argc, char **argv)
 QString UsageText()
 {
     return QStringLiteral(
-        "Usage: heapwright [FILE.script]\n"
+        "Usage: heapwright [FILE.script | FILE.rep [--heap-size N]]\n"
         "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg] [--each] [--window]\n"
         "       heapwright --figures FILE.script [--policy first|next|best|worst|all] [--coalescing manual|deferred|immediate]\n"
         "       heapwright --help | --version\n"
         "\n"
-        "Without arguments the window opens; with a script file it opens with that script loaded.\n"
+        "Without arguments the window opens; with a script file it opens with that script loaded, and\n"
+        "with an allocation trace (FILE.rep) with the trace as script lines.\n"
         "\n"
         "  --render FILE  play the script without a window and write images of the memory map\n"
         "  --out FOLDER   where the numbered images go (made if missing)\n"
@@ -201,6 +210,7 @@ QString UsageText()
         "  --policy P     the placement policy of the heaps the script creates (first by default);\n"
         "                 all plays the script once for each policy\n"
         "  --coalescing M the coalescing mode of those heaps: manual (the default), deferred or immediate\n"
+        "  --heap-size N  the heap a trace is played on, in bytes (else chosen from the trace)\n"
         "  --help         this text\n"
         "  --version      the program's version\n");
 }

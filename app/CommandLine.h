@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 enum class ImageFormat { png, svg };
@@ -17,7 +18,8 @@ enum class ImageFormat { png, svg };
 struct CommandLine {
     enum class Mode { window, help, version, render, figures, usageError };
     Mode mode = Mode::window;
-    QString script;            // the file to open (window) or to render
+    QString script;            // the file to open (window) or to render; a .rep file is a trace
+    std::optional<std::uint32_t> heapSize; // --heap-size N: the heap a trace is played on
     QString outputFolder;      // --out
     std::optional<QSize> size; // --size W,H: the window's outer size before the script plays
     ImageFormat format = ImageFormat::png;

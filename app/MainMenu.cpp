@@ -74,6 +74,20 @@ MainMenu::MainMenu(QMenuBar &bar)
 
     help = bar.addMenu(LoadText(StringId::HelpMenu));
     about = help->addAction(LoadText(StringId::AboutItem));
+    AddTraceCommands();
+}
+
+void MainMenu::AddTraceCommands()
+{
+    // After the commands that were there before, so that their places and keys stay.
+    openTrace = new QAction(LoadText(StringId::OpenTraceItem), file);
+    exportTimeline = new QAction(LoadText(StringId::ExportTimelineItem), file);
+    exportFigures = new QAction(LoadText(StringId::ExportFiguresItem), file);
+    file->insertActions(exit, {openTrace, exportTimeline, exportFigures});
+    playFast = new QAction(LoadText(StringId::PlayFastItem), script);
+    script->insertAction(stopScript, playFast);
+    showTimeline = AddCheckable(*view, LoadText(StringId::TimelineItem));
+    showTimeline->setChecked(false);
 }
 
 QString MainMenu::StepText() { return LoadText(StringId::StepScriptItem); }

@@ -22,6 +22,13 @@ public:
     static QString UndoText();
     static QString RedoText();
 
+    // File > Open Trace... and the timeline's exports, Script > Play fast and View > Timeline.
+    QAction *openTrace = nullptr;
+    QAction *exportTimeline = nullptr; // the chart as PNG or SVG
+    QAction *exportFigures = nullptr;  // the figures of every step as CSV
+    QAction *playFast = nullptr;
+    QAction *showTimeline = nullptr;   // ticked while the timeline is shown
+
     QMenu *file = nullptr;
     QAction *saveLog = nullptr;
     QAction *exportMap = nullptr;
@@ -65,4 +72,7 @@ public:
 
     QMenu *help = nullptr;
     QAction *about = nullptr;
+
+private:
+    void AddTraceCommands();
 };

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
+#include "app/TraceFiles.h"
 #include "app/MainMenu.h"
 #include "log/EventLog.h"
 #include "platform/FileName.h"
@@ -176,6 +177,9 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (path.isEmpty() || session.IsPlaying())
         return;
     event->acceptProposedAction();
-    OpenScriptFile(path);
+    if (IsTraceFileName(path))
+        OpenTrace(path);
+    else
+        OpenScriptFile(path);
 }
 

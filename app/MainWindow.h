@@ -9,6 +9,7 @@
 #include "session/HeapSession.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QIcon>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AllocationList;
@@ -32,6 +34,9 @@ class QComboBox;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QProgressBar;
+class QVBoxLayout;
+class TimelineView;
 
 class MainWindow : public QDialog, public EventSink, public PlayHost {
     Q_OBJECT
@@ -81,6 +86,13 @@ public:
     // Loads a script file as Script > Load script does once a file is chosen: from the command
     // line and for a file dropped on the window. Returns whether it was loaded.
     bool OpenScriptFile(const QString &path);
+    // Opens an allocation trace as File > Open Trace... does once the file and the heap size are
+    // chosen (app/TraceCommands.cpp): the command line and a dropped .rep file. Returns whether
+    // the buffer now holds the trace's lines.
+    bool OpenTrace(const QString &path, std::optional<std::uint32_t> heapSize = std::nullopt);
+    // The timeline under the panes, one step per step of the history (View > Timeline).
+    TimelineView *Timeline() const { return timeline; }
+    QProgressBar *PlayProgress() const { return playProgress; }
 
     // The client widget below the menu bar: the controls are placed in its coordinates.
     QWidget *Client() const { return client; }
@@ -159,6 +171,21 @@ private:
     // Checks whether the resize asked for has been applied, until the deadline.
     void WaitForResize();
 
+    // Opening traces, playing fast and the timeline (app/TraceCommands.cpp).
+    void BuildTimelineRow(QVBoxLayout &rows);
+    void ConnectTraceCommands();
+    void UpdateTraceCommands();
+    void OnOpenTrace();
+    void OnPlayFast();
+    // A fast play's slice has ended: the views catch up, the bar and the time left follow.
+    void ShowFastProgress(qsizetype next, qsizetype total);
+    void EndFastPlay();
+    // The timeline follows the history: a new step is appended (the undone ones it replaced
+    // dropped), an undo or redo moves the cursor, anything else draws it again.
+    void FollowTimeline();
+    void SyncTimeline();
+    void OnStepChosen(int step);
+
     HeapSession session;
     SessionMapHost mapHost;
     QIcon icon;
@@ -195,4 +222,11 @@ private:
     QSize resizeTarget;
     QDeadlineTimer resizeDeadline;
     std::function<void()> resizeApplied;
+
+    TimelineView *timeline = nullptr;
+    QProgressBar *playProgress = nullptr; // in the status bar while a fast play runs
+    QElapsedTimer fastPlayClock;
+    qsizetype fastPlayFrom = 0; // the line the fast play began at
+    std::uint64_t timelineRevision = 0; // the history's revision and drops the timeline shows
+    std::uint64_t timelineDropped = 0;
 };

@@ -84,6 +84,7 @@ void MainWindow::UpdateMenuCommands()
     if (idle)
         m.stepScript->setText(StepMenuText());
     m.about->setEnabled(idle);
+    UpdateTraceCommands();
 }
 
 // Their keys work while the menu is closed, so they follow the state at once.

@@ -11,6 +11,7 @@
 #include "views/MapLegend.h"
 #include "views/MapOverview.h"
 #include "views/MemoryMapView.h"
+#include "views/TimelineView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +90,7 @@ void MainWindow::BuildWindow()
         row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         rows->addWidget(row);
     }
+    BuildTimelineRow(*rows);
 
     setWindowIcon(icon);
 
@@ -185,8 +187,8 @@ void MainWindow::UpdateMinimumSize()
 int MainWindow::ExtraHeight() const
 {
     int height = menuBar->sizeHint().height();
-    for (const QWidget *row :
-         {static_cast<const QWidget *>(overview), static_cast<const QWidget *>(legend), static_cast<const QWidget *>(statusBar)}) {
+    for (const QWidget *row : {static_cast<const QWidget *>(overview), static_cast<const QWidget *>(legend),
+                               static_cast<const QWidget *>(timeline), static_cast<const QWidget *>(statusBar)}) {
         if (!row->isHidden())
             height += row->sizeHint().height();
     }

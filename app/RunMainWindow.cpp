@@ -1,17 +1,23 @@
 #include "app/RunMainWindow.h"
 
 #include "app/MainWindow.h"
+#include "app/TraceFiles.h"
 #include "events/TraceEvent.h"
 #include "platform/OldContentCopy.h"
 
 #include <QTimer>
 
-void RunMainWindow(const QString &scriptFile)
+void RunMainWindow(const QString &scriptFile, std::optional<std::uint32_t> heapSize)
 {
     MainWindow window;
     for (const platform::InterruptedSave &save : platform::InterruptedSaves())
         window.AddEvent(new TraceFormatError(-1, resources::StringId::SaveNotFinished, save.file, save.copy));
     if (!scriptFile.isEmpty())
-        QTimer::singleShot(0, &window, [&window, scriptFile] { window.OpenScriptFile(scriptFile); });
+        QTimer::singleShot(0, &window, [&window, scriptFile, heapSize] {
+            if (IsTraceFileName(scriptFile))
+                window.OpenTrace(scriptFile, heapSize);
+            else
+                window.OpenScriptFile(scriptFile);
+        });
     window.exec();
 }

@@ -74,6 +74,6 @@ int main(int argc, char **argv)
     if (windowLine.mode != CommandLine::Mode::window)
         return RefuseArguments(err, windowLine);
 
-    RunMainWindow(windowLine.script);
+    RunMainWindow(windowLine.script, windowLine.heapSize);
     return 0;
 }

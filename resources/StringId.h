@@ -111,6 +111,11 @@ enum class StringId : unsigned {
     NamedBlockRenamed = 331,
     DeallocMissingName = 332,
     ReallocInvalidParameters = 333,
+    StepReallocate = 334,
+    // Opening a trace and moving through the history by the timeline, in the log.
+    TraceOpened = 340,
+    TraceNotRead = 341,
+    MovedToStep = 342,
 
     // The windows: captions, controls and the names assistive technology reads.
     ProgramName = 400,
@@ -242,6 +247,19 @@ enum class StringId : unsigned {
     ImmediateCoalescingItem = 547,
     PlacementStatus = 548,
     PlacementStatusTip = 549,
+
+    // Traces in the window: File > Open Trace..., Script > Play fast, View > Timeline and the
+    // timeline's exports.
+    OpenTraceItem = 550,
+    PlayFastItem = 551,
+    TimelineItem = 552,
+    ExportTimelineItem = 553,
+    ExportFiguresItem = 554,
+    OpenTraceTitle = 555,
+    TraceHeapSizeField = 556,
+    TraceFileFilter = 557,
+    TraceHeapSizeInvalid = 558,
+    PlayFastProgress = 559,
 };
 
 } // namespace resources

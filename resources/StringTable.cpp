@@ -9,7 +9,7 @@ namespace {
 
 // The English texts are the sources that translations look up; the spellings are the
 // program's own. lupdate reads the texts from the markers, so each must hold a literal.
-constexpr std::array<TableText, 207> kTexts{{
+constexpr std::array<TableText, 221> kTexts{{
     //: Conversions such as %d, %Id, %s and %p are filled in this order: keep each of them, in
     //: the same order.
     {StringId::AboutMenuItem, QT_TRANSLATE_NOOP("Heapwright", "&About Heapwright...")},
@@ -115,6 +115,13 @@ constexpr std::array<TableText, 207> kTexts{{
     {StringId::NamedBlockRenamed, QT_TRANSLATE_NOOP("Heapwright", "[%d] #%Iu now names the new block; the block it named keeps no name")},
     {StringId::DeallocMissingName, QT_TRANSLATE_NOOP("Heapwright", "[%d] dealloc command: Missing or invalid block name [%s]")},
     {StringId::ReallocInvalidParameters, QT_TRANSLATE_NOOP("Heapwright", "[%d] realloc command: Invalid parameters [%s]")},
+    //: An undo or redo step's name: reallocating a named block to a new size.
+    {StringId::StepReallocate, QT_TRANSLATE_NOOP("Heapwright", "reallocate %Id")},
+    //: The trace's path, its number of script lines, then why the heap has its size.
+    {StringId::TraceOpened, QT_TRANSLATE_NOOP("Heapwright", "Trace \"%s\" opened as %d script lines. %s")},
+    {StringId::TraceNotRead, QT_TRANSLATE_NOOP("Heapwright", "Trace \"%s\" could not be read")},
+    //: The step of the history the timeline moved to, then the one it moved from.
+    {StringId::MovedToStep, QT_TRANSLATE_NOOP("Heapwright", "Moved to step %d of the history from step %d")},
     // The windows: captions, controls and the names assistive technology reads.
     //: The program's name: the same in every language.
     {StringId::ProgramName, QT_TRANSLATE_NOOP("Heapwright", "Heapwright")},
@@ -252,6 +259,18 @@ constexpr std::array<TableText, 207> kTexts{{
     //: The status bar: the heap's policy (%1) and coalescing mode (%2), as the Heap menu names them.
     {StringId::PlacementStatus, QT_TRANSLATE_NOOP("Heapwright", "%1, %2")},
     {StringId::PlacementStatusTip, QT_TRANSLATE_NOOP("Heapwright", "How the heap places its blocks: the free block an allocation takes, and when free neighbours merge without Coalesce; the Heap menu chooses both for the next heap created")},
+    {StringId::OpenTraceItem, QT_TRANSLATE_NOOP("Heapwright", "Open &Trace...")},
+    {StringId::PlayFastItem, QT_TRANSLATE_NOOP("Heapwright", "Play &fast")},
+    {StringId::TimelineItem, QT_TRANSLATE_NOOP("Heapwright", "&Timeline")},
+    {StringId::ExportTimelineItem, QT_TRANSLATE_NOOP("Heapwright", "Export Time&line...")},
+    {StringId::ExportFiguresItem, QT_TRANSLATE_NOOP("Heapwright", "Export Timeline &Figures...")},
+    {StringId::OpenTraceTitle, QT_TRANSLATE_NOOP("Heapwright", "Open Trace")},
+    {StringId::TraceHeapSizeField, QT_TRANSLATE_NOOP("Heapwright", "&Heap size in bytes (empty: chosen from the trace):")},
+    {StringId::TraceFileFilter, QT_TRANSLATE_NOOP("Heapwright", "Allocation traces (*.rep)|*.rep|All files (*.*)|*.*|")},
+    //: The heap size typed (%1) is not one a heap can have.
+    {StringId::TraceHeapSizeInvalid, QT_TRANSLATE_NOOP("Heapwright", "The heap size must be a whole number of bytes from 1 to 4294967295: %1")},
+    //: A fast play's progress: the line it is at (%1), the script's lines (%2) and the seconds left (%3).
+    {StringId::PlayFastProgress, QT_TRANSLATE_NOOP("Heapwright", "Playing line %1 of %2, about %3 s left")},
 }};
 
 } // namespace

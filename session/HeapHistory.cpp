@@ -2,7 +2,7 @@
 
 std::size_t HeapStep::MemoryBytes() const
 {
-    return sizeof(HeapStep) + change.MemoryBytes() + static_cast<std::size_t>(line.capacity()) * sizeof(QChar);
+    return sizeof(HeapStep) + change.MemoryBytes() + names.capacity() * sizeof(NameChange) + static_cast<std::size_t>(line.capacity()) * sizeof(QChar);
 }
 
 void HeapHistory::Add(HeapStep step)
@@ -14,15 +14,19 @@ void HeapHistory::Add(HeapStep step)
     bytes += step.MemoryBytes();
     steps.push_back(std::move(step));
     ++position;
+    ++revision;
     while (bytes > budget && steps.size() > 1) {
         bytes -= steps.front().MemoryBytes();
         steps.pop_front();
         --position;
+        ++dropped;
     }
 }
 
 void HeapHistory::Clear()
 {
+    dropped += steps.size() + 1;
+    ++revision;
     steps.clear();
     position = 0;
     bytes = 0;

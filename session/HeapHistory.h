@@ -6,15 +6,18 @@
 #pragma once
 
 #include "heap/Placement.h"
+#include "session/BlockNames.h"
 #include "session/ChainChange.h"
+#include "heap/HeapFigures.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
-enum class HeapStepKind { create, release, coalesce, allocate, allocateSmall, free };
+enum class HeapStepKind { create, release, coalesce, allocate, allocateSmall, free, reallocate };
 
 // One side of a step: whether a heap existed, its size, where its region lay and how it placed
 // its blocks (next fit's roving address moves with the chain).
@@ -26,12 +29,22 @@ struct HeapSide {
     int selection = -1; // the selected allocation-list entry, -1 for none
 };
 
+// What the timeline and its figures show of one side of a step.
+struct StepMeasure {
+    HeapFigures figures;
+    std::int64_t blocks = 0;
+    std::int64_t failedRequests = 0; // operations that failed in the session up to here
+};
+
 struct HeapStep {
     HeapStepKind kind = HeapStepKind::coalesce;
     std::int64_t value = 0; // the size, quantity or block index the operation was given
     HeapSide before;
     HeapSide after;
     ChainChange change;
+    std::vector<NameChange> names; // what it did to the names of blocks
+    StepMeasure measureBefore;     // for the timeline
+    StepMeasure measureAfter;
     std::uint64_t chainBefore = 0; // ChainFingerprint of the chain on each side
     std::uint64_t chainAfter = 0;
     // The line the operation recorded and its position in the script buffer; lineIndex is -1
@@ -71,6 +84,13 @@ public:
     void ShiftLines(qsizetype index, qsizetype delta);
 
     std::size_t StepCount() const { return steps.size(); }
+    // The steps before the position are done: an undo takes back step Position() − 1.
+    std::size_t Position() const { return position; }
+    const HeapStep &StepAt(std::size_t index) const { return steps[index]; }
+    // Counts of the Adds and Clears so far, and of the steps dropped from the front by the
+    // budget or a Clear: whoever follows the steps tells a new step from a rebuilt history.
+    std::uint64_t Revision() const { return revision; }
+    std::uint64_t Dropped() const { return dropped; }
     std::size_t MemoryBytes() const { return bytes; }
 
 private:
@@ -78,4 +98,6 @@ private:
     std::size_t position = 0; // the steps before it are done, those from it on are undone
     std::size_t bytes = 0;
     std::size_t budget;
+    std::uint64_t revision = 0;
+    std::uint64_t dropped = 0;
 };

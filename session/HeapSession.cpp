@@ -49,6 +49,7 @@ int HeapSession::AddEvent(TraceEvent *event) { return log_->AddEvent(event); }
 void HeapSession::DoCreateHeap(std::uint32_t size)
 {
     const StepScope step(*this, HeapStepKind::create, size);
+    names_.EndAll();
     Placement placement = chosen_;
     heap_ = CreateMyHeap(size, placement);
     if (heap_) {
@@ -74,6 +75,7 @@ void HeapSession::DoDestroyHeap()
         FreeMyHeap(heap_);
     heap_ = nullptr;
     placement_ = Placement{};
+    names_.EndAll();
     AddEvent(new TraceComment(StringId::HeapFreed));
     Refresh();
 }
@@ -147,6 +149,7 @@ void HeapSession::DoFreeBlock(const BlockInfo &record)
     const std::uint32_t size = record.size;
     if (heap_)
         FreeMyHeapBlock(heap_, placement_, address);
+    names_.EndAt(OffsetOf(address));
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockFreed, std::int64_t{size}, static_cast<const void *>(address)));
     Refresh(address);
 }
@@ -156,6 +159,7 @@ void HeapSession::FreeBlockAt(const void *address)
     const StepScope step(*this, HeapStepKind::free, IndexOfAddress(address));
     if (heap_ && address)
         FreeMyHeapBlock(heap_, const_cast<void *>(address));
+    names_.EndAt(OffsetOf(address));
     Refresh(address);
 }
 

@@ -8,6 +8,7 @@
 #include "heap/HeapFigures.h"
 #include "heap/HeapStatistics.h"
 #include "script/ScriptFileFormat.h"
+#include "session/BlockNames.h"
 #include "session/HeapHistory.h"
 #include "session/ScriptPlayer.h"
 
@@ -58,6 +59,14 @@ public:
     // and the heap's own, with its roving address (first fit and manual without a heap).
     const Placement &ChosenPlacement() const { return chosen_; }
     const Placement &HeapPlacement() const { return placement_; }
+    // The operations on named blocks (session/SessionNames.cpp). A name ends when its block is
+    // freed in any way and when the heap goes; undo and redo put the names back with the heap.
+    void DoAllocateNamed(int line, std::uint32_t size, std::uint32_t name) override;
+    void DoReallocateNamed(int line, std::uint32_t name, std::uint32_t size) override;
+    void DoDeallocateNamed(int line, std::uint32_t name) override;
+    const BlockNames &Names() const { return names_; }
+    // The block a name names now; null when it names none.
+    void *NamedBlock(std::uint32_t name) const;
     // For checks of the heap's chain from outside; null without a heap.
     MyHeap *Heap() const { return heap_; }
     // The heap was written from outside the session (a benchmark filling it directly): its
@@ -102,6 +111,14 @@ public:
     void Undo();
     void Redo();
     const HeapHistory &History() const { return history_; }
+    // The timeline (session/SessionTimeline.cpp): the figures after each step of the history,
+    // step 0 being the heap before the first one, and a move to step k (0 to StepCount()) by
+    // undo or redo, which logs one line and tells the observers once.
+    std::vector<HeapFigures> StepFigures() const;
+    StepMeasure MeasureAt(std::size_t step) const;
+    // The step's script line if it recorded one, else its name ("allocate 4096").
+    QString StepCommandAt(std::size_t step) const;
+    void GoToStep(std::size_t step);
     // The step Undo and Redo would carry out, named as the log names it ("allocate 4096");
     // empty when there is none.
     QString UndoName() const;
@@ -175,23 +192,28 @@ private:
     void ScriptReplaced();
     // Appends the line to the script buffer while recording is on.
     void RecordLine(const QString &line);
+    std::int64_t OffsetOf(const void *address) const;
+    // Logs that the name names no block; returns whether it names one.
+    bool CheckNamed(int line, std::uint32_t name);
 
     EventSink *log_;
     MyHeap *heap_ = nullptr;
     Placement chosen_;
     Placement placement_;
     bool keepsHistory_ = true;
-    std::int64_t failedRequests_ = 0;
+    std::int64_t failedRequests_ = 0; // requests that found no block since the session began
     BlockList blocks_;
     HeapStatistics statistics_{};
     HeapFigures figures_{};
     int selection_ = -1;
     HeapHistory history_;
+    BlockNames names_;
     SessionChange lastChange_;
     QStringList buffer_;
     ScriptOrigin origin_;
     bool recording_ = false;
     qsizetype recordedLine_ = -1; // the line Record just appended, for the operation that follows
+    StepMeasure CurrentMeasure() const;
     int stepDepth_ = 0;           // operations in progress; only the outermost makes a step
     HeapStep openStep_;           // the step of the operation in progress
     bool stepFailed_ = false;     // the operation in progress failed

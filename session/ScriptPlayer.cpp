@@ -33,6 +33,14 @@ ScriptPlayer::ScriptPlayer(ScriptTarget &target, QObject *parent) : QObject(pare
 
 void ScriptPlayer::Play() { Start(std::numeric_limits<qsizetype>::max()); }
 
+void ScriptPlayer::PlayFast()
+{
+    if (playing_)
+        return;
+    fast_ = true;
+    Play();
+}
+
 bool ScriptPlayer::Step()
 {
     if (playing_)
@@ -103,7 +111,7 @@ void ScriptPlayer::Continue()
             Finish();
             return;
         }
-        if (position_.pendingPause && !pauseShown_) {
+        if (position_.pendingPause && !pauseShown_ && !fast_) {
             pauseShown_ = true;
             if (host_)
                 host_->ShowPause(pauseMilliseconds_);
@@ -120,8 +128,10 @@ void ScriptPlayer::Continue()
             Finish();
             return;
         }
-        if (sinceAnswer_.hasExpired(kAnswerMilliseconds)) {
+        if (sinceAnswer_.hasExpired(fast_ ? kFastSliceMilliseconds : kAnswerMilliseconds)) {
             sinceAnswer_.start();
+            if (fast_)
+                emit progressed(i, buffer.size());
             next_.start(0);
             return;
         }
@@ -155,6 +165,7 @@ void ScriptPlayer::Finish()
 {
     next_.stop();
     playing_ = false;
+    fast_ = false;
     waitingForHost_ = false;
     stopRequested_ = false;
     pauseShown_ = false;
@@ -163,6 +174,18 @@ void ScriptPlayer::Finish()
         position_ = {};
     stepping_ = false;
     emit finished();
+}
+
+void ScriptTarget::DoAllocateNamed(int, std::uint32_t size, std::uint32_t) { DoAllocate(size); }
+
+void ScriptTarget::DoReallocateNamed(int line, std::uint32_t name, std::uint32_t)
+{
+    AddEvent(new TraceFormatError(kNoTag, StringId::NamedBlockMissing, line, std::uint64_t{name}));
+}
+
+void ScriptTarget::DoDeallocateNamed(int line, std::uint32_t name)
+{
+    AddEvent(new TraceFormatError(kNoTag, StringId::NamedBlockMissing, line, std::uint64_t{name}));
 }
 
 const script::ByteLines &ScriptTarget::ScriptByteLines() const
@@ -188,8 +211,15 @@ bool ScriptPlayer::PlayLine(int index, const QString &line)
         return false;
     }
     if (keyword == kKeywordAlloc) {
-        target_.DoAllocate(ReadUnsigned(parts.argument));
+        if (const std::optional<std::uint32_t> name = ReadAllocName(parts.argument))
+            target_.DoAllocateNamed(index, ReadUnsigned(parts.argument), *name);
+        else
+            target_.DoAllocate(ReadUnsigned(parts.argument));
         return true;
+    }
+    if (keyword == kKeywordRealloc || keyword == kKeywordDealloc) {
+        PlayNamed(index, line, parts);
+        return keyword == kKeywordRealloc;
     }
     if (keyword == kKeywordAlloc1k) {
         target_.DoAllocate1K(ReadUnsigned(parts.argument));
@@ -235,6 +265,19 @@ bool ScriptPlayer::PlayLine(int index, const QString &line)
     }
     target_.AddEvent(new TraceFormatError(kNoTag, StringId::UnknownScriptOperation, index, line));
     return false;
+}
+
+void ScriptPlayer::PlayNamed(int index, const QString &line, const script::CommandParts &parts)
+{
+    const bool dealloc = parts.keyword == script::kKeywordDealloc;
+    const script::NamedBlockArgument argument =
+        dealloc ? script::ParseDeallocArgument(parts.argument) : script::ParseReallocArgument(parts.argument);
+    if (argument.messageId)
+        target_.AddEvent(new TraceFormatError(kNoTag, *argument.messageId, index, line));
+    else if (dealloc)
+        target_.DoDeallocateNamed(index, argument.name);
+    else
+        target_.DoReallocateNamed(index, argument.name, argument.size);
 }
 
 void ScriptPlayer::PlaySize(int index, const QString &line, QStringView argument)

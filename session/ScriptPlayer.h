@@ -8,6 +8,7 @@
 
 #include "heap/Placement.h"
 #include "script/ScriptFileFormat.h"
+#include "script/ScriptLanguage.h"
 #include "session/EventSink.h"
 
 #include <QElapsedTimer>
@@ -36,6 +37,11 @@ public:
     // there is keeps its own. A target whose heaps are all first fit and manual ignores them.
     virtual void DoChoosePolicy(PlacementPolicy) {}
     virtual void DoChooseCoalescing(CoalescingMode) {}
+    // The operations on named blocks, `line` being the script line's position for the log. A
+    // target that keeps no names allocates without naming, and has no named block to free.
+    virtual void DoAllocateNamed(int line, std::uint32_t size, std::uint32_t name);
+    virtual void DoReallocateNamed(int line, std::uint32_t name, std::uint32_t size);
+    virtual void DoDeallocateNamed(int line, std::uint32_t name);
 
     // The allocation list: its number of entries and the record of one (null when out of range).
     virtual int AllocationCount() const = 0;
@@ -73,8 +79,8 @@ struct PlayPosition {
 };
 
 // Trims every line it reaches in place and carries out each one; a line that cannot be carried
-// out is logged with its position and skipped. After "alloc", "alloc1k", "coalesce" and
-// "destroy" the next non-empty line waits for a pause of 100 ms first. A capture line's
+// out is logged with its position and skipped. After "alloc", "alloc1k", "realloc", "coalesce"
+// and "destroy" the next non-empty line waits for a pause of 100 ms first. A capture line's
 // relative path counts from the loaded script file's folder, and an existing file that is not a
 // bitmap is never replaced. A stop ends the play before the next line and says after which
 // line. Records nothing.
@@ -93,6 +99,11 @@ public:
 
     // Plays from the position to the end of the buffer; the position starts again at the top.
     void Play();
+    // Plays as Play does but without the pauses: lines run in slices of kFastSliceMilliseconds,
+    // and after each the event loop gets its turn and `progressed` tells how far the play is.
+    void PlayFast();
+    bool IsPlayingFast() const { return playing_ && fast_; }
+    static constexpr int kFastSliceMilliseconds = 16;
     // Plays the next non-empty line, after the pause the line before it asked for. Past the
     // last line the position starts again at the top. Returns false when no line was left.
     bool Step();
@@ -115,6 +126,8 @@ signals:
     // Line `index` of the buffer was carried out.
     void linePlayed(qsizetype index);
     void finished();
+    // A fast play has carried out the lines before `next` of `total` and lets the window paint.
+    void progressed(qsizetype next, qsizetype total);
 
 private:
     void Start(qsizetype lines);
@@ -122,6 +135,8 @@ private:
     void Finish();
     // Carries out one trimmed, non-empty line; returns whether a pause should show its effect.
     bool PlayLine(int index, const QString &line);
+    // "realloc #ID SIZE" and "dealloc #ID".
+    void PlayNamed(int index, const QString &line, const script::CommandParts &parts);
     void PlaySize(int index, const QString &line, QStringView argument);
     // A policy or coalescing line: the choice for the creates that follow, or an error that
     // keeps the choice there was.
@@ -136,6 +151,7 @@ private:
     int pauseMilliseconds_ = kPauseMilliseconds;
     qsizetype linesLeft_ = 0; // lines this play may still carry out
     bool playing_ = false;
+    bool fast_ = false;
     bool stepping_ = false;
     bool pauseShown_ = false;  // the pending pause has begun
     bool stopRequested_ = false;

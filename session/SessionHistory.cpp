@@ -25,6 +25,7 @@ QString StepName(const HeapStep &step)
     case HeapStepKind::allocate: return resources::FormatResource(StringId::StepAllocate, step.value);
     case HeapStepKind::allocateSmall: return resources::FormatResource(StringId::StepAllocateSmall, step.value);
     case HeapStepKind::free: return resources::FormatResource(StringId::StepFree, static_cast<int>(step.value));
+    case HeapStepKind::reallocate: return resources::FormatResource(StringId::StepReallocate, step.value);
     }
     return {};
 }
@@ -69,6 +70,7 @@ void HeapSession::BeginStep(HeapStepKind kind, std::int64_t value)
     openStep_.kind = kind;
     openStep_.value = value;
     openStep_.before = CurrentSide();
+    openStep_.measureBefore = CurrentMeasure();
     stepFailed_ = false;
     // RecordLine appends the line just before the operation runs.
     if (recordedLine_ >= 0 && recordedLine_ == buffer_.size() - 1) {
@@ -85,6 +87,7 @@ void HeapSession::AbandonStep()
     stepDepth_ = 0;
     openStep_ = HeapStep{};
     chainBefore_ = HeapChain{};
+    names_.TakeChanges();
     history_.Clear();
     emit changed(lastChange_);
 }
@@ -100,24 +103,34 @@ void HeapSession::EndStep()
         return;
     }
     openStep_.after = CurrentSide();
+    openStep_.measureAfter = CurrentMeasure();
     HeapChain chainAfter;
     chainAfter.reserve(blocks_->size());
     for (const BlockInfo &block : *blocks_)
         chainAfter.push_back({block.size, block.requested});
     openStep_.change = DiffChains(chainBefore_, chainAfter);
+    openStep_.names = names_.TakeChanges();
     openStep_.chainBefore = ChainFingerprint(chainBefore_);
     openStep_.chainAfter = ChainFingerprint(chainAfter);
     chainBefore_ = HeapChain{};
     const ChainChange &change = openStep_.change;
     SessionChange shown{change, ChangedBlocks(change, ChangeDirection::redo), DescribeChange(change, ChangeDirection::redo)};
     // A failed operation that changed nothing is no step: undo goes past it to what did change.
-    const bool unchanged = change.runs.empty() && openStep_.before.exists == openStep_.after.exists
+    const bool unchanged = change.runs.empty() && openStep_.names.empty() && openStep_.before.exists == openStep_.after.exists
                            && openStep_.before.size == openStep_.after.size;
     if (!(stepFailed_ && unchanged))
         history_.Add(std::move(openStep_));
     openStep_ = HeapStep{};
     lastChange_ = std::move(shown);
     emit changed(lastChange_);
+}
+
+QString HeapSession::StepCommandAt(std::size_t step) const
+{
+    if (step == 0 || step > history_.StepCount())
+        return {};
+    const HeapStep &done = history_.StepAt(step - 1);
+    return done.line.isEmpty() ? StepName(done) : done.line;
 }
 
 QString HeapSession::UndoName() const { return history_.CanUndo() ? StepName(history_.UndoStep()) : QString(); }
@@ -184,6 +197,8 @@ void HeapSession::StepHistory(ChangeDirection direction)
         Refresh();
     }
 
+    names_.Apply(step.names, direction);
+    failedRequests_ = (undo ? step.measureBefore : step.measureAfter).failedRequests;
     AddEvent(new TraceFormatComment(kNoTag, undo ? StringId::Undid : StringId::Redid, StepName(step)));
     if (regionMade && target.base != heap_)
         AddEvent(new TraceFormatComment(kNoTag, StringId::RegionMoved, static_cast<const void *>(heap_), target.base));

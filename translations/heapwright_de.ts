@@ -891,5 +891,66 @@ Die Zeitleiste kann nur als .png- oder .svg-Datei exportiert werden.</translatio
         <source>How the heap places its blocks: the free block an allocation takes, and when free neighbours merge without Coalesce; the Heap menu chooses both for the next heap created</source>
         <translation>Wie der Heap seine Blöcke vergibt: welchen freien Block eine Belegung nimmt und wann freie Nachbarn ohne Zusammenfassen zusammengefasst werden; das Menü Heap wählt beides für den nächsten Heap, der angelegt wird</translation>
     </message>
+    <message>
+        <source>reallocate %Id</source>
+        <extracomment>An undo or redo step&apos;s name: reallocating a named block to a new size.</extracomment>
+        <translation>neu belegen %Id</translation>
+    </message>
+    <message>
+        <source>Trace &quot;%s&quot; opened as %d script lines. %s</source>
+        <extracomment>The trace&apos;s path, its number of script lines, then why the heap has its size.</extracomment>
+        <translation>Trace „%s“ als %d Skriptzeilen geöffnet. %s</translation>
+    </message>
+    <message>
+        <source>Trace &quot;%s&quot; could not be read</source>
+        <translation>Trace „%s“ konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Moved to step %d of the history from step %d</source>
+        <extracomment>The step of the history the timeline moved to, then the one it moved from.</extracomment>
+        <translation>Zu Schritt %d des Verlaufs gegangen, von Schritt %d</translation>
+    </message>
+    <message>
+        <source>Open &amp;Trace...</source>
+        <translation>&amp;Trace öffnen...</translation>
+    </message>
+    <message>
+        <source>Play &amp;fast</source>
+        <translation>Schnell abs&amp;pielen</translation>
+    </message>
+    <message>
+        <source>&amp;Timeline</source>
+        <translation>&amp;Zeitleiste</translation>
+    </message>
+    <message>
+        <source>Export Time&amp;line...</source>
+        <translation>&amp;Zeitleiste exportieren...</translation>
+    </message>
+    <message>
+        <source>Export Timeline &amp;Figures...</source>
+        <translation>&amp;Kennzahlen der Zeitleiste exportieren...</translation>
+    </message>
+    <message>
+        <source>Open Trace</source>
+        <translation>Trace öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Heap size in bytes (empty: chosen from the trace):</source>
+        <translation>&amp;Heap-Größe in Bytes (leer: aus der Trace gewählt):</translation>
+    </message>
+    <message>
+        <source>Allocation traces (*.rep)|*.rep|All files (*.*)|*.*|</source>
+        <translation>Allokations-Traces (*.rep)|*.rep|Alle Dateien (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>The heap size must be a whole number of bytes from 1 to 4294967295: %1</source>
+        <extracomment>The heap size typed (%1) is not one a heap can have.</extracomment>
+        <translation>Die Heap-Größe muss eine ganze Zahl von Bytes von 1 bis 4294967295 sein: %1</translation>
+    </message>
+    <message>
+        <source>Playing line %1 of %2, about %3 s left</source>
+        <extracomment>A fast play&apos;s progress: the line it is at (%1), the script&apos;s lines (%2) and the seconds left (%3).</extracomment>
+        <translation>Zeile %1 von %2 wird abgespielt, noch etwa %3 s</translation>
+    </message>
 </context>
 </TS>

@@ -891,5 +891,66 @@ La chronologie ne peut être exportée qu’en fichier .png ou .svg.</translatio
         <source>How the heap places its blocks: the free block an allocation takes, and when free neighbours merge without Coalesce; the Heap menu chooses both for the next heap created</source>
         <translation>Comment le tas place ses blocs : le bloc libre que prend une allocation, et quand les voisins libres fusionnent sans Fusionner le tas ; le menu Tas choisit les deux pour le prochain tas créé</translation>
     </message>
+    <message>
+        <source>reallocate %Id</source>
+        <extracomment>An undo or redo step&apos;s name: reallocating a named block to a new size.</extracomment>
+        <translation>réallouer %Id</translation>
+    </message>
+    <message>
+        <source>Trace &quot;%s&quot; opened as %d script lines. %s</source>
+        <extracomment>The trace&apos;s path, its number of script lines, then why the heap has its size.</extracomment>
+        <translation>Trace « %s » ouverte en %d lignes de script. %s</translation>
+    </message>
+    <message>
+        <source>Trace &quot;%s&quot; could not be read</source>
+        <translation>La trace « %s » n’a pas pu être lue</translation>
+    </message>
+    <message>
+        <source>Moved to step %d of the history from step %d</source>
+        <extracomment>The step of the history the timeline moved to, then the one it moved from.</extracomment>
+        <translation>Passage à l’étape %d de l’historique depuis l’étape %d</translation>
+    </message>
+    <message>
+        <source>Open &amp;Trace...</source>
+        <translation>Ouvrir une &amp;trace...</translation>
+    </message>
+    <message>
+        <source>Play &amp;fast</source>
+        <translation>Jouer &amp;rapidement</translation>
+    </message>
+    <message>
+        <source>&amp;Timeline</source>
+        <translation>&amp;Chronologie</translation>
+    </message>
+    <message>
+        <source>Export Time&amp;line...</source>
+        <translation>Exporter la &amp;chronologie...</translation>
+    </message>
+    <message>
+        <source>Export Timeline &amp;Figures...</source>
+        <translation>Exporter les &amp;indicateurs de la chronologie...</translation>
+    </message>
+    <message>
+        <source>Open Trace</source>
+        <translation>Ouvrir une trace</translation>
+    </message>
+    <message>
+        <source>&amp;Heap size in bytes (empty: chosen from the trace):</source>
+        <translation>&amp;Taille du tas en octets (vide : choisie d’après la trace) :</translation>
+    </message>
+    <message>
+        <source>Allocation traces (*.rep)|*.rep|All files (*.*)|*.*|</source>
+        <translation>Traces d’allocation (*.rep)|*.rep|Tous les fichiers (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>The heap size must be a whole number of bytes from 1 to 4294967295: %1</source>
+        <extracomment>The heap size typed (%1) is not one a heap can have.</extracomment>
+        <translation>La taille du tas doit être un nombre entier d’octets de 1 à 4294967295 : %1</translation>
+    </message>
+    <message>
+        <source>Playing line %1 of %2, about %3 s left</source>
+        <extracomment>A fast play&apos;s progress: the line it is at (%1), the script&apos;s lines (%2) and the seconds left (%3).</extracomment>
+        <translation>Ligne %1 sur %2 en cours, environ %3 s restantes</translation>
+    </message>
 </context>
 </TS>

@@ -122,9 +122,11 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
     QStringList commands;
     for (QAction *popup : window->MenuBar()->actions())
         commands += ChildNames(Accessible(popup->menu()));
-    EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Exit", "Undo", "Redo", "Overview", "Legend", "Status Bar",
-                                     "First Fit", "Next Fit", "Best Fit", "Worst Fit", "", "Manual", "Deferred", "Immediate",
-                                     "Save script", "Load script", "Play script", "Stop script", "Clear script",
+    EXPECT_EQ(commands, QStringList({"Save Log", "Export Map...", "Open Trace...", "Export Timeline...",
+                                     "Export Timeline Figures...", "Exit", "Undo", "Redo", "Overview", "Legend",
+                                     "Status Bar", "Timeline", "First Fit", "Next Fit", "Best Fit", "Worst Fit", "",
+                                     "Manual", "Deferred", "Immediate", "Save script", "Load script", "Play script",
+                                     "Play fast", "Stop script", "Clear script",
                                      "New script...", "Edit script...", "Step next line", "About..."}));
 }
 

@@ -42,6 +42,7 @@ struct ParseCase {
     QString script = {};
     bool each = false;
     ImageFormat format = ImageFormat::png;
+    std::optional<std::uint32_t> heapSize = {};
 };
 
 void PrintTo(const ParseCase &row, std::ostream *out) { *out << row.name; }
@@ -69,6 +70,16 @@ const ParseCase kParses[] = {
     {"QtOptionsAroundAFile", {"-style=fusion", "-reverse", "--platform", "xcb", "a.script"}, Mode::window, "a.script"},
     {"QtOptionWithoutItsValue", {"-style"}, Mode::usageError},
     {"SingleDashUnknown", {"-bogus"}, Mode::usageError},
+    // A trace opens in the window, on the heap given with --heap-size when there is one.
+    {"ATrace", {"run.rep"}, Mode::window, "run.rep"},
+    {"ATraceWithItsHeap", {"--heap-size", "65536", "run.REP"}, Mode::window, "run.REP", false, ImageFormat::png, 65536},
+    {"HeapSizeWithAScript", {"--heap-size", "4096", "a.script"}, Mode::usageError},
+    {"HeapSizeAlone", {"--heap-size", "4096"}, Mode::usageError},
+    {"HeapSizeInKilobytes", {"--heap-size", "64K", "run.rep"}, Mode::usageError},
+    {"HeapSizeZero", {"--heap-size", "0", "run.rep"}, Mode::usageError},
+    {"HeapSizeBeyond32Bits", {"--heap-size", "4294967296", "run.rep"}, Mode::usageError},
+    {"HeapSizeWithoutItsValue", {"run.rep", "--heap-size"}, Mode::usageError},
+    {"HeapSizeWithRender", {"--render", "a.rep", "--out", "o", "--heap-size", "4096"}, Mode::usageError},
 };
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
@@ -83,6 +94,7 @@ TEST_P(ParseTest, ReadsTheArguments)
         EXPECT_EQ(line.script, row.script);
         EXPECT_EQ(line.each, row.each);
         EXPECT_EQ(line.format, row.format);
+        EXPECT_EQ(line.heapSize, row.heapSize);
     }
 }
 
@@ -320,7 +332,7 @@ class OpenAtStartTest : public ::testing::Test {
 protected:
     // Runs the main window with the file; answers once the window has what it loads
     // (or a box), then closes it.
-    void Open(const QString &path)
+    void Open(const QString &path, std::optional<std::uint32_t> heapSize = std::nullopt)
     {
         QTimer poll;
         poll.setInterval(10);
@@ -335,7 +347,7 @@ protected:
             window->close();
         });
         poll.start();
-        RunMainWindow(path);
+        RunMainWindow(path, heapSize);
     }
 
     static MainWindow *RunningWindow()
@@ -360,6 +372,21 @@ TEST_F(OpenAtStartTest, LoadsTheFileAsLoadScriptDoes)
     Open(path);
     EXPECT_EQ(script, QStringList({"create 2048", "alloc 10"}));
     EXPECT_TRUE(seams.boxes.isEmpty());
+}
+
+TEST_F(OpenAtStartTest, OpensATraceAsScriptLinesOnTheHeapGiven)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("start.rep"));
+    ASSERT_TRUE(testsupport::WriteAll(path, "1\n2\na 0 10\nf 0\n"));
+    Open(path, 4096);
+    EXPECT_EQ(script, QStringList({"# Heap of 4096 bytes, as given", "create 4096", "alloc 10 as #0", "dealloc #0"}));
+    EXPECT_TRUE(seams.boxes.isEmpty());
+    // A refused trace says why in a box.
+    ASSERT_TRUE(testsupport::WriteAll(path, "1\n1\nf 0\n"));
+    Open(path);
+    ASSERT_EQ(seams.boxes.size(), 1);
+    EXPECT_TRUE(seams.boxes[0].contains(QStringLiteral("Id 0 has no block"))) << seams.boxes[0].toStdString();
 }
 
 TEST_F(OpenAtStartTest, ANameThatIsNotUtf8OpensThatFile)
@@ -423,6 +450,18 @@ TEST_F(MainWindowFixture, AFileDroppedOnTheWindowIsLoaded)
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     EXPECT_EQ(window->Session().ScriptBuffer(), QStringList({"alloc 1", "alloc 2"}));
+
+    // A trace is opened as a trace.
+    const QString trace = folder.filePath(QStringLiteral("dropped.rep"));
+    ASSERT_TRUE(testsupport::WriteAll(trace, "1\n1\na 0 10\n"));
+    QMimeData traceData;
+    traceData.setUrls({QUrl::fromLocalFile(trace)});
+    QDragEnterEvent traceEnter(at, Qt::CopyAction, &traceData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &traceEnter);
+    EXPECT_TRUE(traceEnter.isAccepted());
+    QDropEvent traceDrop(at, Qt::CopyAction, &traceData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &traceDrop);
+    EXPECT_EQ(window->Session().ScriptBuffer().mid(1), QStringList({"create 65536", "alloc 10 as #0"}));
 
     // A file whose name is not UTF-8, as a file manager sends it: the bytes percent-encoded.
     const QByteArray odd = QFile::encodeName(folder.path()) + "/dropped\xff.script";

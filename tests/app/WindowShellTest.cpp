@@ -137,11 +137,12 @@ TEST_F(ShellTest, KeyboardFocusMovesOnToAControlThatIsEnabledAfterTheChange)
 TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
 {
     EXPECT_EQ(OpenPopup("&Script"), (States{{"&Save script", false}, {"&Load script", true}, {"&Play script", false},
-                                           {"S&top script", false}, {"&Clear script", false}, {"Ne&w script...", true},
+                                           {"Play &fast", false}, {"S&top script", false}, {"&Clear script", false}, {"Ne&w script...", true},
                                            {"&Edit script...", false}, {"Step &next line", false}}));
-    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", false}, {"Export &Map...", false}, {"E&xit", true}}));
+    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", false}, {"Export &Map...", false}, {"Open &Trace...", true},
+                                         {"Export Time&line...", false}, {"Export Timeline &Figures...", false}, {"E&xit", true}}));
     EXPECT_EQ(OpenPopup("&Edit"), (States{{"&Undo", false}, {"&Redo", false}}));
-    EXPECT_EQ(OpenPopup("&View"), (States{{"&Overview", true}, {"&Legend", true}, {"&Status Bar", true}}));
+    EXPECT_EQ(OpenPopup("&View"), (States{{"&Overview", true}, {"&Legend", true}, {"&Status Bar", true}, {"&Timeline", true}}));
     EXPECT_EQ(OpenPopup("Hea&p"), (States{{"&First Fit", true}, {"&Next Fit", true}, {"&Best Fit", true}, {"&Worst Fit", true},
                                           {"", true}, {"&Manual", true}, {"&Deferred", true}, {"&Immediate", true}}));
     EXPECT_EQ(OpenPopup("&Help"), (States{{"&About...", true}}));
@@ -149,12 +150,15 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
     window->Session().ScriptBuffer() << "coalesce";
     window->Session().DoCoalesceHeap();
     EXPECT_EQ(OpenPopup("&Script"), (States{{"&Save script", true}, {"&Load script", true}, {"&Play script", true},
-                                           {"S&top script", false}, {"&Clear script", true}, {"Ne&w script...", true},
+                                           {"Play &fast", true}, {"S&top script", false}, {"&Clear script", true}, {"Ne&w script...", true},
                                            {"&Edit script...", true}, {"Step &next line [0] coalesce", true}}));
-    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", false}, {"E&xit", true}}));
+    // A step to chart: the timeline's exports are offered.
+    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", false}, {"Open &Trace...", true},
+                                         {"Export Time&line...", true}, {"Export Timeline &Figures...", true}, {"E&xit", true}}));
     EXPECT_EQ(OpenPopup("&Edit"), (States{{"&Undo coalesce heap", true}, {"&Redo", false}}));
     CreateHeapWithButton(1);
-    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", true}, {"E&xit", true}}))
+    EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", true}, {"Open &Trace...", true},
+                                         {"Export Time&line...", true}, {"Export Timeline &Figures...", true}, {"E&xit", true}}))
         << "a heap to export";
     EXPECT_EQ(OpenPopup("Hea&p"), (States{{"&First Fit", false}, {"&Next Fit", false}, {"&Best Fit", false}, {"&Worst Fit", false},
                                           {"", true}, {"&Manual", false}, {"&Deferred", false}, {"&Immediate", false}}))

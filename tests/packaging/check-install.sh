@@ -43,14 +43,16 @@ exec_program=$(desktop_key Exec | cut -d' ' -f1)
 icon=$(desktop_key Icon)
 [ "$icon" = "$app_id" ] || fail "Icon=$icon, but the icons are installed as $app_id"
 
-# The script type: a valid shared-mime-info package whose glob names *.script, and the desktop
-# entry opens that type with the file it is given.
+# The script and trace types: a valid shared-mime-info package whose globs name *.script and *.rep, and the desktop
+# entry opens those types with the file it is given.
 mime=$root/usr/share/mime
 report=$(XDG_DATA_DIRS=$root/usr/share update-mime-database "$mime" 2>&1) || fail "update-mime-database: $report"
 [ -z "$report" ] || fail "update-mime-database: $report"
 grep -q '^[0-9]*:application/x-heapwright-script:\*\.script$' "$mime/globs2" \
   || fail "*.script is not application/x-heapwright-script: $(cat "$mime/globs2")"
-[ "$(desktop_key MimeType)" = "application/x-heapwright-script;" ] || fail "MimeType=$(desktop_key MimeType)"
+grep -q '^[0-9]*:application/x-heapwright-trace:\*\.rep$' "$mime/globs2" \
+  || fail "*.rep is not application/x-heapwright-trace: $(cat "$mime/globs2")"
+[ "$(desktop_key MimeType)" = "application/x-heapwright-script;application/x-heapwright-trace;" ] || fail "MimeType=$(desktop_key MimeType)"
 [[ $(desktop_key Exec) == *' %f' ]] || fail "Exec=$(desktop_key Exec) does not take the file"
 
 for size in "${icon_sizes[@]}"; do

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -220,6 +221,16 @@ protected:
         if (lines.isEmpty())
             return;
         window->Menu().playScript->trigger();
+        WaitForPlayEnd();
+    }
+
+    // A play runs on the player's timer; the checks judge the window once it has ended, as
+    // they judged it when a play ran inside its menu command.
+    void WaitForPlayEnd() const
+    {
+        const QDeadlineTimer deadline(60000);
+        while (window->Session().IsPlaying() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
 
     void PlayRandomScript()
@@ -299,6 +310,7 @@ protected:
         if (id == &MainMenu::about || id == &MainMenu::newScript || id == &MainMenu::editScript)
             CloseNextModal(random);
         action->trigger();
+        WaitForPlayEnd();
     }
 
     void ResizeWindow()

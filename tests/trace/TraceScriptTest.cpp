@@ -1,13 +1,12 @@
 // A trace saved as a script: its lines, and that they play to the same heap as the trace,
 // with the rules for allocations that fail.
 #include "NamedBlockPlayer.h"
+#include "RandomTrace.h"
 
 #include "trace/TraceHeapSize.h"
 #include "trace/TraceScript.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace {
 
@@ -25,33 +24,6 @@ TEST(TraceScript, WritesTheHeapAndOneNamedLinePerOperation)
               (QStringList{QStringLiteral("# from a trace"), QStringLiteral("create 65536"), QStringLiteral("alloc 2040 as #0"),
                            QStringLiteral("alloc 8 as #3"), QStringLiteral("realloc #0 4096"), QStringLiteral("dealloc #3")}));
     EXPECT_EQ(trace::TraceToScript(trace, 4096, QString()).front(), QStringLiteral("create 4096"));
-}
-
-// A trace of random requests on a heap small enough that many of them fail, so that every rule
-// for failures is met along the way.
-QByteArray RandomTrace(unsigned seed, int operations)
-{
-    std::mt19937 random(seed);
-    std::vector<std::uint32_t> live;
-    std::uint32_t nextId = 0;
-    QByteArray body;
-    for (int i = 0; i < operations; ++i) {
-        const unsigned choice = random() % 10;
-        const std::uint32_t size = 1 + random() % 3000;
-        if (live.empty() || choice < 5) {
-            body += "a " + QByteArray::number(nextId) + " " + QByteArray::number(size) + "\n";
-            live.push_back(nextId++);
-        } else {
-            const std::size_t at = random() % live.size();
-            if (choice < 8) {
-                body += "f " + QByteArray::number(live[at]) + "\n";
-                live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
-            } else {
-                body += "r " + QByteArray::number(live[at]) + " " + QByteArray::number(size) + "\n";
-            }
-        }
-    }
-    return QByteArray::number(nextId) + "\n" + QByteArray::number(operations) + "\n" + body;
 }
 
 TEST(TraceScript, ASavedTracePlaysToTheSameChainAsTheTrace)

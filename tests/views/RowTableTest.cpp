@@ -23,7 +23,8 @@ namespace {
 // Notes the rows it is asked to paint, or -1 for the empty list's focus rectangle.
 class RecordingDelegate : public QAbstractItemDelegate {
 public:
-    explicit RecordingDelegate(std::vector<int> &drawn) : drawn_(drawn) {}
+    // The view does not own its delegate: the parent does.
+    RecordingDelegate(std::vector<int> &drawn, QObject *parent) : QAbstractItemDelegate(parent), drawn_(drawn) {}
     void paint(QPainter *, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         drawn_.push_back(index.row());
@@ -39,7 +40,7 @@ public:
     RecordList()
     {
         SetRowModel(&model);
-        setItemDelegate(new RecordingDelegate(drawn));
+        setItemDelegate(new RecordingDelegate(drawn, this));
         SetRowHeight(10);
         resize(200, 150);
     }
