@@ -2,6 +2,7 @@
 // taken while the pointer rests on the map, the block numbers at the window's opening size,
 // the marks, the export and the overview strip.
 #include "tests/app/ScriptWindowFixture.h"
+#include "tests/app/PauseHookWindow.h"
 
 #include "app/ScriptRender.h"
 #include "views/Gdi.h"
@@ -33,19 +34,6 @@
 #include <functional>
 
 namespace {
-
-// Calls `atPause` at every pause of a play.
-class PauseHookWindow : public MainWindow {
-public:
-    PauseHookWindow()
-    {
-        QObject::connect(&Session().Player(), &ScriptPlayer::pausing, this, [this] {
-            if (atPause)
-                atPause();
-        });
-    }
-    std::function<void()> atPause;
-};
 
 class MapWindowTest : public ScriptWindowFixture {
 protected:

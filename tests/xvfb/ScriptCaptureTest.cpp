@@ -3,6 +3,7 @@
 // A capture holds nothing that only the pointer put there, wherever it rests.
 #include "ManagedWindow.h"
 #include "app/MainWindow.h"
+#include "tests/app/PauseHookWindow.h"
 #include "app/MainMenu.h"
 #include "tests/support/EventClock.h"
 #include "views/MemoryMapView.h"
@@ -113,19 +114,6 @@ TEST(ScriptCapture, SizeThenCaptureGivesTheFrameAtThatSize)
 }
 
 namespace {
-
-// Calls `atPause` at every pause of a play.
-class PauseHookWindow : public MainWindow {
-public:
-    PauseHookWindow()
-    {
-        QObject::connect(&Session().Player(), &ScriptPlayer::pausing, this, [this] {
-            if (atPause)
-                atPause();
-        });
-    }
-    std::function<void()> atPause;
-};
 
 QByteArray Bytes(const QString &path)
 {
