@@ -1,6 +1,5 @@
 #include "session/BlockNames.h"
 
-#include <ranges>
 
 std::optional<std::int64_t> BlockNames::Find(std::uint32_t name) const
 {
@@ -64,8 +63,8 @@ void BlockNames::Apply(const std::vector<NameChange> &changes, ChangeDirection d
 {
     // Each change is undone in the reverse of the order it was made in, and redone in that order.
     if (direction == ChangeDirection::undo) {
-        for (const NameChange &change : std::views::reverse(changes))
-            Assign(change.name, change.before);
+        for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+            Assign(change->name, change->before);
     } else {
         for (const NameChange &change : changes)
             Assign(change.name, change.after);
