@@ -7,7 +7,6 @@
 #include "session/HeapSession.h"
 #include "views/FiguresCsv.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -72,7 +71,6 @@ bool PlayForFigures(const QStringList &lines, script::ByteLines byteLines, const
     std::string rows = FiguresCsvRow(RowOf(session, 0, {}));
     std::int64_t step = 0;
     ScriptPlayer &player = session.Player();
-    player.SetPauseMilliseconds(0);
     QObject::connect(&player, &ScriptPlayer::linePlayed, &session, [&](qsizetype index) {
         const std::string command = session.ScriptBuffer()[index].toStdString();
         rows += FiguresCsvRow(RowOf(session, ++step, command));
@@ -82,11 +80,7 @@ bool PlayForFigures(const QStringList &lines, script::ByteLines byteLines, const
             rows.clear();
         }
     });
-    QEventLoop loop;
-    QObject::connect(&player, &ScriptPlayer::finished, &loop, &QEventLoop::quit);
-    player.Play();
-    if (player.IsPlaying())
-        loop.exec();
+    player.PlayUnattended();
     Write(out, rows);
     for (const QString &text : failed.texts)
         err << "heapwright: " << ShownOnTerminal(text) << '\n';

@@ -13,7 +13,6 @@
 #include "views/MapExport.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -145,7 +144,6 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
                 writeImage();
         });
         player.SetHost(&host);
-        player.SetPauseMilliseconds(0);
         // With --each, an image after every line that changed the heap.
         QObject::connect(&session, &HeapSession::changed, &window,
                          [&heapChanged](const SessionChange &change) { heapChanged = heapChanged || !change.change.runs.empty(); });
@@ -155,12 +153,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
                     writeImage();
             });
         }
-        // The render's own loop, which the player's timers run on until the last line.
-        QEventLoop loop;
-        QObject::connect(&player, &ScriptPlayer::finished, &loop, &QEventLoop::quit);
-        player.Play();
-        if (player.IsPlaying())
-            loop.exec();
+        player.PlayUnattended();
         player.SetHost(nullptr);
     }
     session.SetEventSink(window);

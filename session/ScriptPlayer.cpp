@@ -41,6 +41,14 @@ void ScriptPlayer::PlayFast()
     Play();
 }
 
+void ScriptPlayer::PlayUnattended()
+{
+    if (playing_)
+        return;
+    unattended_ = true;
+    Play();
+}
+
 bool ScriptPlayer::Step()
 {
     if (playing_)
@@ -111,7 +119,7 @@ void ScriptPlayer::Continue()
             Finish();
             return;
         }
-        if (position_.pendingPause && !pauseShown_ && !fast_) {
+        if (position_.pendingPause && !pauseShown_ && !fast_ && !unattended_) {
             pauseShown_ = true;
             if (host_)
                 host_->ShowPause(pauseMilliseconds_);
@@ -128,7 +136,7 @@ void ScriptPlayer::Continue()
             Finish();
             return;
         }
-        if (sinceAnswer_.hasExpired(fast_ ? kFastSliceMilliseconds : kAnswerMilliseconds)) {
+        if (!unattended_ && sinceAnswer_.hasExpired(fast_ ? kFastSliceMilliseconds : kAnswerMilliseconds)) {
             sinceAnswer_.start();
             if (fast_)
                 emit progressed(i, buffer.size());
@@ -166,6 +174,7 @@ void ScriptPlayer::Finish()
     next_.stop();
     playing_ = false;
     fast_ = false;
+    unattended_ = false;
     waitingForHost_ = false;
     stopRequested_ = false;
     pauseShown_ = false;

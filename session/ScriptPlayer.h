@@ -102,6 +102,9 @@ public:
     // Plays as Play does but without the pauses: lines run in slices of kFastSliceMilliseconds,
     // and after each the event loop gets its turn and `progressed` tells how far the play is.
     void PlayFast();
+    // Plays every line before it returns, without pauses and without handing the event loop
+    // back: for a play that nobody watches (--render, --figures), whose host answers at once.
+    void PlayUnattended();
     bool IsPlayingFast() const { return playing_ && fast_; }
     static constexpr int kFastSliceMilliseconds = 16;
     // Plays the next non-empty line, after the pause the line before it asked for. Past the
@@ -152,6 +155,7 @@ private:
     qsizetype linesLeft_ = 0; // lines this play may still carry out
     bool playing_ = false;
     bool fast_ = false;
+    bool unattended_ = false;
     bool stepping_ = false;
     bool pauseShown_ = false;  // the pending pause has begun
     bool stopRequested_ = false;
