@@ -84,6 +84,18 @@ TEST_F(SessionPlay, APlayPausesAfterItsHeapLinesOnTheCallersLoop)
     EXPECT_EQ(depths.size(), 10) << "seven lines and three pauses";
 }
 
+// Nobody watches an unattended play: it has ended when the call returns, it takes no pause and
+// it runs no event loop of its own, and it logs what a watched play logs.
+TEST_F(SessionPlay, AnUnattendedPlayEndsBeforeItReturnsWithoutPausesOrALoop)
+{
+    session.ScriptBuffer() = kScript;
+    session.Player().PlayUnattended();
+    EXPECT_FALSE(session.Player().IsPlaying());
+    EXPECT_EQ(log.texts, kPlayedLog);
+    EXPECT_EQ(host.calls, QStringList{"resize 700x500"});
+    EXPECT_EQ(depths, QList<int>(7, 0)) << "seven lines, none of them inside an event loop";
+}
+
 TEST_F(SessionPlay, StepsPlayOneLineEachAndThenPlayGoesOnFromThere)
 {
     session.ScriptBuffer() = kScript;
