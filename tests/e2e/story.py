@@ -200,7 +200,16 @@ class Program:
                    lambda: run("xdotool", "getwindowfocus").strip() == self.window)
         before = self.windows()
         self.keys(f"alt+{popup_key}")
-        opened = wait_until(f"the menu of Alt+{popup_key} to open", lambda: self.windows() - before)
+        try:
+            opened = wait_until(f"the menu of Alt+{popup_key} to open", lambda: self.windows() - before, timeout=5.0)
+        except Failure:
+            # Right after a dialog closes, the window manager and the toolkit may still be handing
+            # the focus back when the first press arrives, and it is lost; a person presses again.
+            # A window that never takes the keys fails below.
+            print(f"the menu of Alt+{popup_key} did not open at the first press; pressing again", file=sys.stderr)
+            self.screenshot(f"e2e-menu-{popup_key}-first-press.png")
+            self.keys(f"alt+{popup_key}")
+            opened = wait_until(f"the menu of Alt+{popup_key} to open", lambda: self.windows() - before)
         self.keys(*item_keys)
         return opened
 
