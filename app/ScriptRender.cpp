@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/RenderImages.h"
+#include "app/RenderPointer.h"
 #include "app/TerminalText.h"
 #include "app/WidgetImage.h"
 #include "events/TraceEvent.h"
@@ -124,14 +125,15 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     int written = 0;
     const auto writeImage = [&] {
         window.ShowSession(line.wholeWindow);
+        const ImageOverlay toolTip = PoseMap(window, *window.MemoryMap(), line.zoom, line.pointer);
         const QString path = folder.filePath(
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
         if (line.format == ImageFormat::png) {
-            const QImage image = line.wholeWindow ? WidgetImage(window) : MapImage(*window.MemoryMap());
+            const QImage image = line.wholeWindow ? WidgetImage(window, toolTip) : MapImage(*window.MemoryMap());
             files.Write(path, [image] { return image.isNull() ? QByteArray() : PalettePng(image); });
             return;
         }
-        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window) : MapSvg(*window.MemoryMap());
+        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window, toolTip) : MapSvg(*window.MemoryMap());
         files.Write(path, [bytes] { return bytes; });
     };
 
