@@ -117,7 +117,6 @@ const AllocationList::Columns &AllocationList::ColumnStops() const
 
 AllocationList::Columns AllocationList::Measure(int digitsShown) const
 {
-    using platform::TextExtent;
     const QFont numbers = NumberFont(font());
     const QFontMetrics digits(numbers);
     const QFontMetrics words = fontMetrics();

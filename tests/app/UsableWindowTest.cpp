@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "widgets/WindowSizing.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "app/MainMenu.h"
 #include "resources/Translation.h"
 #include "script/ScriptEditor.h"
@@ -176,5 +176,5 @@ TEST_P(UsableWindow, MessageBox)
     // The real box, as a script file that cannot be opened shows it, with a long path.
     const QString text = FormatResource(StringId::FileOpenFailedBox, QStringLiteral("/no/such/folder/") + QString(120, u'n') + ".script",
                                         QStringLiteral("No such file or directory"));
-    CheckModal(Named("window-message-box"), [this, &text] { platform::ShowErrorMessage(window.get(), text); });
+    CheckModal(Named("window-message-box"), [this, &text] { ShowErrorMessage(window.get(), text); });
 }

@@ -1,5 +1,5 @@
 // The list box itself, through a small list of integers kept in order by the derived class.
-#include "platform/OwnerDrawListBox.h"
+#include "log/OwnerDrawListBox.h"
 
 #include "tests/support/ListBoxTestSupport.h"
 
@@ -15,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-using platform::OwnerDrawListBox;
 
 class RecordList : public OwnerDrawListBox {
 public:
@@ -41,8 +39,8 @@ public:
     std::vector<int> drawn;
 
 protected:
-    void DrawRow(const platform::RowPaint &item) override { drawn.push_back(item.row); }
-    void MeasureRow(platform::RowMeasure &item) override { item.height = 10; }
+    void DrawRow(const RowPaint &item) override { drawn.push_back(item.row); }
+    void MeasureRow(RowMeasure &item) override { item.height = 10; }
 };
 
 TEST(OwnerDrawListBox, InsertedRowsLeaveTheSelectionOnTheRowItMarked)
@@ -70,8 +68,8 @@ TEST(OwnerDrawListBox, SetCurSelClampsToNothingAndOutOfRangeRectsAreEmpty)
     EXPECT_EQ(list.Select(0), 0);
     EXPECT_EQ(list.Select(1), -1);
     EXPECT_EQ(list.Selected(), -1);
-    EXPECT_EQ(list.RowRect(1), platform::Rect{});
-    EXPECT_EQ(list.RowRect(-1), platform::Rect{});
+    EXPECT_EQ(list.RowRect(1), Rect{});
+    EXPECT_EQ(list.RowRect(-1), Rect{});
 }
 
 class Selection : public ::testing::Test {
