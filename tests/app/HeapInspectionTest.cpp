@@ -97,7 +97,11 @@ TEST_F(InspectionTest, StatusBarFiguresShowWholeBesideALongChangeText)
     window->Session().DoFreeBlock(*window->Session().AllocationRecord(0));
     Click(kSmallAllocButton);
     HeapStatusBar *bar = window->StatusBar();
-    const QString longChange = QStringList(4, bar->ChangeText()).join(QStringLiteral(", "));
+    // The change text said again until it is wider than the whole status bar.
+    ASSERT_FALSE(bar->ChangeText().isEmpty());
+    QString longChange = bar->ChangeText();
+    while (bar->fontMetrics().horizontalAdvance(longChange) <= bar->width())
+        longChange += QStringLiteral(", ") + bar->ChangeText();
     ASSERT_GT(bar->fontMetrics().horizontalAdvance(longChange), bar->width());
 
     for (const QString &change : {bar->ChangeText(), longChange}) {

@@ -300,7 +300,7 @@ TEST_F(MapWindowTest, AnExportedDrawingIsTheMapsSizeAndSaysWhereItWent)
 {
     window->Session().ScriptBuffer() = {QStringLiteral("create 4096"), QStringLiteral("alloc 100")};
     ASSERT_TRUE(Choose(&MainMenu::playScript));
-    window->resize(1400, window->height()); // a map 1,089 pixels wide
+    window->resize(1400, window->height()); // a map 1,071 pixels wide
     QCoreApplication::processEvents();
     const QTemporaryDir dir;
     DialogSeams seams;
@@ -316,7 +316,7 @@ TEST_F(MapWindowTest, AnExportedDrawingIsTheMapsSizeAndSaysWhereItWent)
     EXPECT_EQ(window->StatusBar()->ChangeText(), said);
     QSvgRenderer drawing(*seams.answer);
     ASSERT_TRUE(drawing.isValid());
-    EXPECT_EQ(Map()->width(), 1089);
+    EXPECT_EQ(Map()->width(), 1071);
     EXPECT_EQ(drawing.defaultSize(), QSize(Map()->width(), Map()->RowsHeight()));
     const QByteArray svg = FileBytes(*seams.answer);
     const QRegularExpressionMatch title = QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(QString::fromUtf8(svg));
