@@ -1,6 +1,6 @@
 #include "app/ScriptReference.h"
 
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "resources/Text.h"
 
 #include <QDesktopServices>
@@ -38,10 +38,10 @@ bool OpenScriptReference(QWidget *parent, const QStringList &places)
             continue;
         if (QDesktopServices::openUrl(QUrl::fromLocalFile(place)))
             return true;
-        platform::ShowErrorMessage(parent, resources::LoadText(resources::StringId::ScriptReferenceNotOpened).arg(QDir::toNativeSeparators(place)));
+        ShowErrorMessage(parent, resources::LoadText(resources::StringId::ScriptReferenceNotOpened).arg(QDir::toNativeSeparators(place)));
         return false;
     }
-    platform::ShowErrorMessage(parent, resources::LoadText(resources::StringId::ScriptReferenceMissing)
-                                           .arg(QDir::toNativeSeparators(places.join(QLatin1Char('\n')))));
+    ShowErrorMessage(parent, resources::LoadText(resources::StringId::ScriptReferenceMissing)
+                                 .arg(QDir::toNativeSeparators(places.join(QLatin1Char('\n')))));
     return false;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README's screenshots come from one command: it runs the built program offscreen and makes
-# the three pictures, each a PNG of the size the AppStream metadata gives, and the README and the
-# metadata name every one of them.
+# the three pictures, each a PNG of the size the AppStream metadata gives where it gives one, and
+# the README and the metadata name every one of them.
 #   readme-screenshots-test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -20,8 +20,10 @@ for name in heap-tooltip overview-zoomed render-strip; do
   grep -qx "$png" "$out/written" || fail "$name.png not reported"
   kind=$(file -b "$png")
   line=$(grep "/doc/screenshots/$name.png<" "$metainfo") || fail "the metadata names no $name.png"
+  [[ $kind == "PNG image data, "* ]] || fail "$name.png is $kind"
+  # The window's pictures have the size the command gives them; the strip's follows the map's.
   size=$(sed -n 's/.*width="\([0-9]*\)" height="\([0-9]*\)".*/\1 x \2/p' <<<"$line")
-  [[ $kind == "PNG image data, $size,"* ]] || fail "$name.png is $kind, the metadata says $size"
+  [ -z "$size" ] || [[ $kind == "PNG image data, $size,"* ]] || fail "$name.png is $kind, the metadata says $size"
   grep -q "(doc/screenshots/$name.png)" "$source_dir/README.md" || fail "the README shows no $name.png"
   # What the tests' runs look like, to look at.
   mkdir -p "$build/artifacts" && cp "$png" "$build/artifacts/readme-$name.png"
