@@ -90,6 +90,9 @@ public:
     // chosen (app/TraceCommands.cpp): the command line and a dropped .rep file. Returns whether
     // the buffer now holds the trace's lines.
     bool OpenTrace(const QString &path, std::optional<std::uint32_t> heapSize = std::nullopt);
+    // A trace when its name says so (".rep", with `heapSize` for it), else a script: the file
+    // of the command line, of --render and of a drop. Returns whether it was opened.
+    bool OpenFile(const QString &path, std::optional<std::uint32_t> heapSize = std::nullopt);
     // The timeline under the panes, one step per step of the history (View > Timeline).
     TimelineView *Timeline() const { return timeline; }
     QProgressBar *PlayProgress() const { return playProgress; }

@@ -136,7 +136,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     };
 
     bool heapChanged = false; // during the line being played
-    const bool loaded = window.OpenScriptFile(line.script);
+    const bool loaded = window.OpenFile(line.script, line.heapSize);
     if (loaded) {
         ScriptPlayer &player = session.Player();
         RenderHost host(window, [&] {

@@ -97,6 +97,11 @@ bool MainWindow::OpenTrace(const QString &path, std::optional<std::uint32_t> hea
     return reason.has_value();
 }
 
+bool MainWindow::OpenFile(const QString &path, std::optional<std::uint32_t> heapSize)
+{
+    return IsTraceFileName(path) ? OpenTrace(path, heapSize) : OpenScriptFile(path);
+}
+
 void MainWindow::OnPlayFast()
 {
     if (session.IsPlaying() || session.ScriptBuffer().isEmpty())

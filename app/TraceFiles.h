@@ -3,7 +3,10 @@
 // to be played, stepped, edited and saved as any script.
 #pragma once
 
+#include "trace/TraceFile.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +19,19 @@ bool IsTraceFileName(const QString &path);
 
 // A heap size as the user writes it: decimal bytes from 1 to 4294967295, nothing else.
 std::optional<std::uint32_t> ReadHeapSize(const QString &text);
+
+// A trace read to be played: its script lines on the heap chosen, or the texts that refuse it.
+struct TraceForPlay {
+    QStringList lines;   // the heap's create, then a line for each operation, in order
+    QString reason;      // the heap's size and why
+    QStringList refusal; // when not empty: why the trace cannot be played, line by line
+    trace::TraceReading reading; // the trace and the file's bytes
+};
+
+// Reads the trace as the window opens it: the bounded reader, the refusal of a trace with
+// lines in error, and the heap of `heapSize` or the one chosen from the trace. With a
+// `comment`, the script lines begin with the reason for the heap's size. Changes nothing else.
+TraceForPlay ReadTraceForPlay(const QString &path, std::optional<std::uint32_t> heapSize, bool comment);
 
 // Reads the trace and replaces the session's script by its lines on a heap of `heapSize`, or
 // of the size chosen from the trace; the log says which size and why, and the returned text
