@@ -100,24 +100,22 @@ bool PlayForFigures(const FiguresScript &played, Placement choice, std::FILE *ou
         // Row 0 is the fresh heap the trace is played into, after the script's create line;
         // each row after it names the trace's own line.
         trace::TraceLineTexts texts(played.trace->bytes);
-        trace::FailedIds failedIds;
-        qsizetype errorsBefore = 0;
-        std::int64_t failuresBefore = 0;
+        qsizetype errorsBefore = 0; // of the line being played
         failed.keepsAll = true;
         QObject::connect(&player, &ScriptPlayer::linePlayed, &session, [&](qsizetype index) {
             if (index == 0) {
                 failed.keepsAll = false;
+                errorsBefore = failed.texts.size();
                 addRow(session.ScriptBuffer()[0].toStdString());
-            } else {
-                const trace::Operation &operation = played.trace->trace.operations[static_cast<std::size_t>(index - 1)];
-                const bool allocationFailed = session.FailedRequests() > failuresBefore;
-                if (failedIds.Played(operation, allocationFailed))
-                    failed.texts.resize(errorsBefore);
-                const QByteArrayView text = texts.Line(operation.line);
-                addRow(std::string_view(text.data(), static_cast<std::size_t>(text.size())));
             }
+        });
+        FollowTracePlay(session, played.trace->trace, trace::FirstOperationLine(false),
+                        [&](const trace::Operation &operation, bool consequence) {
+            if (consequence)
+                failed.texts.resize(errorsBefore);
             errorsBefore = failed.texts.size();
-            failuresBefore = session.FailedRequests();
+            const QByteArrayView text = texts.Line(operation.line);
+            addRow(std::string_view(text.data(), static_cast<std::size_t>(text.size())));
         });
     }
     player.PlayUnattended();

@@ -12,7 +12,9 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <memory>
 #include <new>
+#include <utility>
 
 using resources::StringId;
 
@@ -70,8 +72,28 @@ TraceForPlay ReadTraceForPlay(const QString &path, std::optional<std::uint32_t> 
     return play;
 }
 
+QMetaObject::Connection FollowTracePlay(HeapSession &session, const trace::Trace &trace, qsizetype firstOperationLine,
+                                        std::function<void(const trace::Operation &, bool consequence)> played)
+{
+    struct Followed {
+        trace::FailedIds failedIds;
+        std::int64_t failuresBefore = 0; // the session's failed requests before the line
+    };
+    auto followed = std::make_shared<Followed>();
+    followed->failuresBefore = session.FailedRequests();
+    return QObject::connect(&session.Player(), &ScriptPlayer::linePlayed, &session,
+                            [&session, &trace, firstOperationLine, played = std::move(played), followed](qsizetype index) {
+        const std::int64_t failures = std::exchange(followed->failuresBefore, session.FailedRequests());
+        const auto at = static_cast<std::size_t>(index - firstOperationLine);
+        if (index < firstOperationLine || at >= trace.operations.size())
+            return;
+        const trace::Operation &operation = trace.operations[at];
+        played(operation, followed->failedIds.Played(operation, session.FailedRequests() > failures));
+    });
+}
+
 std::optional<QString> OpenTraceFile(HeapSession &session, QWidget *window, const QString &path,
-                                     std::optional<std::uint32_t> heapSize)
+                                     std::optional<std::uint32_t> heapSize, trace::Trace *opened)
 {
     if (session.IsPlaying())
         return std::nullopt;
@@ -80,9 +102,11 @@ std::optional<QString> OpenTraceFile(HeapSession &session, QWidget *window, cons
         Refuse(session, window, play.refusal);
         return std::nullopt;
     }
-    const QString opened = resources::FormatResource(StringId::TraceOpened, path, static_cast<int>(play.lines.size()), play.reason);
-    session.AddEvent(new TraceComment(kNoTag, opened));
+    const QString told = resources::FormatResource(StringId::TraceOpened, path, static_cast<int>(play.lines.size()), play.reason);
+    session.AddEvent(new TraceComment(kNoTag, told));
     session.ReplaceScript(std::move(play.lines), {QFileInfo(path).absolutePath(), {}});
     session.SetRecording(false);
+    if (opened)
+        *opened = std::move(play.reading.trace);
     return play.reason;
 }

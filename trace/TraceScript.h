@@ -15,6 +15,10 @@ namespace trace {
 // say), so that the script tells where it came from.
 QStringList TraceToScript(const Trace &trace, std::uint32_t heapSize, const QString &comment);
 
+// The script line of the trace's first operation: after the comment, when there is one, and
+// the create.
+inline qsizetype FirstOperationLine(bool commented) { return commented ? 2 : 1; }
+
 // The ids of a trace being played whose allocation failed. The trace frees and reallocates
 // only ids that have a block, counting every allocation as if it succeeded; so when the free
 // or the reallocation of such an id finds no block, what the player logs is the consequence of

@@ -231,6 +231,15 @@ TEST_F(ProgramTest, RenderPlaysATraceOnTheHeapGiven)
     EXPECT_EQ(run.err, QString());
     EXPECT_EQ(run.out, QStringLiteral("r/run-0001.png\nr/run-0002.png\nr/run-0003.png\nr/run-0004.png\n"));
 
+    // On a heap too small, the allocation that fails and the free of the block it never made
+    // are told as the log tells them, and are part of the story.
+    WriteScript(QStringLiteral("small.rep"), "2\n3\na 0 100\na 1 400\nf 1\n");
+    const ProgramRun small = RunProgram({"--render", "small.rep", "--each", "--heap-size", "200", "--out", "s"}, folder.path());
+    EXPECT_EQ(small.exitCode, 0) << small.err.toStdString();
+    EXPECT_EQ(small.out, QStringLiteral("s/small-0001.png\ns/small-0002.png\n"));
+    EXPECT_EQ(small.err, QStringLiteral("heapwright: %1\nheapwright: [4] No block is named #1; nothing changed\n")
+                             .arg(resources::FormatResource(StringId::AllocationFailed, std::int64_t{400})));
+
     WriteScript(QStringLiteral("bad.rep"), "2\n1\nf 0\n");
     const ProgramRun bad = RunProgram({"--render", "bad.rep", "--each", "--out", "b"}, folder.path());
     EXPECT_EQ(bad.exitCode, 1);
