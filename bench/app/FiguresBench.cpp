@@ -40,13 +40,9 @@ QString WriteScript(const QTemporaryDir &folder)
     return path;
 }
 
-void BM_FiguresAllPolicies(benchmark::State &state)
+// Each iteration one whole run, its rows written to /dev/null.
+void RunFigures(benchmark::State &state, const CommandLine &line)
 {
-    QTemporaryDir folder;
-    CommandLine line;
-    line.mode = CommandLine::Mode::figures;
-    line.script = WriteScript(folder);
-    line.allPolicies = true;
     std::FILE *out = std::fopen("/dev/null", "w");
     QString errors;
     QTextStream err(&errors);
@@ -55,6 +51,16 @@ void BM_FiguresAllPolicies(benchmark::State &state)
             state.SkipWithError("the figures run failed");
     }
     std::fclose(out);
+}
+
+void BM_FiguresAllPolicies(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    CommandLine line;
+    line.mode = CommandLine::Mode::figures;
+    line.script = WriteScript(folder);
+    line.allPolicies = true;
+    RunFigures(state, line);
     state.counters["lines"] = 4 * kLines;
 }
 BENCHMARK(BM_FiguresAllPolicies)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -77,14 +83,7 @@ void BM_FiguresOfATrace(benchmark::State &state)
     file.close();
     if (state.range(0) != 0)
         line.heapSize = 1u << 20;
-    std::FILE *out = std::fopen("/dev/null", "w");
-    QString errors;
-    QTextStream err(&errors);
-    for (auto _ : state) {
-        if (WriteFigures(line, out, err) != 0)
-            state.SkipWithError("the figures run failed");
-    }
-    std::fclose(out);
+    RunFigures(state, line);
     state.counters["operations"] = kOperations;
 }
 BENCHMARK(BM_FiguresOfATrace)->ArgName("MiB_heap")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,18 +1,15 @@
 // heapwright --figures of an allocation trace, run as a person runs it: the real program, no
 // display, the rows it writes for a short trace compared with figures worked out by hand.
-#include "ProgramRun.h"
+#include "FiguresFixture.h"
 
 #include "tests/support/CaseName.h"
-#include "tests/support/FileContents.h"
 
-#include <QTemporaryDir>
 
 #include <ostream>
 
 namespace {
 
-const char kHeader[] = "step,policy,coalescing,command,blocks,free_blocks,free_bytes,largest_free,requested,"
-                       "external_fragmentation,utilisation,failed_requests\n";
+const char *const kHeader = kFiguresHeader;
 
 // On a heap of 200 bytes (one free block of 160): 60 leaves 88 free, 100 does not fit and its
 // free then finds no block, 40 leaves 36, growing #0 to 80 fails and keeps the 60, #2 moves
@@ -30,20 +27,13 @@ const char kRows[] = "0,%1,manual,\"create 200\",1,1,160,160,0,0.000000,0.000000
 
 QString Rows(const char *policy) { return QString::fromLatin1(kRows).arg(QLatin1String(policy)); }
 
-class FiguresTraceTest : public ::testing::Test {
+class FiguresTraceTest : public FiguresFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
+        FiguresFixture::SetUp();
         Write("small.rep", kTrace);
     }
-    void Write(const char *name, const QByteArray &bytes) const
-    {
-        ASSERT_TRUE(testsupport::WriteAll(folder.filePath(QLatin1String(name)), bytes));
-    }
-    ProgramRun Figures(QStringList options) const { return RunProgram(options, folder.path()); }
-
-    QTemporaryDir folder;
 };
 
 // A request that fails is a figure, and so is the free of the block it never made: the run
