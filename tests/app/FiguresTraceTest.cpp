@@ -12,18 +12,19 @@ namespace {
 const char *const kHeader = kFiguresHeader;
 
 // On a heap of 200 bytes (one free block of 160): 60 leaves 88 free, 100 does not fit and its
-// free then finds no block, 40 leaves 36, growing #0 to 80 fails and keeps the 60, #2 moves
+// reallocation and free then find no block, 40 leaves 36, growing #0 to 80 fails and keeps the 60, #2 moves
 // to the 36 (taken whole: 16 left is too little to split) and frees its 40, and the free of #0
 // leaves 60 and 40 free side by side (1 - 60/100). The lines keep their own spacing.
-const char kTrace[] = "3\n7\na 0 60\na 1 100\n\na 2 40\nf 1\nr 0 80\n  r\t2 20\r\nf 0\n";
+const char kTrace[] = "3\n8\na 0 60\na 1 100\n\na 2 40\nr 1 10\nf 1\nr 0 80\n  r\t2 20\r\nf 0\n";
 const char kRows[] = "0,%1,manual,\"create 200\",1,1,160,160,0,0.000000,0.000000,0\n"
                      "1,%1,manual,\"a 0 60\",2,1,88,88,60,0.000000,0.300000,0\n"
                      "2,%1,manual,\"a 1 100\",2,1,88,88,60,0.000000,0.300000,1\n"
                      "3,%1,manual,\"a 2 40\",3,1,36,36,100,0.000000,0.500000,1\n"
-                     "4,%1,manual,\"f 1\",3,1,36,36,100,0.000000,0.500000,1\n"
-                     "5,%1,manual,\"r 0 80\",3,1,36,36,100,0.000000,0.500000,2\n"
-                     "6,%1,manual,\"r\t2 20\",3,1,40,40,80,0.000000,0.400000,2\n"
-                     "7,%1,manual,\"f 0\",3,2,100,60,20,0.400000,0.100000,2\n";
+                     "4,%1,manual,\"r 1 10\",3,1,36,36,100,0.000000,0.500000,1\n"
+                     "5,%1,manual,\"f 1\",3,1,36,36,100,0.000000,0.500000,1\n"
+                     "6,%1,manual,\"r 0 80\",3,1,36,36,100,0.000000,0.500000,2\n"
+                     "7,%1,manual,\"r\t2 20\",3,1,40,40,80,0.000000,0.400000,2\n"
+                     "8,%1,manual,\"f 0\",3,2,100,60,20,0.400000,0.100000,2\n";
 
 QString Rows(const char *policy) { return QString::fromLatin1(kRows).arg(QLatin1String(policy)); }
 
@@ -88,7 +89,7 @@ TEST_F(FiguresTraceTest, AHeapThatCannotBeCreatedFailsTheRun)
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 2) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(QLatin1String(kHeader) + "0,first,manual,\"create 20\",0,0,0,0,0,0.000000,0.000000,0\n"))
         << run.out.toStdString();
-    EXPECT_EQ(run.out.count(QLatin1Char('\n')), 9);
+    EXPECT_EQ(run.out.count(QLatin1Char('\n')), 10);
 }
 
 struct RefusalCase {
