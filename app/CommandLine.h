@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <optional>
 
-enum class ImageFormat { png, svg };
+// html: one page of every step's SVG drawing (app/HtmlPage).
+enum class ImageFormat { png, svg, html };
 
 struct CommandLine {
     enum class Mode { window, help, version, render, figures, usageError };
@@ -25,6 +26,7 @@ struct CommandLine {
     ImageFormat format = ImageFormat::png;
     bool each = false;         // an image after every line rather than at each "capture"
     bool wholeWindow = false;  // --window: the whole window rather than the memory map
+    bool caption = false;      // --caption: the legend and a caption below each map
     // --figures: the choice the first create takes, each policy in turn with --policy all.
     PlacementPolicy policy = PlacementPolicy::first;
     bool allPolicies = false;

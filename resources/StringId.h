@@ -260,6 +260,15 @@ enum class StringId : unsigned {
     TraceFileFilter = 557,
     TraceHeapSizeInvalid = 558,
     PlayFastProgress = 559,
+
+    // Pictures for slides: the caption under an exported map, Export Map's check box and the
+    // page of every step that --render --format html writes.
+    CaptionStep = 590,
+    CaptionStepLine = 591,
+    ExportCaptionBox = 592,
+    PageStepSlider = 593,
+    PageKeysHint = 594,
+    PageNoSteps = 595,
 };
 
 } // namespace resources
