@@ -43,6 +43,7 @@ struct ParseCase {
     bool each = false;
     ImageFormat format = ImageFormat::png;
     std::optional<std::uint32_t> heapSize = {};
+    bool caption = false;
 };
 
 void PrintTo(const ParseCase &row, std::ostream *out) { *out << row.name; }
@@ -80,6 +81,13 @@ const ParseCase kParses[] = {
     {"HeapSizeBeyond32Bits", {"--heap-size", "4294967296", "run.rep"}, Mode::usageError},
     {"HeapSizeWithoutItsValue", {"run.rep", "--heap-size"}, Mode::usageError},
     {"HeapSizeWithRender", {"--render", "a.rep", "--out", "o", "--heap-size", "4096"}, Mode::usageError},
+    // The caption and the page are of the memory map, made by a render.
+    {"RenderCaptionedPage", {"--caption", "--render", "a.script", "--format", "html", "--out", "o"}, Mode::render, "a.script",
+     false, ImageFormat::html, {}, true},
+    {"CaptionAlone", {"--caption", "a.script"}, Mode::usageError},
+    {"CaptionWithFigures", {"--figures", "a.script", "--caption"}, Mode::usageError},
+    {"CaptionOfTheWindow", {"--render", "a.script", "--out", "o", "--window", "--caption"}, Mode::usageError},
+    {"PageOfTheWindow", {"--render", "a.script", "--out", "o", "--window", "--format", "html"}, Mode::usageError},
 };
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
@@ -95,6 +103,7 @@ TEST_P(ParseTest, ReadsTheArguments)
         EXPECT_EQ(line.each, row.each);
         EXPECT_EQ(line.format, row.format);
         EXPECT_EQ(line.heapSize, row.heapSize);
+        EXPECT_EQ(line.caption, row.caption);
     }
 }
 
