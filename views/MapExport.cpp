@@ -1,8 +1,8 @@
 #include "views/MapExport.h"
 
 #include "platform/FileBytes.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
 #include "resources/Text.h"
 #include "views/MapCaption.h"
@@ -114,16 +114,16 @@ QByteArray MapSvg(MemoryMapView &map, const MapCaption *caption)
 
 std::optional<QString> ExportMap(MemoryMapView &map, QWidget *dialogParent, const MapCaption &caption, bool &withCaption)
 {
-    platform::FileDialogRequest request{true, resources::LoadText(resources::StringId::ExportTitle),
-                                        resources::LoadText(resources::StringId::ExportFilter), QStringLiteral("png")};
+    FileDialogRequest request{true, resources::LoadText(resources::StringId::ExportTitle),
+                              resources::LoadText(resources::StringId::ExportFilter), QStringLiteral("png")};
     request.checkBox = resources::LoadText(resources::StringId::ExportCaptionBox);
     request.checked = &withCaption;
-    const std::optional<QString> path = platform::ChooseFile(dialogParent, request);
+    const std::optional<QString> path = ChooseFile(dialogParent, request);
     if (!path)
         return std::nullopt;
     const MapExportFormat format = MapExportFormatOf(*path);
     if (format == MapExportFormat::unknown) {
-        platform::ShowErrorMessage(dialogParent, resources::LoadText(resources::StringId::ExportUnknownType).arg(*path));
+        ShowErrorMessage(dialogParent, resources::LoadText(resources::StringId::ExportUnknownType).arg(*path));
         return std::nullopt;
     }
     const MapCaption *shown = withCaption ? &caption : nullptr;
@@ -135,7 +135,7 @@ std::optional<QString> ExportMap(MemoryMapView &map, QWidget *dialogParent, cons
 bool WriteExportFile(const QString &path, const QByteArray &bytes, QWidget *dialogParent)
 {
     if (const int error = platform::WriteFileBytes(path, bytes); error != 0) {
-        platform::ShowErrorMessage(
+        ShowErrorMessage(
             dialogParent, resources::FormatResource(resources::StringId::FileOpenFailedBox, path,
                                                    platform::SystemErrorText(static_cast<std::uint32_t>(error))));
         return false;

@@ -89,7 +89,7 @@ TEST_F(ExportCaptionTest, TheDialogsCheckBoxAddsTheCaptionBelowTheMap)
 TEST_F(ExportCaptionTest, AnUntickedBoxExportsTheMapAlone)
 {
     DialogSeams seams;
-    seams.chooser = [&](const platform::FileDialogRequest &request) -> std::optional<QString> {
+    seams.chooser = [&](const FileDialogRequest &request) -> std::optional<QString> {
         if (request.checked)
             *request.checked = false;
         return folder.filePath(QStringLiteral("map.png"));

@@ -1,11 +1,10 @@
-#include "platform/FileDialog.h"
+#include "widgets/FileDialog.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QStringList>
 
-namespace platform {
 namespace {
 
 FileDialogHandler &Handler()
@@ -61,5 +60,3 @@ std::optional<QString> ChooseFile(QWidget *parent, const FileDialogRequest &requ
         *request.checked = box->isChecked();
     return dialog.selectedFiles().constFirst();
 }
-
-} // namespace platform
