@@ -10,6 +10,7 @@
 #include <QTextItem>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -17,18 +18,32 @@ namespace {
 // The side of a cell of the overlap grid, in pixels.
 constexpr int kCell = 16;
 
-// The map's coordinates are whole pixels or halves: written without a conversion of a double.
-QString Number(qreal value)
+// Writes the number into `text` (room for 32 characters) and returns its end. The map's
+// coordinates are whole pixels or halves: written without the slow conversion of a double.
+char *FormatNumber(char *text, qreal value)
 {
     const qreal twice = value * 2;
     if (std::abs(twice) < 1e9 && twice == std::floor(twice)) {
         const auto halves = static_cast<qint64>(twice);
-        QString text = QString::number(halves / 2);
-        if (halves % 2 != 0)
-            text = (halves < 0 && halves > -2 ? QStringLiteral("-") : QString()) + text + QStringLiteral(".5");
-        return text;
+        const qint64 magnitude = halves < 0 ? -halves : halves;
+        char *end = text;
+        if (halves < 0)
+            *end++ = '-';
+        end = std::to_chars(end, text + 32, magnitude / 2).ptr;
+        if (magnitude % 2 != 0) {
+            *end++ = '.';
+            *end++ = '5';
+        }
+        return end;
     }
-    return QString::number(value, 'g', 7);
+    const QByteArray other = QByteArray::number(value, 'g', 7).left(32);
+    return std::copy(other.cbegin(), other.cend(), text);
+}
+
+QString Number(qreal value)
+{
+    char text[32];
+    return QString::fromLatin1(text, FormatNumber(text, value) - text);
 }
 
 // A colour as CSS: its name, and its opacity when it has one.
@@ -83,7 +98,11 @@ public:
     explicit CompactSvgEngine(CompactSvg &drawing) : QPaintEngine(AllFeatures), drawing_(drawing) {}
 
     bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
+    bool end() override
+    {
+        Flush();
+        return true;
+    }
     Type type() const override { return User; }
     void updateState(const QPaintEngineState &) override {}
 
@@ -113,6 +132,7 @@ public:
 
     void drawPath(const QPainterPath &path) override
     {
+        Flush();
         const QPainter &p = *painter();
         const QPainterPath mapped = p.transform().map(path);
         QString css;
@@ -149,6 +169,7 @@ public:
 
     void drawTextItem(const QPointF &at, const QTextItem &item) override
     {
+        Flush();
         const QPainter &p = *painter();
         const QFont font = item.font();
         const QFontInfo info(font);
@@ -167,6 +188,7 @@ public:
 
     void drawPixmap(const QRectF &target, const QPixmap &pixmap, const QRectF &source) override
     {
+        Flush();
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
@@ -178,21 +200,74 @@ public:
                               QString::fromLatin1(png.toBase64())));
     }
 
+    // What is still held back goes into the drawing before anything else is drawn.
+    void Flush()
+    {
+        for (const QRectF &rect : pending_)
+            DrawLine(rect, pendingColour_);
+        pending_.clear();
+    }
+
 private:
-    // A rectangle as a line along its longer side, as thick as the shorter one.
+    // Thin rectangles are held back while they may be the four sides of a block's outline, as
+    // the map draws them: top, right, bottom shifted by one, left shifted by one.
     void FillRect(const QRectF &rect, const QColor &colour)
+    {
+        const bool thin = rect.width() == 1 || rect.height() == 1;
+        if (!thin || (!pending_.empty() && colour != pendingColour_)) {
+            Flush();
+            if (!thin) {
+                DrawLine(rect, colour);
+                return;
+            }
+        }
+        pendingColour_ = colour;
+        pending_.push_back(rect);
+        if (pending_.size() < 4)
+            return;
+        const QRectF top = pending_[0];
+        const QRectF box(top.x(), top.y(), top.width(), pending_[1].height());
+        const bool outline = top.height() == 1 && pending_[1] == QRectF(box.right(), box.top(), 1, box.height())
+                             && pending_[2] == QRectF(box.left() + 1, box.bottom(), box.width(), 1)
+                             && pending_[3] == QRectF(box.left(), box.top() + 1, 1, box.height());
+        if (!outline) {
+            DrawLine(pending_.front(), colour);
+            pending_.erase(pending_.begin());
+            return;
+        }
+        pending_.clear();
+        // The pixels from the box's top-left to one past its bottom-right, outlined by a line
+        // one pixel wide through their middles.
+        const QPointF corner = box.topLeft() + QPointF(0.5, 0.5);
+        const CompactSvg::PathStep sides[] = {{'h', box.width()}, {'v', box.height()}, {'h', -box.width()}};
+        drawing_.AddPathPiece(LineClass(colour, 1), box.adjusted(0, 0, 1, 1), corner, sides, true, corner);
+    }
+
+    QString LineClass(const QColor &colour, qreal thickness)
+    {
+        const std::pair<QRgb, qreal> key(colour.rgba(), thickness);
+        if (const auto found = lineClasses_.constFind(key); found != lineClasses_.cend())
+            return *found;
+        const QString name = drawing_.classes_.For(QStringLiteral("fill:none;%1;stroke-width:%2;stroke-linejoin:miter;shape-rendering:crispEdges")
+                                                       .arg(Paint("stroke", colour), Number(thickness)));
+        lineClasses_.insert(key, name);
+        return name;
+    }
+
+    // A rectangle as a line along its longer side, as thick as the shorter one.
+    void DrawLine(const QRectF &rect, const QColor &colour)
     {
         const bool across = rect.width() >= rect.height();
         const qreal thickness = across ? rect.height() : rect.width();
-        const QString css = QStringLiteral("fill:none;%1;stroke-width:%2;shape-rendering:crispEdges")
-                                .arg(Paint("stroke", colour), Number(thickness));
-        const QString segment = across ? QLatin1Char('M') + Number(rect.x()) + QLatin1Char(' ') + Number(rect.y() + thickness / 2)
-                                             + QLatin1Char('h') + Number(rect.width())
-                                       : QLatin1Char('M') + Number(rect.x() + thickness / 2) + QLatin1Char(' ') + Number(rect.y())
-                                             + QLatin1Char('v') + Number(rect.height());
-        drawing_.Add(CompactSvg::Group::Kind::lines, drawing_.classes_.For(css), rect, segment);
+        const QPointF from = across ? QPointF(rect.x(), rect.y() + thickness / 2) : QPointF(rect.x() + thickness / 2, rect.y());
+        const QPointF to = across ? from + QPointF(rect.width(), 0) : from + QPointF(0, rect.height());
+        const CompactSvg::PathStep along[] = {across ? CompactSvg::PathStep{'h', rect.width()} : CompactSvg::PathStep{'v', rect.height()}};
+        drawing_.AddPathPiece(LineClass(colour, thickness), rect, from, along, false, to);
     }
 
+    std::vector<QRectF> pending_;
+    QColor pendingColour_;
+    QHash<std::pair<QRgb, qreal>, QString> lineClasses_; // the drawing's classes, by colour and thickness
     CompactSvg &drawing_;
 };
 
@@ -265,12 +340,13 @@ std::vector<int> CompactSvg::CellsOf(const QRectF &bounds) const
     return cells;
 }
 
-void CompactSvg::Add(Group::Kind kind, const QString &className, const QRectF &bounds, const QString &content)
+CompactSvg::Group &CompactSvg::Place(Group::Kind kind, const QString &className, const QRectF &bounds)
 {
     const std::vector<int> cells = CellsOf(bounds);
     int target = -1;
     if (kind != Group::Kind::markup) {
-        const QString key = QString::number(static_cast<int>(kind)) + className;
+        // The kinds never share a class: the class names the group.
+        const QString &key = className;
         const auto last = lastGroup_.constFind(key);
         if (last != lastGroup_.cend()) {
             target = *last;
@@ -291,11 +367,50 @@ void CompactSvg::Add(Group::Kind kind, const QString &className, const QRectF &b
     }
     if (target < 0) {
         target = static_cast<int>(groups_.size());
-        groups_.push_back({kind, className, QString()});
+        groups_.push_back({kind, className, QString(), QPointF()});
     }
-    groups_[static_cast<std::size_t>(target)].content += content;
     for (const int cell : cells)
         cells_[static_cast<std::size_t>(cell)].push_back({target, bounds});
+    return groups_[static_cast<std::size_t>(target)];
+}
+
+void CompactSvg::Add(Group::Kind kind, const QString &className, const QRectF &bounds, const QString &content)
+{
+    Place(kind, className, bounds).content += content;
+}
+
+void CompactSvg::AddPathPiece(const QString &className, const QRectF &bounds, QPointF from, std::span<const PathStep> steps,
+                              bool close, QPointF to)
+{
+    Group &group = Place(Group::Kind::lines, className, bounds);
+    char text[32 * 8];
+    char *end = text;
+    const auto move = [&end](char command, QPointF point) {
+        *end++ = command;
+        end = FormatNumber(end, point.x());
+        *end++ = ' ';
+        end = FormatNumber(end, point.y());
+    };
+    move('M', from);
+    if (!group.content.isEmpty()) {
+        char *const absoluteEnd = end;
+        move('m', from - group.pen);
+        if (end - absoluteEnd < absoluteEnd - text)
+            group.content.append(QLatin1StringView(absoluteEnd, end - absoluteEnd));
+        else
+            group.content.append(QLatin1StringView(text, absoluteEnd - text));
+    } else {
+        group.content.append(QLatin1StringView(text, end - text));
+    }
+    for (const PathStep &step : steps) {
+        end = text;
+        *end++ = step.command;
+        end = FormatNumber(end, step.value);
+        group.content.append(QLatin1StringView(text, end - text));
+    }
+    if (close)
+        group.content.append(QLatin1Char('z'));
+    group.pen = to;
 }
 
 QByteArray CompactSvg::Element() const

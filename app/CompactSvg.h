@@ -9,11 +9,13 @@
 #include <QByteArray>
 #include <QHash>
 #include <QPaintDevice>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class CompactSvgEngine;
@@ -54,10 +56,21 @@ private:
         enum class Kind { lines, texts, markup } kind;
         QString className;
         QString content;
+        QPointF pen; // where the path's last piece left the pen
     };
-    // Adds what is drawn in `bounds` to the last group of `className` when nothing drawn since
-    // that group overlaps it, else to a new group at the end.
+    // The group for what is drawn in `bounds`: the last group of `className` when nothing drawn
+    // since that group overlaps it, else a new group at the end.
+    Group &Place(Group::Kind kind, const QString &className, const QRectF &bounds);
     void Add(Group::Kind kind, const QString &className, const QRectF &bounds, const QString &content);
+    // A piece of a path of lines: from `from`, lines of the steps ('h' or 'v' and a length),
+    // closed or not, leaving the pen at `to`. The move to it is relative where that is
+    // shorter, as it mostly is from the piece beside it.
+    struct PathStep {
+        char command;
+        qreal value;
+    };
+    void AddPathPiece(const QString &className, const QRectF &bounds, QPointF from, std::span<const PathStep> steps, bool close,
+                      QPointF to);
     // The grid cells that `bounds` touches.
     std::vector<int> CellsOf(const QRectF &bounds) const;
 
