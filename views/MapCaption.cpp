@@ -47,14 +47,12 @@ public:
         NewRow();
         // A line of any length stays on one row, cut with an ellipsis where the map ends.
         const QString step = metrics_.elidedText(MapCaptionStepText(caption), Qt::ElideRight, std::max(0, right_ - kMargin));
-        pieces.push_back({QRect(Place(metrics_.horizontalAdvance(step)), y_, metrics_.horizontalAdvance(step), textHeight), nullptr, step});
+        AddText(step);
         const QStringList figures = MapCaptionFigureTexts(caption);
         if (!figures.isEmpty())
             NewRow();
-        for (const QString &figure : figures) {
-            const int width = metrics_.horizontalAdvance(figure);
-            pieces.push_back({QRect(Place(width), y_, width, textHeight), nullptr, figure});
-        }
+        for (const QString &figure : figures)
+            AddText(figure);
         height = y_ + textHeight + kMargin;
     }
 
@@ -62,6 +60,12 @@ public:
     int height = 0;
 
 private:
+    void AddText(const QString &text)
+    {
+        const int width = metrics_.horizontalAdvance(text);
+        const int left = Place(width); // before the row is read: placing may start a new one
+        pieces.push_back({QRect(left, y_, width, metrics_.height()), nullptr, text});
+    }
     // The left edge of an item `width` pixels wide, on this row or the next.
     int Place(int width)
     {

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -83,6 +85,19 @@ TEST_F(ExportCaptionTest, TheDialogsCheckBoxAddsTheCaptionBelowTheMap)
     for (const QString &figure : StatusFigures())
         EXPECT_TRUE(drawing.contains(QLatin1Char('>') + figure + QLatin1Char('<'))) << figure.toStdString();
     EXPECT_TRUE(drawing.contains(QStringLiteral(">Header and gap<"))) << "the legend";
+
+    // The map is narrower than the caption's rows: they wrap, and no text lands on another.
+    static const QRegularExpression text(QStringLiteral("<text [^>]*x=\"([-\\d.]+)\" y=\"([-\\d.]+)\"[^>]*>([^<]*)<"));
+    QSet<QString> starts;
+    int texts = 0;
+    for (QRegularExpressionMatchIterator it = text.globalMatch(drawing); it.hasNext(); ++texts) {
+        const QRegularExpressionMatch match = it.next();
+        const QString start = match.captured(1) + QLatin1Char(',') + match.captured(2);
+        EXPECT_FALSE(starts.contains(start)) << match.captured(3).toStdString() << " drawn where another text starts";
+        EXPECT_LT(match.captured(2).toDouble(), slide.height()) << match.captured(3).toStdString();
+        starts.insert(start);
+    }
+    EXPECT_GT(texts, 12) << "the legend's seven words, the step and the four figures";
 }
 
 // Unticked, the export is the map alone, as it always was.
