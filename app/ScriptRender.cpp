@@ -11,6 +11,7 @@
 #include "platform/FileName.h"
 #include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
+#include "script/ScriptLanguage.h"
 #include "views/MemoryMapView.h"
 #include "views/MapExport.h"
 
@@ -154,9 +155,13 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
                 writeImage();
         });
         player.SetHost(&host);
-        // Before the image of --each: the line its caption names.
-        QObject::connect(&player, &ScriptPlayer::linePlayed, &window,
-                         [&](qsizetype index) { playedLine = session.ScriptBuffer().value(index).trimmed(); });
+        // Before the image of --each: the line its caption names. A capture line shows nothing
+        // of its own, so the caption of a capture that follows one keeps the line before both.
+        QObject::connect(&player, &ScriptPlayer::linePlayed, &window, [&](qsizetype index) {
+            const QString played = session.ScriptBuffer().value(index).trimmed();
+            if (script::IsComment(played) || script::SplitCommand(played).keyword != script::kKeywordCapture)
+                playedLine = played;
+        });
         // With --each, an image after every line that changed the heap.
         QObject::connect(&session, &HeapSession::changed, &window,
                          [&heapChanged](const SessionChange &change) { heapChanged = heapChanged || !change.change.runs.empty(); });

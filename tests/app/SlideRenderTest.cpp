@@ -14,8 +14,10 @@
 
 namespace {
 
-// A comment before each capture says what the picture shows; its text holds markup's characters.
-constexpr char kScript[] = "create 4096\r\nalloc 100\r\n# a <b> & \"c\"\r\ncapture \"one.bmp\"\r\nfree 0\r\ncapture \"two.bmp\"\r\n";
+// A comment before the first capture says what the picture shows; its text holds markup's
+// characters. The third capture follows the second: its caption names the line before both.
+constexpr char kScript[] = "create 4096\r\nalloc 100\r\n# a <b> & \"c\"\r\ncapture \"one.bmp\"\r\nfree 0\r\ncapture \"two.bmp\"\r\n"
+                           "capture \"three.bmp\"\r\n";
 
 class SlideRenderTest : public ::testing::Test {
 protected:
@@ -56,6 +58,7 @@ const CaptionCase kCaptions[] = {
     {"c/s-0001.svg", "Step 2: # a &lt;b&gt; &amp; &quot;c&quot;",
      {"Largest free: 3944 bytes", "Free blocks: 1", "Fragmentation: 0.0 %", "Utilisation: 2.4 %"}},
     {"c/s-0002.svg", "Step 3: free 0", {"Largest free: 3944 bytes", "Free blocks: 2", "Fragmentation: 2.5 %", "Utilisation: 0.0 %"}},
+    {"c/s-0003.svg", "Step 3: free 0", {"Largest free: 3944 bytes", "Free blocks: 2", "Fragmentation: 2.5 %", "Utilisation: 0.0 %"}},
 };
 
 TEST_F(SlideRenderTest, TheCaptionNamesTheStepItsLineAndTheFourFigures)
@@ -103,8 +106,8 @@ TEST_F(SlideRenderTest, ThePageHoldsEveryStepEscapedAndNothingFromElsewhere)
     EXPECT_EQ(run.out, QStringLiteral("p/s.html\n"));
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("p"))).entryList(QDir::Files), QStringList{QStringLiteral("s.html")}) << "one file";
     const QString page = QString::fromUtf8(Read(QStringLiteral("p/s.html")));
-    EXPECT_EQ(page.count(QStringLiteral("<section class=\"step\"")), 2);
-    EXPECT_EQ(page.count(QStringLiteral("<svg ")), 2);
+    EXPECT_EQ(page.count(QStringLiteral("<section class=\"step\"")), 3);
+    EXPECT_EQ(page.count(QStringLiteral("<svg ")), 3);
     EXPECT_TRUE(page.contains(QStringLiteral("data-step=\"2\"")) && page.contains(QStringLiteral("data-step=\"3\"")));
     EXPECT_TRUE(page.contains(QStringLiteral("Step 2: # a &lt;b&gt; &amp; &quot;c&quot;")));
     EXPECT_FALSE(page.contains(QStringLiteral("<b>"))) << "a script's text is never markup";
