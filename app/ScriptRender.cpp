@@ -3,8 +3,10 @@
 #include "app/HtmlPage.h"
 #include "app/MainWindow.h"
 #include "app/RenderImages.h"
+#include "app/RenderPointer.h"
 #include "app/SessionCaption.h"
 #include "app/TerminalText.h"
+#include "app/TraceFiles.h"
 #include "app/WidgetImage.h"
 #include "events/TraceEvent.h"
 #include "log/EventLog.h"
@@ -12,6 +14,7 @@
 #include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
 #include "script/ScriptLanguage.h"
+#include "trace/TraceScript.h"
 #include "views/MemoryMapView.h"
 #include "views/MapExport.h"
 
@@ -47,12 +50,12 @@ public:
     {
         // The errors are read back from the log at the end: a script of millions of failing
         // lines keeps each text once, in the log's compact store.
-        if (dynamic_cast<const TraceError *>(event))
-            failed = failed || !session_.InOperation();
+        if (dynamic_cast<const TraceError *>(event) && !session_.InOperation())
+            ++failures;
         return shown_.AddEvent(event);
     }
 
-    bool failed = false;
+    int failures = 0;
 
 private:
     const HeapSession &session_;
@@ -129,6 +132,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     QString playedLine; // the line the caption names: the last one played before a capture line
     const auto writeImage = [&] {
         window.ShowSession(line.wholeWindow);
+        const ImageOverlay toolTip = PoseMap(window, *window.MemoryMap(), line.zoom, line.pointer);
         const MapCaption caption = SessionCaption(session, playedLine);
         if (line.format == ImageFormat::html) {
             page.AddMap(*window.MemoryMap(), caption, line.caption);
@@ -138,18 +142,28 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
         const QString path = folder.filePath(
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
         if (line.format == ImageFormat::png) {
-            const QImage image = line.wholeWindow ? WidgetImage(window) : MapImage(*window.MemoryMap(), shown);
+            const QImage image = line.wholeWindow ? WidgetImage(window, toolTip) : MapImage(*window.MemoryMap(), shown);
             files.Write(path, [image] { return image.isNull() ? QByteArray() : PalettePng(image); });
             return;
         }
-        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window) : MapSvg(*window.MemoryMap(), shown);
+        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window, toolTip) : MapSvg(*window.MemoryMap(), shown);
         files.Write(path, [bytes] { return bytes; });
     };
 
     bool heapChanged = false; // during the line being played
-    const bool loaded = window.OpenScriptFile(line.script);
+    trace::Trace trace;
+    const bool loaded = window.OpenFile(line.script, line.heapSize, &trace);
     if (loaded) {
         ScriptPlayer &player = session.Player();
+        // A trace's free of a block its failed allocation never made is logged, and is part of
+        // the story as that failure is.
+        int failuresBefore = log.failures;
+        const QMetaObject::Connection followed =
+            FollowTracePlay(session, trace, trace::FirstOperationLine(true), [&](const trace::Operation &, bool consequence) {
+                if (consequence)
+                    log.failures = failuresBefore;
+                failuresBefore = log.failures;
+            });
         RenderHost host(window, [&] {
             if (!line.each)
                 writeImage();
@@ -173,6 +187,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
         }
         player.PlayUnattended();
         player.SetHost(nullptr);
+        QObject::disconnect(followed);
         if (line.format == ImageFormat::html)
             files.Write(folder.filePath(base + QStringLiteral(".html")), [bytes = page.Page()] { return bytes; });
     }
@@ -187,5 +202,5 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
             err << "heapwright: " << ShownOnTerminal(entry->message) << '\n';
     }
     err.flush();
-    return !loaded || !allWritten || log.failed || !boxes.isEmpty() ? 1 : 0;
+    return !loaded || !allWritten || log.failures > 0 || !boxes.isEmpty() ? 1 : 0;
 }

@@ -261,14 +261,19 @@ enum class StringId : unsigned {
     TraceHeapSizeInvalid = 558,
     PlayFastProgress = 559,
 
+    // Help > Script Reference and what it says when the page cannot be shown.
+    ScriptReferenceItem = 590,
+    ScriptReferenceMissing = 591,
+    ScriptReferenceNotOpened = 592,
+
     // Pictures for slides: the caption under an exported map, Export Map's check box and the
     // page of every step that --render --format html writes.
-    CaptionStep = 590,
-    CaptionStepLine = 591,
-    ExportCaptionBox = 592,
-    PageStepSlider = 593,
-    PageKeysHint = 594,
-    PageNoSteps = 595,
+    CaptionStep = 600,
+    CaptionStepLine = 601,
+    ExportCaptionBox = 602,
+    PageStepSlider = 603,
+    PageKeysHint = 604,
+    PageNoSteps = 605,
 };
 
 } // namespace resources

@@ -953,6 +953,24 @@ Die Zeitleiste kann nur als .png- oder .svg-Datei exportiert werden.</translatio
         <translation>Zeile %1 von %2 wird abgespielt, noch etwa %3 s</translation>
     </message>
     <message>
+        <source>Script &amp;Reference</source>
+        <translation>Skript&amp;referenz</translation>
+    </message>
+    <message>
+        <source>The script reference is not installed. It was looked for at:
+%1</source>
+        <extracomment>The places where the page was looked for (%1), one a line.</extracomment>
+        <translation>Die Skriptreferenz ist nicht installiert. Gesucht wurde unter:
+%1</translation>
+    </message>
+    <message>
+        <source>The desktop could not open the script reference:
+%1</source>
+        <extracomment>The page (%1) exists, but the desktop has no program that opens it.</extracomment>
+        <translation>Der Desktop konnte die Skriptreferenz nicht öffnen:
+%1</translation>
+    </message>
+    <message>
         <source>Step %1</source>
         <extracomment>The caption under an exported map: the step of the heap&apos;s history it shows (%1).</extracomment>
         <translation>Schritt %1</translation>

@@ -953,6 +953,24 @@ La chronologie ne peut être exportée qu’en fichier .png ou .svg.</translatio
         <translation>Ligne %1 sur %2 en cours, environ %3 s restantes</translation>
     </message>
     <message>
+        <source>Script &amp;Reference</source>
+        <translation>&amp;Référence des scripts</translation>
+    </message>
+    <message>
+        <source>The script reference is not installed. It was looked for at:
+%1</source>
+        <extracomment>The places where the page was looked for (%1), one a line.</extracomment>
+        <translation>La référence des scripts n’est pas installée. Elle a été cherchée ici :
+%1</translation>
+    </message>
+    <message>
+        <source>The desktop could not open the script reference:
+%1</source>
+        <extracomment>The page (%1) exists, but the desktop has no program that opens it.</extracomment>
+        <translation>Le bureau n’a pas pu ouvrir la référence des scripts :
+%1</translation>
+    </message>
+    <message>
         <source>Step %1</source>
         <extracomment>The caption under an exported map: the step of the heap&apos;s history it shows (%1).</extracomment>
         <translation>Étape %1</translation>
