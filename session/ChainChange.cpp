@@ -13,7 +13,10 @@ constexpr std::uint64_t kHeaderBytes = 12;
 // The status bar names this many runs; the rest are counted.
 constexpr std::size_t kRunsNamed = 3;
 
-std::uint64_t Extent(const ChainBlock &block) { return kHeaderBytes + block.size; }
+ChainBlock AsChainBlock(const ChainBlock &block) { return block; }
+ChainBlock AsChainBlock(const BlockInfo &block) { return {block.size, block.requested}; }
+
+template <class Block> std::uint64_t Extent(const Block &block) { return kHeaderBytes + block.size; }
 
 // One run as seen going from the blocks `from` (at index `at` of the chain shown before) to `to`.
 QString DescribeRun(std::span<const ChainBlock> from, std::span<const ChainBlock> to, std::uint32_t at)
@@ -40,16 +43,16 @@ QString DescribeRun(std::span<const ChainBlock> from, std::span<const ChainBlock
     return resources::FormatResource(StringId::ChangedBlocks, first, last);
 }
 
-} // namespace
-
-ChainChange DiffChains(const HeapChain &before, const HeapChain &after)
+// Both kinds of chain are diffed by one walk: a heap's walk need not be copied into a chain first.
+template <class Block> ChainChange DiffRuns(std::span<const Block> before, std::span<const Block> after)
 {
+    const auto same = [](const Block &a, const Block &b) { return a.size == b.size && a.requested == b.requested; };
     ChainChange change;
     std::size_t i = 0;
     std::size_t j = 0;
     std::uint64_t oldOffset = 0;
     std::uint64_t newOffset = 0;
-    const auto inStep = [&] { return i < before.size() && j < after.size() && oldOffset == newOffset && before[i] == after[j]; };
+    const auto inStep = [&] { return i < before.size() && j < after.size() && oldOffset == newOffset && same(before[i], after[j]); };
     std::vector<ChainBlock> taken;
     while (i < before.size() || j < after.size()) {
         if (inStep()) {
@@ -63,11 +66,11 @@ ChainChange DiffChains(const HeapChain &before, const HeapChain &after)
             const bool takeOld = i < before.size() && (j >= after.size() || oldOffset <= newOffset);
             const bool takeNew = j < after.size() && (i >= before.size() || newOffset <= oldOffset);
             if (takeOld) {
-                change.blocks.push_back(before[i]);
+                change.blocks.push_back(AsChainBlock(before[i]));
                 oldOffset += Extent(before[i++]);
             }
             if (takeNew) {
-                taken.push_back(after[j]);
+                taken.push_back(AsChainBlock(after[j]));
                 newOffset += Extent(after[j++]);
             }
         } while ((i < before.size() || j < after.size()) && !inStep());
@@ -81,20 +84,25 @@ ChainChange DiffChains(const HeapChain &before, const HeapChain &after)
     return change;
 }
 
-std::uint64_t ChainFingerprint(const HeapChain &chain)
+} // namespace
+
+ChainChange DiffChains(const HeapChain &before, const HeapChain &after)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](std::uint32_t value) {
-        for (int byte = 0; byte < 4; ++byte) {
-            hash ^= (value >> (8 * byte)) & 0xFF;
-            hash *= 1099511628211ull;
-        }
-    };
-    for (const ChainBlock &block : chain) {
-        mix(block.size);
-        mix(block.requested);
-    }
-    return hash;
+    return DiffRuns<ChainBlock>(before, after);
+}
+
+ChainChange DiffChains(std::span<const BlockInfo> before, std::span<const BlockInfo> after)
+{
+    return DiffRuns<BlockInfo>(before, after);
+}
+
+HeapChain ChainOf(std::span<const BlockInfo> blocks)
+{
+    HeapChain chain;
+    chain.reserve(blocks.size());
+    for (const BlockInfo &block : blocks)
+        chain.push_back(AsChainBlock(block));
+    return chain;
 }
 
 std::optional<HeapChain> ApplyChange(const ChainChange &change, const HeapChain &from, ChangeDirection direction)

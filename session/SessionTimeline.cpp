@@ -47,18 +47,22 @@ void HeapSession::GoToStep(std::size_t step)
     const ChangeDirection direction = undo ? ChangeDirection::undo : ChangeDirection::redo;
     const auto stepAt = [&](std::size_t position) -> const HeapStep & { return history_.StepAt(undo ? position - 1 : position); };
 
-    // The heap can only have changed through steps: the first one must find it as it left it.
-    HeapChain chain = ReadMyHeapChain(heap_);
+    // The heap can only have changed through steps: the first one must find it as it left it,
+    // and each one after it the chain the one before left.
     const HeapStep &first = stepAt(from);
     HeapSide side = undo ? first.after : first.before;
-    bool lost = (heap_ != nullptr) != side.exists || MyHeapSize(heap_) != side.size
-                || ChainFingerprint(chain) != (undo ? first.chainAfter : first.chainBefore);
+    std::uint64_t name = chainName_;
+    bool lost = (heap_ != nullptr) != side.exists || MyHeapSize(heap_) != side.size || !HeapAsShown();
+    HeapChain chain = lost ? HeapChain{} : ChainOf(*blocks_);
     for (std::size_t position = from; !lost && position != step; undo ? --position : ++position) {
         const HeapStep &next = stepAt(position);
         const HeapSide &shown = undo ? next.after : next.before;
-        std::optional<HeapChain> moved =
-            shown.exists == side.exists && shown.size == side.size ? ApplyChange(next.change, chain, direction) : std::nullopt;
+        const bool leftHere = name == (undo ? next.chainAfter : next.chainBefore);
+        std::optional<HeapChain> moved = leftHere && shown.exists == side.exists && shown.size == side.size
+                                             ? ApplyChange(next.change, chain, direction)
+                                             : std::nullopt;
         side = undo ? next.before : next.after;
+        name = undo ? next.chainBefore : next.chainAfter;
         lost = !moved || (side.exists && moved->empty());
         if (!lost)
             chain = std::move(*moved);
@@ -86,6 +90,7 @@ void HeapSession::GoToStep(std::size_t step)
         emit changed(lastChange_);
         return;
     }
+    chainName_ = name;
     // The heap places its blocks as it did at that step, from the roving address it had then.
     placement_ = side.exists ? side.placement : Placement{};
     Refresh();
