@@ -122,7 +122,13 @@ void MainWindow::ShowHeapTexts()
 {
     statusBar->ShowFigures(session.Figures());
     statusBar->ShowPlacement(session.HeapPlacement());
-    statisticsText->setPlainText(session.StatisticsText());
+    // Text set again is laid out again, and the box scrolls back to its top: the same text is
+    // only painted again.
+    const QString statistics = session.StatisticsText();
+    if (statistics != statisticsText->toPlainText())
+        statisticsText->setPlainText(statistics);
+    else
+        statisticsText->viewport()->update();
     allocationList->Select(session.Selection());
 }
 

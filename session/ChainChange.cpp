@@ -105,26 +105,45 @@ HeapChain ChainOf(std::span<const BlockInfo> blocks)
     return chain;
 }
 
-std::optional<HeapChain> ApplyChange(const ChainChange &change, const HeapChain &from, ChangeDirection direction)
+bool ApplyChangeInPlace(const ChainChange &change, HeapChain &chain, ChangeDirection direction)
 {
     const bool undo = direction == ChangeDirection::undo;
-    HeapChain result;
-    result.reserve(from.size());
+    const auto presentOf = [&](const ChainRun &run) { return undo ? change.NewBlocks(run) : change.OldBlocks(run); };
+    // Every run is checked before any is applied: a chain that is not this end of the change
+    // stays as it was.
     std::size_t cursor = 0;
+    std::ptrdiff_t shift = 0; // how far the runs before move the indices of the chain at the other end
     for (const ChainRun &run : change.runs) {
         const std::size_t at = undo ? run.newIndex : run.oldIndex;
         const std::size_t resultAt = undo ? run.oldIndex : run.newIndex;
-        const std::span<const ChainBlock> present = undo ? change.NewBlocks(run) : change.OldBlocks(run);
-        const std::span<const ChainBlock> wanted = undo ? change.OldBlocks(run) : change.NewBlocks(run);
-        if (at < cursor || at + present.size() > from.size())
-            return std::nullopt;
-        result.insert(result.end(), from.begin() + static_cast<std::ptrdiff_t>(cursor), from.begin() + static_cast<std::ptrdiff_t>(at));
-        if (result.size() != resultAt || !std::equal(present.begin(), present.end(), from.begin() + static_cast<std::ptrdiff_t>(at)))
-            return std::nullopt;
-        result.insert(result.end(), wanted.begin(), wanted.end());
+        const std::span<const ChainBlock> present = presentOf(run);
+        if (at < cursor || at + present.size() > chain.size() || static_cast<std::ptrdiff_t>(at) + shift != static_cast<std::ptrdiff_t>(resultAt)
+            || !std::equal(present.begin(), present.end(), chain.begin() + static_cast<std::ptrdiff_t>(at)))
+            return false;
+        const auto grown = static_cast<std::ptrdiff_t>(run.newCount) - static_cast<std::ptrdiff_t>(run.oldCount);
+        shift += undo ? -grown : grown;
         cursor = at + present.size();
     }
-    result.insert(result.end(), from.begin() + static_cast<std::ptrdiff_t>(cursor), from.end());
+    // Last run first, so that the indices of the runs still to go stay where they were.
+    for (auto run = change.runs.rbegin(); run != change.runs.rend(); ++run) {
+        const std::span<const ChainBlock> present = presentOf(*run);
+        const std::span<const ChainBlock> wanted = undo ? change.OldBlocks(*run) : change.NewBlocks(*run);
+        const auto at = chain.begin() + static_cast<std::ptrdiff_t>(undo ? run->newIndex : run->oldIndex);
+        const std::size_t common = std::min(present.size(), wanted.size());
+        std::copy_n(wanted.begin(), common, at);
+        if (wanted.size() > common)
+            chain.insert(at + static_cast<std::ptrdiff_t>(common), wanted.begin() + static_cast<std::ptrdiff_t>(common), wanted.end());
+        else
+            chain.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(present.size()));
+    }
+    return true;
+}
+
+std::optional<HeapChain> ApplyChange(const ChainChange &change, const HeapChain &from, ChangeDirection direction)
+{
+    HeapChain result = from;
+    if (!ApplyChangeInPlace(change, result, direction))
+        return std::nullopt;
     return result;
 }
 

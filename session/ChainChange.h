@@ -57,6 +57,9 @@ enum class ChangeDirection { undo, redo };
 // The chain at the other end of the change, or nothing when `from` is not the chain this end
 // of the change describes (the heap was changed some other way).
 std::optional<HeapChain> ApplyChange(const ChainChange &change, const HeapChain &from, ChangeDirection direction);
+// The same on the chain itself, which becomes the other end; false, leaving it as it was, when
+// it is not this end. Only the runs are written: a jump across many steps copies no chain.
+bool ApplyChangeInPlace(const ChainChange &change, HeapChain &chain, ChangeDirection direction);
 
 // The indices of the blocks that the change made, in the chain it leads to (the new blocks for
 // redo, the old ones for undo), in ascending order.

@@ -34,7 +34,7 @@ StepMeasure HeapSession::MeasureAt(std::size_t step) const
     return step == 0 ? history_.StepAt(0).measureBefore : history_.StepAt(step - 1).measureAfter;
 }
 
-// The steps are applied to a copy of the chain, and the heap is written once at the end: a jump
+// The steps are applied to one copy of the chain, in place, and the heap is written once at the end: a jump
 // across thousands of steps then costs a pass over the chain in memory per step, not a write
 // and a walk of the heap each. Nothing moves until the whole way is known to be good.
 void HeapSession::GoToStep(std::size_t step)
@@ -58,14 +58,10 @@ void HeapSession::GoToStep(std::size_t step)
         const HeapStep &next = stepAt(position);
         const HeapSide &shown = undo ? next.after : next.before;
         const bool leftHere = name == (undo ? next.chainAfter : next.chainBefore);
-        std::optional<HeapChain> moved = leftHere && shown.exists == side.exists && shown.size == side.size
-                                             ? ApplyChange(next.change, chain, direction)
-                                             : std::nullopt;
+        lost = !leftHere || shown.exists != side.exists || shown.size != side.size || !ApplyChangeInPlace(next.change, chain, direction);
         side = undo ? next.before : next.after;
         name = undo ? next.chainBefore : next.chainAfter;
-        lost = !moved || (side.exists && moved->empty());
-        if (!lost)
-            chain = std::move(*moved);
+        lost = lost || (side.exists && chain.empty());
     }
     // The region the last step needs: the one there is when it has that size, else a new one.
     bool regionMade = false;
@@ -96,15 +92,18 @@ void HeapSession::GoToStep(std::size_t step)
     Refresh();
     selection_ = AllocationRecord(side.selection) ? side.selection : -1;
 
-    // The names, the failures counted and the recorded lines follow step by step.
+    // The names, the failures counted and the recorded lines follow step by step; the blocks
+    // marked are those of the last step.
+    const HeapStep *last = nullptr;
     for (std::size_t position = from; position != step; undo ? --position : ++position) {
         HeapStep &done = undo ? history_.UndoStep() : history_.RedoStep();
         names_.Apply(done.names, direction);
         failedRequests_ = (undo ? done.measureBefore : done.measureAfter).failedRequests;
         FollowScript(done, direction);
-        lastChange_ = {done.change, ChangedBlocks(done.change, direction), QString()};
+        last = &done;
         undo ? history_.StepBack() : history_.StepForward();
     }
+    lastChange_ = {last->change, ChangedBlocks(last->change, direction), QString()};
     if (regionMade && side.base != heap_)
         AddEvent(new TraceFormatComment(-1, StringId::RegionMoved, static_cast<const void *>(heap_), side.base));
     const QString told = resources::FormatResource(StringId::MovedToStep, static_cast<int>(step), static_cast<int>(from));
