@@ -41,6 +41,7 @@ void HeapSession::DoAllocateNamed(int line, std::uint32_t size, std::uint32_t na
         AddEvent(new TraceFormatError(kNoTag, StringId::AllocationFailed, std::int64_t{size}));
         names_.End(name);
         stepFailed_ = true;
+        RefreshAfterFailedSearch();
         return;
     }
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockAllocated, std::int64_t{size}, static_cast<const void *>(p)));
@@ -61,6 +62,7 @@ void HeapSession::DoReallocateNamed(int line, std::uint32_t name, std::uint32_t 
     if (!p) {
         AddEvent(new TraceFormatError(kNoTag, StringId::AllocationFailed, std::int64_t{size}));
         stepFailed_ = true;
+        RefreshAfterFailedSearch();
         return;
     }
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockAllocated, std::int64_t{size}, static_cast<const void *>(p)));
