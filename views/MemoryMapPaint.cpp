@@ -36,7 +36,7 @@ private:
 };
 
 // A pen that draws each line as a one-pixel rectangle (black for the map's outlines) into the batch: each line
-// covers its start pixel and not its end pixel, as platform::LineCursor draws it; outlines
+// covers its start pixel and not its end pixel, as LineCursor draws it; outlines
 // are made of horizontal and vertical lines only. The edges are worked out in 64 bits: a
 // piece that reaches the map from far off ends at the limit of 32-bit coordinates, one
 // pixel short of overflowing.
@@ -61,7 +61,7 @@ private:
     void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
     {
         const auto clamp = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
-        batch_.Fill(platform::Rect{clamp(left), clamp(top), clamp(right), clamp(bottom)}, color_);
+        batch_.Fill(Rect{clamp(left), clamp(top), clamp(right), clamp(bottom)}, color_);
     }
 
     SolidRectBatch &batch_;
@@ -112,8 +112,8 @@ void AddOutline(OutlinePen &line, const MapPiece &piece)
 
 QColor MapQColor(MapColor color, const QPalette &palette)
 {
-    return color == MapColor::buttonFace ? platform::GetSysColor(platform::kColorBtnFace, palette)
-                                         : platform::FromColorRef(MapColorRef(color));
+    return color == MapColor::buttonFace ? GetSysColor(kColorBtnFace, palette)
+                                         : FromColorRef(MapColorRef(color));
 }
 
 QColor MapPaddingColor(const QColor &blockColor)
@@ -139,8 +139,8 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
                                                           : LayoutMemoryMap(*this, width(), areaHeight, key.selected, {zoom_, key.scrollX});
 
     const MapPalette colors(palette());
-    platform::FillSolidRect(painter, layout.heapArea.rect, colors[layout.heapArea.color]);
-    platform::FillSolidRect(painter, layout.belowArea.rect, colors[layout.belowArea.color]);
+    FillSolidRect(painter, layout.heapArea.rect, colors[layout.heapArea.color]);
+    FillSolidRect(painter, layout.belowArea.rect, colors[layout.belowArea.color]);
 
     const QFontMetrics metrics = painter.fontMetrics();
     SolidRectBatch batch(painter, QSize(width(), areaHeight),
@@ -168,7 +168,7 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
     // keeps the text alone, so that every shape in it is a piece, an outline line or a label.
     painter.setBackgroundMode(vector ? Qt::TransparentMode : Qt::OpaqueMode);
     for (const PendingLabel &label : *labels) {
-        const platform::Rect &r = label.piece;
+        const Rect &r = label.piece;
         if (!vector)
             painter.setClipRect(QRect(r.left + 1, r.top + 1, r.Width() - 1, r.Height() - 1));
         painter.setBackground(label.background);
@@ -223,7 +223,7 @@ std::vector<MemoryMapView::PendingLabel> MemoryMapView::AddBlocks(SolidRectBatch
         for (const MapPiece &piece : layout.PiecesOf(i)) {
             // A piece wholly outside the client area, outline included (it lies on right and
             // bottom), would draw nothing.
-            const platform::Rect &r = piece.rect;
+            const Rect &r = piece.rect;
             if (r.left >= width() || r.right < 0 || r.top >= areaHeight || r.bottom < 0)
                 continue;
             const int pieceWidth = r.Width();
@@ -233,7 +233,7 @@ std::vector<MemoryMapView::PendingLabel> MemoryMapView::AddBlocks(SolidRectBatch
             if (vector || !allOutline)
                 batch.Fill(piece.rect, color.rgb());
             if (showPadding)
-                if (const platform::Rect padding = PaddingOf(*this, i, piece); padding.Width() > 0)
+                if (const Rect padding = PaddingOf(*this, i, piece); padding.Width() > 0)
                     batch.Fill(padding, MapPaddingColor(color).rgb());
             AddOutline(pen, piece);
             // No label is narrower than the narrowest digit: a piece no wider than that can

@@ -3,7 +3,7 @@
 // free one from its context menu.
 #pragma once
 
-#include "platform/ItemViewAccessible.h"
+#include "views/ItemViewAccessible.h"
 #include "views/MemoryMapHost.h"
 #include "views/MemoryMapLayout.h"
 
@@ -117,7 +117,7 @@ private:
     // A label to draw once every fill, outline and mark is down: the piece it is centred in
     // and the colour behind it.
     struct PendingLabel {
-        platform::Rect piece;
+        Rect piece;
         std::size_t block;
         int width;
         QColor background;
@@ -165,7 +165,7 @@ private:
     QScrollBar *scrollBar_ = nullptr;
     const void *marked_ = nullptr;
     std::uint64_t blocksGeneration_ = 0;
-    platform::ItemsMovedNotice blocksMoved_;
+    ItemsMovedNotice blocksMoved_;
     std::vector<std::size_t> changeMarks; // the blocks the last operation changed
     PaintedBlocks painted_;
 };
