@@ -61,6 +61,26 @@ std::optional<QSize> ReadSize(const QString &text)
     return size;
 }
 
+// A point of the map, as in 120,40.
+std::optional<QPoint> ReadPoint(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,5}),(\\d{1,5})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+// The memory map's zoom steps, each twice the last: 1, 2, 4 ... 64.
+std::optional<int> ReadZoom(const QString &text)
+{
+    bool ok = false;
+    const int zoom = text.toInt(&ok);
+    if (!ok || zoom < 1 || zoom > 64 || (zoom & (zoom - 1)) != 0)
+        return std::nullopt;
+    return zoom;
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList &arguments)
@@ -68,6 +88,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     CommandLine line;
     bool render = false;
     bool renderOptions = false;
+    bool viewOptions = false; // --zoom and --pointer, also only with --render
     bool figures = false;
     bool figuresOptions = false;
     QStringList files;
@@ -139,6 +160,19 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             line.heapSize = text ? ReadHeapSize(*text) : std::nullopt;
             if (!line.heapSize)
                 return Refused(QStringLiteral("--heap-size needs a number of bytes from 1 to 4294967295"));
+        } else if (argument == QLatin1String("--zoom")) {
+            const std::optional<QString> text = value();
+            const std::optional<int> zoom = text ? ReadZoom(*text) : std::nullopt;
+            if (!zoom)
+                return Refused(QStringLiteral("--zoom is 1, 2, 4, 8, 16, 32 or 64"));
+            line.zoom = *zoom;
+            viewOptions = true;
+        } else if (argument == QLatin1String("--pointer")) {
+            const std::optional<QString> text = value();
+            line.pointer = text ? ReadPoint(*text) : std::nullopt;
+            if (!line.pointer)
+                return Refused(QStringLiteral("--pointer needs a point of the map, as in 120,40"));
+            viewOptions = true;
         } else if (argument == QLatin1String("--each")) {
             line.each = renderOptions = true;
         } else if (argument == QLatin1String("--window")) {
@@ -155,12 +189,14 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             files << argument;
         }
     }
+    if (viewOptions && !render)
+        return Refused(QStringLiteral("--zoom and --pointer go with --render"));
     if (render && figures)
         return Refused(QStringLiteral("--render and --figures go one at a time"));
     if (files.size() > 1)
         return Refused(QStringLiteral("one script file at a time"));
     line.script = files.value(0);
-    if (line.heapSize && (render || !IsTraceFileName(line.script)))
+    if (line.heapSize && !IsTraceFileName(line.script))
         return Refused(QStringLiteral("--heap-size goes with a trace file (FILE.rep)"));
     if (figures) {
         if (renderOptions)
@@ -193,11 +229,15 @@ QString UsageText()
     return QStringLiteral(
         "Usage: heapwright [FILE.script | FILE.rep [--heap-size N]]\n"
         "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg] [--each] [--window]\n"
+        "                  [--zoom N] [--pointer X,Y]\n"
         "       heapwright --figures FILE.script [--policy first|next|best|worst|all] [--coalescing manual|deferred|immediate]\n"
+        "       heapwright --render FILE.rep [--heap-size N] --out FOLDER ...\n"
+        "       heapwright --figures FILE.rep [--heap-size N] [--policy P] [--coalescing M]\n"
         "       heapwright --help | --version\n"
         "\n"
         "Without arguments the window opens; with a script file it opens with that script loaded, and\n"
-        "with an allocation trace (FILE.rep) with the trace as script lines.\n"
+        "with an allocation trace (FILE.rep) with the trace as script lines. --render and --figures\n"
+        "play a trace as the window plays it, each row of --figures naming the trace's own line.\n"
         "\n"
         "  --render FILE  play the script without a window and write images of the memory map\n"
         "  --out FOLDER   where the numbered images go (made if missing)\n"
@@ -205,6 +245,10 @@ QString UsageText()
         "  --format F     png (the default) or svg\n"
         "  --each         an image after every line that changes the heap, not at each capture line\n"
         "  --window       images of the whole window rather than the memory map\n"
+        "  --zoom N       the memory map zoomed N times (2, 4 ... 64), from the start of the heap\n"
+        "                 or around the pointer\n"
+        "  --pointer X,Y  the pointer resting at X,Y of the memory map: what is under it is marked,\n"
+        "                 and a --window image shows its tooltip\n"
         "  --figures FILE play the script without a window and write the heap's figures after every\n"
         "                 line to standard output, as comma-separated values\n"
         "  --policy P     the placement policy of the heaps the script creates (first by default);\n"

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/MainMenu.h"
+#include "app/ScriptReference.h"
 #include "events/TraceEvent.h"
 #include "log/EventLog.h"
 #include "script/ScriptEditor.h"
@@ -12,6 +13,7 @@
 #include "views/MapOverview.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -45,6 +47,8 @@ void MainWindow::BuildMenu()
     connect(m.editScript, &QAction::triggered, this, &MainWindow::OnEditScript);
     connect(m.stepScript, &QAction::triggered, this, &MainWindow::OnStepScript);
     connect(m.about, &QAction::triggered, this, &MainWindow::OnAbout);
+    connect(m.scriptReference, &QAction::triggered, this,
+            [this] { OpenScriptReference(this, ScriptReferencePlaces(QCoreApplication::applicationDirPath())); });
     for (QMenu *popup : {m.file, m.edit, m.view, m.heap, m.script, m.help}) {
         connect(popup, &QMenu::aboutToShow, this, &MainWindow::UpdateMenuCommands);
         connect(popup, &QMenu::aboutToHide, this, &MainWindow::UpdateKeyCommands);

@@ -2,13 +2,16 @@
 
 #include "app/MainWindow.h"
 #include "app/RenderImages.h"
+#include "app/RenderPointer.h"
 #include "app/TerminalText.h"
+#include "app/TraceFiles.h"
 #include "app/WidgetImage.h"
 #include "events/TraceEvent.h"
 #include "log/EventLog.h"
 #include "platform/FileName.h"
 #include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
+#include "trace/TraceScript.h"
 #include "views/MemoryMapView.h"
 #include "views/MapExport.h"
 
@@ -44,12 +47,12 @@ public:
     {
         // The errors are read back from the log at the end: a script of millions of failing
         // lines keeps each text once, in the log's compact store.
-        if (dynamic_cast<const TraceError *>(event))
-            failed = failed || !session_.InOperation();
+        if (dynamic_cast<const TraceError *>(event) && !session_.InOperation())
+            ++failures;
         return shown_.AddEvent(event);
     }
 
-    bool failed = false;
+    int failures = 0;
 
 private:
     const HeapSession &session_;
@@ -124,21 +127,32 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     int written = 0;
     const auto writeImage = [&] {
         window.ShowSession(line.wholeWindow);
+        const ImageOverlay toolTip = PoseMap(window, *window.MemoryMap(), line.zoom, line.pointer);
         const QString path = folder.filePath(
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
         if (line.format == ImageFormat::png) {
-            const QImage image = line.wholeWindow ? WidgetImage(window) : MapImage(*window.MemoryMap());
+            const QImage image = line.wholeWindow ? WidgetImage(window, toolTip) : MapImage(*window.MemoryMap());
             files.Write(path, [image] { return image.isNull() ? QByteArray() : PalettePng(image); });
             return;
         }
-        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window) : MapSvg(*window.MemoryMap());
+        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window, toolTip) : MapSvg(*window.MemoryMap());
         files.Write(path, [bytes] { return bytes; });
     };
 
     bool heapChanged = false; // during the line being played
-    const bool loaded = window.OpenScriptFile(line.script);
+    trace::Trace trace;
+    const bool loaded = window.OpenFile(line.script, line.heapSize, &trace);
     if (loaded) {
         ScriptPlayer &player = session.Player();
+        // A trace's free of a block its failed allocation never made is logged, and is part of
+        // the story as that failure is.
+        int failuresBefore = log.failures;
+        const QMetaObject::Connection followed =
+            FollowTracePlay(session, trace, trace::FirstOperationLine(true), [&](const trace::Operation &, bool consequence) {
+                if (consequence)
+                    log.failures = failuresBefore;
+                failuresBefore = log.failures;
+            });
         RenderHost host(window, [&] {
             if (!line.each)
                 writeImage();
@@ -155,6 +169,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
         }
         player.PlayUnattended();
         player.SetHost(nullptr);
+        QObject::disconnect(followed);
     }
     session.SetEventSink(window);
     const bool allWritten = files.Finish();
@@ -167,5 +182,5 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
             err << "heapwright: " << ShownOnTerminal(entry->message) << '\n';
     }
     err.flush();
-    return !loaded || !allWritten || log.failed || !boxes.isEmpty() ? 1 : 0;
+    return !loaded || !allWritten || log.failures > 0 || !boxes.isEmpty() ? 1 : 0;
 }

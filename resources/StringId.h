@@ -260,6 +260,11 @@ enum class StringId : unsigned {
     TraceFileFilter = 557,
     TraceHeapSizeInvalid = 558,
     PlayFastProgress = 559,
+
+    // Help > Script Reference and what it says when the page cannot be shown.
+    ScriptReferenceItem = 590,
+    ScriptReferenceMissing = 591,
+    ScriptReferenceNotOpened = 592,
 };
 
 } // namespace resources

@@ -9,7 +9,7 @@ namespace {
 
 // The English texts are the sources that translations look up; the spellings are the
 // program's own. lupdate reads the texts from the markers, so each must hold a literal.
-constexpr std::array<TableText, 221> kTexts{{
+constexpr std::array<TableText, 224> kTexts{{
     //: Conversions such as %d, %Id, %s and %p are filled in this order: keep each of them, in
     //: the same order.
     {StringId::AboutMenuItem, QT_TRANSLATE_NOOP("Heapwright", "&About Heapwright...")},
@@ -271,6 +271,11 @@ constexpr std::array<TableText, 221> kTexts{{
     {StringId::TraceHeapSizeInvalid, QT_TRANSLATE_NOOP("Heapwright", "The heap size must be a whole number of bytes from 1 to 4294967295: %1")},
     //: A fast play's progress: the line it is at (%1), the script's lines (%2) and the seconds left (%3).
     {StringId::PlayFastProgress, QT_TRANSLATE_NOOP("Heapwright", "Playing line %1 of %2, about %3 s left")},
+    {StringId::ScriptReferenceItem, QT_TRANSLATE_NOOP("Heapwright", "Script &Reference")},
+    //: The places where the page was looked for (%1), one a line.
+    {StringId::ScriptReferenceMissing, QT_TRANSLATE_NOOP("Heapwright", "The script reference is not installed. It was looked for at:\n%1")},
+    //: The page (%1) exists, but the desktop has no program that opens it.
+    {StringId::ScriptReferenceNotOpened, QT_TRANSLATE_NOOP("Heapwright", "The desktop could not open the script reference:\n%1")},
 }};
 
 } // namespace

@@ -149,6 +149,11 @@ TABLES = [
                 "`--figures --policy all` of a 15,000-line script on a 1 MiB heap (four plays, some 1,000 blocks each)",
                 Cell(APP, "BM_FiguresAllPolicies/real_time"),
             ),
+            (
+                "`--figures` of a 14,400-operation trace (sizes 1 to 4000), on a 1 MiB heap / on the 16 MiB heap it "
+                "chooses (some 3,000 / 8,500 blocks at the end)",
+                (Cell(APP, "BM_FiguresOfATrace/MiB_heap:1/real_time"), Cell(APP, "BM_FiguresOfATrace/MiB_heap:0/real_time")),
+            ),
         ],
     ),
 ]

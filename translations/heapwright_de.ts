@@ -952,5 +952,23 @@ Die Zeitleiste kann nur als .png- oder .svg-Datei exportiert werden.</translatio
         <extracomment>A fast play&apos;s progress: the line it is at (%1), the script&apos;s lines (%2) and the seconds left (%3).</extracomment>
         <translation>Zeile %1 von %2 wird abgespielt, noch etwa %3 s</translation>
     </message>
+    <message>
+        <source>Script &amp;Reference</source>
+        <translation>Skript&amp;referenz</translation>
+    </message>
+    <message>
+        <source>The script reference is not installed. It was looked for at:
+%1</source>
+        <extracomment>The places where the page was looked for (%1), one a line.</extracomment>
+        <translation>Die Skriptreferenz ist nicht installiert. Gesucht wurde unter:
+%1</translation>
+    </message>
+    <message>
+        <source>The desktop could not open the script reference:
+%1</source>
+        <extracomment>The page (%1) exists, but the desktop has no program that opens it.</extracomment>
+        <translation>Der Desktop konnte die Skriptreferenz nicht öffnen:
+%1</translation>
+    </message>
 </context>
 </TS>

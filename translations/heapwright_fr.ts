@@ -952,5 +952,23 @@ La chronologie ne peut être exportée qu’en fichier .png ou .svg.</translatio
         <extracomment>A fast play&apos;s progress: the line it is at (%1), the script&apos;s lines (%2) and the seconds left (%3).</extracomment>
         <translation>Ligne %1 sur %2 en cours, environ %3 s restantes</translation>
     </message>
+    <message>
+        <source>Script &amp;Reference</source>
+        <translation>&amp;Référence des scripts</translation>
+    </message>
+    <message>
+        <source>The script reference is not installed. It was looked for at:
+%1</source>
+        <extracomment>The places where the page was looked for (%1), one a line.</extracomment>
+        <translation>La référence des scripts n’est pas installée. Elle a été cherchée ici :
+%1</translation>
+    </message>
+    <message>
+        <source>The desktop could not open the script reference:
+%1</source>
+        <extracomment>The page (%1) exists, but the desktop has no program that opens it.</extracomment>
+        <translation>Le bureau n’a pas pu ouvrir la référence des scripts :
+%1</translation>
+    </message>
 </context>
 </TS>

@@ -126,17 +126,22 @@ QColor MapPaddingColor(const QColor &blockColor)
 void MemoryMapView::PaintMap(QPainter &painter, bool vector)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const MapLabelStyle labelStyle = MapLabelStyleFor(parentWidget() ? parentWidget()->font() : font(), rowHeight);
-    painter.setFont(labelStyle.font);
-
     const int areaHeight = RowsHeight();
+    const QFont &windowFont = parentWidget() ? parentWidget()->font() : font();
     const BlocksPaintKey key{blocksGeneration_, layouts, width(), areaHeight, Selected(), zoom_, ScrollX(), rowHeight,
-                             base, scaleBytes, palette().cacheKey(), painter.device()->devicePixelRatio(), labelStyle.font};
+                             base, scaleBytes, palette().cacheKey(), painter.device()->devicePixelRatio(), windowFont};
     // A vector copy keeps a shape for every piece, and a device of fractional pixels would
     // not take an image's pixels exactly as it fills rectangles: both draw their blocks afresh.
     const bool kept = !vector && key.pixelRatio == std::floor(key.pixelRatio);
     const MapLayout &layout = kept && painted_.key == key ? lastLayout
                                                           : LayoutMemoryMap(*this, width(), areaHeight, key.selected, {zoom_, key.scrollX});
+    // The labels' font is found by drawing digits at several sizes: a map without blocks (the
+    // window's first paint, before a heap is made) has nothing to label and leaves it for later.
+    std::optional<MapLabelStyle> labelStyle;
+    if (!layout.blocks.empty()) {
+        labelStyle = MapLabelStyleFor(windowFont, rowHeight);
+        painter.setFont(labelStyle->font);
+    }
 
     const MapPalette colors(palette());
     FillSolidRect(painter, layout.heapArea.rect, colors[layout.heapArea.color]);
@@ -172,7 +177,7 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
         if (!vector)
             painter.setClipRect(QRect(r.left + 1, r.top + 1, r.Width() - 1, r.Height() - 1));
         painter.setBackground(label.background);
-        DrawMapLabel(painter, labelStyle, r, resources::ToQString(MapBlockLabel(label.block)), label.width);
+        DrawMapLabel(painter, *labelStyle, r, resources::ToQString(MapBlockLabel(label.block)), label.width);
     }
     painter.setClipping(false);
 }

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QApplication>
+#include <QImage>
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
@@ -43,6 +45,8 @@ struct ParseCase {
     bool each = false;
     ImageFormat format = ImageFormat::png;
     std::optional<std::uint32_t> heapSize = {};
+    int zoom = 1;
+    std::optional<QPoint> pointer = {};
 };
 
 void PrintTo(const ParseCase &row, std::ostream *out) { *out << row.name; }
@@ -79,7 +83,21 @@ const ParseCase kParses[] = {
     {"HeapSizeZero", {"--heap-size", "0", "run.rep"}, Mode::usageError},
     {"HeapSizeBeyond32Bits", {"--heap-size", "4294967296", "run.rep"}, Mode::usageError},
     {"HeapSizeWithoutItsValue", {"run.rep", "--heap-size"}, Mode::usageError},
-    {"HeapSizeWithRender", {"--render", "a.rep", "--out", "o", "--heap-size", "4096"}, Mode::usageError},
+    // --render and --figures play a trace on the heap given, as the window does.
+    {"HeapSizeWithRender", {"--render", "a.rep", "--out", "o", "--heap-size", "4096"}, Mode::render, "a.rep", false,
+     ImageFormat::png, 4096},
+    {"HeapSizeWithFigures", {"--figures", "a.rep", "--heap-size", "4096"}, Mode::figures, "a.rep", false, ImageFormat::png, 4096},
+    {"HeapSizeWithRenderOfAScript", {"--render", "a.script", "--out", "o", "--heap-size", "4096"}, Mode::usageError},
+    {"HeapSizeWithFiguresOfAScript", {"--figures", "a.script", "--heap-size", "4096"}, Mode::usageError},
+    // The map zoomed by one of its steps, and the pointer resting on it, in every image.
+    {"RenderZoomedWithThePointer", {"--render", "a.script", "--out", "o", "--zoom", "8", "--pointer", "120,0"}, Mode::render,
+     "a.script", false, ImageFormat::png, {}, 8, QPoint(120, 0)},
+    {"ZoomBetweenSteps", {"--render", "a", "--out", "o", "--zoom", "3"}, Mode::usageError},
+    {"ZoomBeyondTheLargest", {"--render", "a", "--out", "o", "--zoom", "128"}, Mode::usageError},
+    {"ZoomZero", {"--render", "a", "--out", "o", "--zoom", "0"}, Mode::usageError},
+    {"PointerNotAPoint", {"--render", "a", "--out", "o", "--pointer", "120"}, Mode::usageError},
+    {"PointerWithoutRender", {"--pointer", "1,1", "a.script"}, Mode::usageError},
+    {"ZoomWithFigures", {"--figures", "a.script", "--zoom", "2"}, Mode::usageError},
 };
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
@@ -90,11 +108,13 @@ TEST_P(ParseTest, ReadsTheArguments)
     const CommandLine line = ParseCommandLine(row.arguments);
     EXPECT_EQ(line.mode, row.mode) << line.error.toStdString();
     EXPECT_EQ(line.error.isEmpty(), row.mode != Mode::usageError);
-    if (row.mode == Mode::window || row.mode == Mode::render) {
+    if (row.mode == Mode::window || row.mode == Mode::render || row.mode == Mode::figures) {
         EXPECT_EQ(line.script, row.script);
         EXPECT_EQ(line.each, row.each);
         EXPECT_EQ(line.format, row.format);
         EXPECT_EQ(line.heapSize, row.heapSize);
+        EXPECT_EQ(line.zoom, row.zoom);
+        EXPECT_EQ(line.pointer, row.pointer);
     }
 }
 
@@ -201,6 +221,35 @@ TEST_F(ProgramTest, RenderOfTheWholeWindowHasTheWindowsSize)
     EXPECT_EQ(image.size(), QSize(1280, 900));
 }
 
+// The pointer resting on the map marks the block under it and shows the map's own tooltip
+// beside it in the window's image; the map zoomed shows its zoom in the status bar. Nothing of
+// it reaches the terminal.
+TEST_F(ProgramTest, RenderShowsThePointersTooltipAndTheZoom)
+{
+    const QStringList window{"--render", "demo.script", "--window", "--size", "1000,640"};
+    const ProgramRun plain = RunProgram(window + QStringList{"--out", "plain"}, folder.path());
+    const ProgramRun posed = RunProgram(window + QStringList{"--out", "posed", "--pointer", "100,20", "--zoom", "2"}, folder.path());
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    ASSERT_EQ(posed.exitCode, 0) << posed.err.toStdString();
+    EXPECT_EQ(posed.err, plain.err) << "what the script itself reports, and nothing more";
+    QImage before;
+    QImage after;
+    ASSERT_TRUE(before.load(Out("plain/demo-0001.png")));
+    ASSERT_TRUE(after.load(Out("posed/demo-0001.png")));
+    ASSERT_EQ(after.size(), before.size());
+    // The tooltip's panel, in the palette's tooltip colour, below and right of the pointer.
+    const QRgb tipColour = QApplication::palette().color(QPalette::ToolTipBase).rgb();
+    int tipPixels = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y) && after.pixel(x, y) == tipColour)
+                ++tipPixels;
+    EXPECT_GT(tipPixels, 2000) << "no tooltip panel in the image";
+    // The zoom and the pointer hold for every image of the script.
+    ASSERT_TRUE(after.load(Out("posed/demo-0002.png")));
+    EXPECT_NE(after, QImage(Out("plain/demo-0002.png")));
+}
+
 TEST_F(ProgramTest, RenderFailsOnAMissingScriptAndOnABadLine)
 {
     const ProgramRun missing = RunProgram({"--render", "absent.script", "--out", "m"}, folder.path());
@@ -214,6 +263,32 @@ TEST_F(ProgramTest, RenderFailsOnAMissingScriptAndOnABadLine)
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, QStringLiteral("m/bad-0001.png\n")) << "the images are written all the same";
     EXPECT_TRUE(bad.err.contains(resources::FormatResource(StringId::UnknownScriptOperation, 1, QStringLiteral("allocate 10"))));
+}
+
+// A trace renders as the window plays it: the heap's create, then an image after each operation
+// that changes the heap; one the window refuses renders nothing.
+TEST_F(ProgramTest, RenderPlaysATraceOnTheHeapGiven)
+{
+    WriteScript(QStringLiteral("run.rep"), "2\n3\na 0 100\na 1 200\nf 0\n");
+    const ProgramRun run = RunProgram({"--render", "run.rep", "--each", "--heap-size", "4096", "--out", "r"}, folder.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_EQ(run.out, QStringLiteral("r/run-0001.png\nr/run-0002.png\nr/run-0003.png\nr/run-0004.png\n"));
+
+    // On a heap too small, the allocation that fails and the free of the block it never made
+    // are told as the log tells them, and are part of the story.
+    WriteScript(QStringLiteral("small.rep"), "2\n3\na 0 100\na 1 400\nf 1\n");
+    const ProgramRun small = RunProgram({"--render", "small.rep", "--each", "--heap-size", "200", "--out", "s"}, folder.path());
+    EXPECT_EQ(small.exitCode, 0) << small.err.toStdString();
+    EXPECT_EQ(small.out, QStringLiteral("s/small-0001.png\ns/small-0002.png\n"));
+    EXPECT_EQ(small.err, QStringLiteral("heapwright: %1\nheapwright: [4] No block is named #1; nothing changed\n")
+                             .arg(resources::FormatResource(StringId::AllocationFailed, std::int64_t{400})));
+
+    WriteScript(QStringLiteral("bad.rep"), "2\n1\nf 0\n");
+    const ProgramRun bad = RunProgram({"--render", "bad.rep", "--each", "--out", "b"}, folder.path());
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.out, QString());
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("Trace line 3: Id 0 has no block"))) << bad.err.toStdString();
 }
 
 // The locale's language reaches what a render reports; the images and their names stay as they are.
