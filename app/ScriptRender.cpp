@@ -1,8 +1,10 @@
 #include "app/ScriptRender.h"
 
+#include "app/HtmlPage.h"
 #include "app/MainWindow.h"
 #include "app/RenderImages.h"
 #include "app/RenderPointer.h"
+#include "app/SessionCaption.h"
 #include "app/TerminalText.h"
 #include "app/TraceFiles.h"
 #include "app/WidgetImage.h"
@@ -11,6 +13,7 @@
 #include "platform/FileName.h"
 #include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
+#include "script/ScriptLanguage.h"
 #include "trace/TraceScript.h"
 #include "views/MemoryMapView.h"
 #include "views/MapExport.h"
@@ -125,17 +128,25 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     // The views are painted here; the PNG encoding and every file's write run on the pool.
     ImageFiles files(out, err);
     int written = 0;
+    HtmlPage page(base);
+    QString playedLine; // the line the caption names: the last one played before a capture line
     const auto writeImage = [&] {
         window.ShowSession(line.wholeWindow);
         const ImageOverlay toolTip = PoseMap(window, *window.MemoryMap(), line.zoom, line.pointer);
+        const MapCaption caption = SessionCaption(session, playedLine);
+        if (line.format == ImageFormat::html) {
+            page.AddMap(*window.MemoryMap(), caption, line.caption);
+            return;
+        }
+        const MapCaption *shown = line.caption ? &caption : nullptr;
         const QString path = folder.filePath(
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
         if (line.format == ImageFormat::png) {
-            const QImage image = line.wholeWindow ? WidgetImage(window, toolTip) : MapImage(*window.MemoryMap());
+            const QImage image = line.wholeWindow ? WidgetImage(window, toolTip) : MapImage(*window.MemoryMap(), shown);
             files.Write(path, [image] { return image.isNull() ? QByteArray() : PalettePng(image); });
             return;
         }
-        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window, toolTip) : MapSvg(*window.MemoryMap());
+        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window, toolTip) : MapSvg(*window.MemoryMap(), shown);
         files.Write(path, [bytes] { return bytes; });
     };
 
@@ -158,6 +169,13 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
                 writeImage();
         });
         player.SetHost(&host);
+        // Before the image of --each: the line its caption names. A capture line shows nothing
+        // of its own, so the caption of a capture that follows one keeps the line before both.
+        QObject::connect(&player, &ScriptPlayer::linePlayed, &window, [&](qsizetype index) {
+            const QString played = session.ScriptBuffer().value(index).trimmed();
+            if (script::IsComment(played) || script::SplitCommand(played).keyword != script::kKeywordCapture)
+                playedLine = played;
+        });
         // With --each, an image after every line that changed the heap.
         QObject::connect(&session, &HeapSession::changed, &window,
                          [&heapChanged](const SessionChange &change) { heapChanged = heapChanged || !change.change.runs.empty(); });
@@ -170,6 +188,8 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
         player.PlayUnattended();
         player.SetHost(nullptr);
         QObject::disconnect(followed);
+        if (line.format == ImageFormat::html)
+            files.Write(folder.filePath(base + QStringLiteral(".html")), [bytes = page.Page()] { return bytes; });
     }
     session.SetEventSink(window);
     const bool allWritten = files.Finish();
