@@ -27,11 +27,41 @@ RowColors ColorsFor(bool selected, bool enabled, bool focused, const QPalette &p
 
 } // namespace
 
+size_t qHash(const AllocationRowDelegate::RowKey &key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.data, key.size, key.requested);
+}
+
 AllocationRowDelegate::AllocationRowDelegate(AllocationList &list) : QAbstractItemDelegate(&list), list_(list) {}
 
 QSize AllocationRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     return {list_.ColumnStops().rowWidth, list_.RowHeight()};
+}
+
+const AllocationRowDelegate::RowNumbers &AllocationRowDelegate::NumbersOf(const BlockInfo &record,
+                                                                          const QPainter &painter) const
+{
+    if (painter.font() != numbersFont_) {
+        numbers_.clear();
+        numbersFont_ = painter.font();
+    }
+    const RowKey key{record.data, record.size, record.requested};
+    auto found = numbers_.find(key);
+    if (found != numbers_.end())
+        return *found;
+    if (numbers_.size() >= kMostRows)
+        numbers_.clear();
+    const AllocationList::ColumnTexts texts = AllocationList::ItemTexts(record);
+    const int digitWidth = list_.ColumnStops().digitWidth;
+    const QFontMetrics digits(numbersFont_);
+    RowNumbers row;
+    for (const int column : {AllocationList::kAddress, AllocationList::kSize, AllocationList::kRequested}) {
+        const QString &text = texts[column];
+        row.shaped[column] = ShapedTextCache::Shape(text, numbersFont_, painter.transform());
+        row.widths[column] = digitWidth > 0 ? digitWidth * static_cast<int>(text.size()) : TextExtent(digits, text);
+    }
+    return *numbers_.insert(key, row);
 }
 
 void AllocationRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -62,33 +92,32 @@ void AllocationRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const int x3 = rect.left + columns.x3;
     const int x4 = rect.left + columns.x4;
 
-    const AllocationList::ColumnTexts texts = AllocationList::ItemTexts(record);
     const QPen textPen(colors.text);
     const QPen linePen(Qt::black, 1);
     LineCursor line(*painter);
 
     painter->setFont(columns.numbers);
-    const QFontMetrics digits(columns.numbers);
-    // Left edge of a number drawn right-aligned to end at x.
-    auto NumberLeft = [&columns, &digits](int x, const QString &text) {
-        return x - (columns.digitWidth > 0 ? columns.digitWidth * static_cast<int>(text.size()) : TextExtent(digits, text));
+    const RowNumbers &numbers = NumbersOf(record, *painter);
+    // Draws a number right-aligned to end at x.
+    auto DrawNumber = [&](int x, AllocationList::Column column) {
+        painter->drawStaticText(QPointF(x - numbers.widths[column], rect.top), numbers.shaped[column]);
     };
     painter->setPen(textPen);
-    numbers_.Draw(*painter, NumberLeft(x1, texts[AllocationList::kAddress]), rect.top, texts[AllocationList::kAddress]);
+    DrawNumber(x1, AllocationList::kAddress);
     painter->setPen(linePen);
     line.MoveTo(x1, rect.top);
     line.LineTo(x1, rect.bottom);
 
     painter->setPen(textPen);
-    numbers_.Draw(*painter, NumberLeft(x2, texts[AllocationList::kSize]), rect.top, texts[AllocationList::kSize]);
+    DrawNumber(x2, AllocationList::kSize);
     painter->setPen(linePen);
     line.MoveTo(x2, rect.top);
     line.LineTo(x2, rect.bottom);
 
     painter->setPen(textPen);
-    numbers_.Draw(*painter, NumberLeft(x3, texts[AllocationList::kRequested]), rect.top, texts[AllocationList::kRequested]);
+    DrawNumber(x3, AllocationList::kRequested);
     painter->setFont(list_.font());
-    words_.Draw(*painter, x4, rect.top, texts[AllocationList::kState]);
+    words_.Draw(*painter, x4, rect.top, BlockListModel::StateText(record));
 
     if (list_.IsMarked(record.data)) {
         painter->setPen(QPen(selected ? colors.text : GetSysColor(kColorHighlight, palette), 1));

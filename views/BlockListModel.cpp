@@ -78,7 +78,12 @@ BlockListModel::ColumnTexts BlockListModel::Texts(const BlockInfo &record)
     return {resources::FormatText(QStringLiteral("%p "), record.data),
             resources::FormatText(QStringLiteral("%Id "), record.size),
             resources::FormatText(QStringLiteral("%Id "), record.requested),
-            resources::LoadText(record.requested != 0 ? resources::StringId::Allocated : resources::StringId::Free)};
+            StateText(record)};
+}
+
+QString BlockListModel::StateText(const BlockInfo &record)
+{
+    return resources::LoadText(record.requested != 0 ? resources::StringId::Allocated : resources::StringId::Free);
 }
 
 int BlockListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Count(); }

@@ -34,6 +34,8 @@ public:
     static int CompareAddresses(const BlockInfo &a, const BlockInfo &b);
     // The four column texts as the list draws them ("%p ", "%Id ", "%Id ", state word).
     static ColumnTexts Texts(const BlockInfo &record);
+    // The state word alone: "Allocated" or "Free".
+    static QString StateText(const BlockInfo &record);
     // The digits of the widest size or requested size among the blocks shown.
     int WidestNumber() const { return widestNumber_; }
 

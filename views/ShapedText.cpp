@@ -14,13 +14,18 @@ void ShapedTextCache::Draw(QPainter &painter, int x, int y, const QString &text)
     if (found == shaped_.end()) {
         if (shaped_.size() >= kMostTexts)
             shaped_.clear();
-        QStaticText shaped(text);
-        shaped.setTextFormat(Qt::PlainText);
-        shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-        shaped.prepare(painter.transform(), font_);
-        found = shaped_.insert(text, shaped);
+        found = shaped_.insert(text, Shape(text, font_, painter.transform()));
     }
     painter.drawStaticText(QPointF(x, y), *found);
 }
 
 void ShapedTextCache::Clear() { shaped_.clear(); }
+
+QStaticText ShapedTextCache::Shape(const QString &text, const QFont &font, const QTransform &transform)
+{
+    QStaticText shaped(text);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.prepare(transform, font);
+    return shaped;
+}

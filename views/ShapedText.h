@@ -11,12 +11,15 @@
 #include <QString>
 
 class QPainter;
+class QTransform;
 
 class ShapedTextCache {
 public:
     // Draws the text with its top edge at y, starting at x, in the painter's font and pen.
     void Draw(QPainter &painter, int x, int y, const QString &text);
     void Clear();
+    // The text laid out once in this font for drawing with drawStaticText, as Draw keeps it.
+    static QStaticText Shape(const QString &text, const QFont &font, const QTransform &transform);
 
 private:
     static constexpr qsizetype kMostTexts = 4096;

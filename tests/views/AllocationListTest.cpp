@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -321,6 +322,53 @@ TEST_F(ColouredList, HoverAndMarksFollowTheirBlocksThroughARefill)
     list->SetHoverAddress(nullptr);
     list->SetMarkedAddresses({});
     expectRows({{b.data, false, false}, {c.data, false, false}}, "cleared");
+}
+
+// Rows drawn again from what an earlier paint kept show what a list painting them for the
+// first time shows, pixel for pixel, after a refill changes one row's values or a font change.
+TEST_F(ColouredList, RowsPaintedAgainMatchRowsPaintedFirst)
+{
+    auto rows = [](AllocationList &shown) {
+        QWidget *viewport = shown.viewport();
+        QImage image(viewport->size(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(1);
+        viewport->render(&image);
+        return image.copy(0, 0, image.width(), shown.Count() * shown.RowHeight());
+    };
+    QFont larger = list->font();
+    larger.setPixelSize(15);
+    const BlockInfo a{Address(0x1000), 4, 1}, b{Address(0x1010), 4, 1}, c{Address(0x1020), 4, 1};
+    struct Case {
+        const char *what;
+        std::vector<BlockInfo> after;
+        bool newFont;
+    };
+    const Case cases[] = {
+        {"a size changes", {a, BlockInfo{b.data, 40, 1}, c}, false},
+        {"a block is freed", {a, BlockInfo{b.data, 4, 0}, c}, false},
+        {"a block moves", {a, BlockInfo{Address(0x1018), 4, 1}, c}, false},
+        {"the font changes", {a, b, c}, true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        list->setFont(window.font());
+        Show(*list, {a, b, c});
+        rows(*list);
+        if (test.newFont)
+            list->setFont(larger);
+        Show(*list, test.after);
+        // A list of its own, so that nothing it draws was kept from the rows before.
+        auto fresh = std::make_unique<AllocationList>(&window);
+        fresh->setFont(list->font());
+        fresh->setGeometry(list->geometry());
+        fresh->show();
+        QApplication::processEvents();
+        Show(*fresh, test.after);
+        ASSERT_EQ(list->viewport()->width(), fresh->viewport()->width());
+        ASSERT_GE(std::min(list->viewport()->height(), fresh->viewport()->height()), 3 * list->RowHeight());
+        const QImage again = rows(*list), first = rows(*fresh);
+        EXPECT_EQ(again, first);
+    }
 }
 
 TEST_F(ColouredList, EmptyFocusedListShowsOneFocusRectangle)
