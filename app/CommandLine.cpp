@@ -143,6 +143,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             line.each = renderOptions = true;
         } else if (argument == QLatin1String("--window")) {
             line.wholeWindow = renderOptions = true;
+        } else if (argument == QLatin1String("--compare")) {
+            line.compare = renderOptions = true;
         } else if (argument == QLatin1String("--")) {
             files += arguments.mid(i + 1);
             break;
@@ -164,7 +166,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return Refused(QStringLiteral("--heap-size goes with a trace file (FILE.rep)"));
     if (figures) {
         if (renderOptions)
-            return Refused(QStringLiteral("--out, --size, --format, --each and --window go with --render"));
+            return Refused(QStringLiteral("--out, --size, --format, --each, --window and --compare go with --render"));
         line.mode = CommandLine::Mode::figures;
         return line;
     }
@@ -173,9 +175,11 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (render) {
         if (line.outputFolder.isEmpty())
             return Refused(QStringLiteral("--render needs --out FOLDER"));
+        if (line.compare && line.wholeWindow)
+            return Refused(QStringLiteral("--compare draws the four maps, not the window: --window does not go with it"));
         line.mode = CommandLine::Mode::render;
     } else if (renderOptions) {
-        return Refused(QStringLiteral("--out, --size, --format, --each and --window go with --render"));
+        return Refused(QStringLiteral("--out, --size, --format, --each, --window and --compare go with --render"));
     }
     return line;
 }
@@ -192,7 +196,7 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage: heapwright [FILE.script | FILE.rep [--heap-size N]]\n"
-        "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg] [--each] [--window]\n"
+        "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg] [--each] [--window | --compare]\n"
         "       heapwright --figures FILE.script [--policy first|next|best|worst|all] [--coalescing manual|deferred|immediate]\n"
         "       heapwright --help | --version\n"
         "\n"
@@ -205,6 +209,8 @@ QString UsageText()
         "  --format F     png (the default) or svg\n"
         "  --each         an image after every line that changes the heap, not at each capture line\n"
         "  --window       images of the whole window rather than the memory map\n"
+        "  --compare      play the script into four heaps, one for each placement policy, and write\n"
+        "                 their four maps two by two in each image (--size is the image's size)\n"
         "  --figures FILE play the script without a window and write the heap's figures after every\n"
         "                 line to standard output, as comma-separated values\n"
         "  --policy P     the placement policy of the heaps the script creates (first by default);\n"

@@ -25,6 +25,7 @@ struct CommandLine {
     ImageFormat format = ImageFormat::png;
     bool each = false;         // an image after every line rather than at each "capture"
     bool wholeWindow = false;  // --window: the whole window rather than the memory map
+    bool compare = false;      // --compare: the maps of the four policies, two by two
     // --figures: the choice the first create takes, each policy in turn with --policy all.
     PlacementPolicy policy = PlacementPolicy::first;
     bool allPolicies = false;

@@ -1,5 +1,6 @@
 #include "app/ScriptRender.h"
 
+#include "app/CompareWindow.h"
 #include "app/MainWindow.h"
 #include "app/RenderImages.h"
 #include "app/TerminalText.h"
@@ -10,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
 #include "views/MemoryMapView.h"
+#include "views/PlacementTexts.h"
 #include "views/MapExport.h"
 
 #include <QDir>
@@ -88,6 +90,42 @@ public:
     MessageBoxesToErrors &operator=(const MessageBoxesToErrors &) = delete;
 };
 
+// Without --size the four maps, two by two, fill an image of this size.
+constexpr QSize kDefaultCompareSize(800, 600);
+
+// --compare: the loaded script played into the four heaps of a Compare window that nobody
+// sees, its panes written two by two at each capture line, or with `each` after every line
+// that changed a heap. Each line a heap could not carry out goes to `errors`, named by its
+// policy.
+void RenderComparison(const CommandLine &line, const QStringList &script, const std::function<void(QWidget &)> &writeImage,
+                      QStringList &errors)
+{
+    CompareWindow compare;
+    compare.setAttribute(Qt::WA_DontShowOnScreen);
+    compare.show();
+    // The panes take what the window gains; the rest is the buttons, the line and the ranking.
+    const QSize wanted = line.size.value_or(kDefaultCompareSize).boundedTo(QSize(kLargestSide, kLargestSide));
+    for (int tries = 0; tries < 3 && compare.Panes()->size() != wanted; ++tries)
+        compare.resize((compare.size() + wanted - compare.Panes()->size()).expandedTo(compare.minimumSizeHint()));
+    compare.Open(script, CoalescingMode::manual);
+    CompareDriver &driver = compare.Driver();
+    QObject::connect(&driver, &CompareDriver::lineFailed, &compare, [&](int lane, const QString &text) {
+        errors << QStringLiteral("%1: %2").arg(PolicyMenuText(kPlacementPolicies[lane]).remove(QLatin1Char('&')), text);
+    });
+    driver.SetCaptureHandler([&] {
+        if (!line.each)
+            writeImage(*compare.Panes());
+    });
+    if (line.each) {
+        QObject::connect(&driver, &CompareDriver::stepped, &compare, [&](bool heapsChanged) {
+            if (heapsChanged)
+                writeImage(*compare.Panes());
+        });
+    }
+    driver.PlayUnattended();
+    driver.SetCaptureHandler({});
+}
+
 } // namespace
 
 int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
@@ -122,22 +160,29 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     // The views are painted here; the PNG encoding and every file's write run on the pool.
     ImageFiles files(out, err);
     int written = 0;
-    const auto writeImage = [&] {
-        window.ShowSession(line.wholeWindow);
+    // The next numbered file, of an image or a drawing of the whole widget or of the map alone.
+    const auto write = [&](QWidget *whole) {
         const QString path = folder.filePath(
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
         if (line.format == ImageFormat::png) {
-            const QImage image = line.wholeWindow ? WidgetImage(window) : MapImage(*window.MemoryMap());
+            const QImage image = whole ? WidgetImage(*whole) : MapImage(*window.MemoryMap());
             files.Write(path, [image] { return image.isNull() ? QByteArray() : PalettePng(image); });
             return;
         }
-        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window) : MapSvg(*window.MemoryMap());
+        const QByteArray bytes = whole ? WidgetSvg(*whole) : MapSvg(*window.MemoryMap());
         files.Write(path, [bytes] { return bytes; });
+    };
+    const auto writeImage = [&] {
+        window.ShowSession(line.wholeWindow);
+        write(line.wholeWindow ? &window : nullptr);
     };
 
     bool heapChanged = false; // during the line being played
+    QStringList laneErrors;
     const bool loaded = window.OpenScriptFile(line.script);
-    if (loaded) {
+    if (loaded && line.compare) {
+        RenderComparison(line, session.ScriptBuffer(), [&](QWidget &panes) { write(&panes); }, laneErrors);
+    } else if (loaded) {
         ScriptPlayer &player = session.Player();
         RenderHost host(window, [&] {
             if (!line.each)
@@ -159,7 +204,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     session.SetEventSink(window);
     const bool allWritten = files.Finish();
 
-    for (const QString &error : boxes)
+    for (const QString &error : boxes + laneErrors)
         err << "heapwright: " << ShownOnTerminal(error) << '\n';
     const EventLog &shownLog = *window.findChild<EventLog *>();
     for (int i = 0; i < shownLog.Count(); ++i) {
@@ -167,5 +212,5 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
             err << "heapwright: " << ShownOnTerminal(entry->message) << '\n';
     }
     err.flush();
-    return !loaded || !allWritten || log.failed || !boxes.isEmpty() ? 1 : 0;
+    return !loaded || !allWritten || log.failed || !boxes.isEmpty() || !laneErrors.isEmpty() ? 1 : 0;
 }

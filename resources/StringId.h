@@ -260,6 +260,33 @@ enum class StringId : unsigned {
     TraceFileFilter = 557,
     TraceHeapSizeInvalid = 558,
     PlayFastProgress = 559,
+
+    // Compare Policies: the window of four heaps, one for each policy.
+    ComparePoliciesItem = 560,
+    CompareWindowTitle = 561,
+    CompareBackButton = 562,
+    CompareStepButton = 563,
+    ComparePlayButton = 564,
+    CompareStopButton = 565,
+    CompareBackTip = 566,
+    CompareStepTip = 567,
+    ComparePlayTip = 568,
+    CompareStopTip = 569,
+    CompareNoLine = 570,
+    CompareLine = 571,
+    CompareEndLine = 572,
+    CompareNoHeap = 573,
+    CompareFailedRequests = 574,
+    CompareLineErrors = 575,
+    CompareLineErrorsTip = 576,
+    CompareRankingTitle = 577,
+    CompareRankingWaiting = 578,
+    CompareRankLargestFree = 579,
+    CompareRankFreeBlocks = 580,
+    CompareRankFragmentation = 581,
+    CompareRankUtilisation = 582,
+    CompareRankFailed = 583,
+    CompareRankCell = 584,
 };
 
 } // namespace resources
