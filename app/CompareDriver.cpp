@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <memory>
 
-CompareLane::CompareLane(PlacementPolicy policy, CoalescingMode mode, const QStringList &script)
-    : policy_(policy), script_(script), session_(*this), player_(*this)
+CompareLane::CompareLane(PlacementPolicy policy, CoalescingMode mode, const QStringList &script, const QString &folder)
+    : policy_(policy), script_(script), folder_(folder), session_(*this), player_(*this)
 {
     session_.DoChoosePolicy(policy);
     session_.DoChooseCoalescing(mode);
@@ -63,13 +63,13 @@ CompareDriver::CompareDriver(QObject *parent) : QObject(parent)
 
 CompareDriver::~CompareDriver() = default;
 
-void CompareDriver::Load(const QStringList &script, CoalescingMode mode)
+void CompareDriver::Load(const QStringList &script, CoalescingMode mode, const QString &folder)
 {
     Stop();
     script_ = script;
     played_.clear();
     for (int lane = 0; lane < kLanes; ++lane) {
-        auto made = std::make_unique<CompareLane>(kPlacementPolicies[lane], mode, script);
+        auto made = std::make_unique<CompareLane>(kPlacementPolicies[lane], mode, script, folder);
         made->onLineError = [this, lane](const QString &text) { emit lineFailed(lane, text); };
         lanes_[static_cast<std::size_t>(lane)] = std::move(made);
     }

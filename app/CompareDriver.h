@@ -22,7 +22,8 @@
 // lane stands for its policy; its coalescing lines apply as in the main window.
 class CompareLane final : public ScriptTarget, private PlayHost {
 public:
-    CompareLane(PlacementPolicy policy, CoalescingMode mode, const QStringList &script);
+    // `folder` is the loaded script file's, from which a capture line's path counts.
+    CompareLane(PlacementPolicy policy, CoalescingMode mode, const QStringList &script, const QString &folder);
     CompareLane(const CompareLane &) = delete;
     CompareLane &operator=(const CompareLane &) = delete;
 
@@ -65,7 +66,7 @@ public:
     int AllocationCount() const override { return session_.AllocationCount(); }
     const BlockInfo *AllocationRecord(int index) const override { return session_.AllocationRecord(index); }
     QStringList &ScriptBuffer() override { return script_; }
-    QString ScriptFolder() const override { return QString(); }
+    QString ScriptFolder() const override { return folder_; }
 
 private:
     // PlayHost: no pauses (the driver times the play), and nothing to resize.
@@ -75,6 +76,7 @@ private:
 
     PlacementPolicy policy_;
     QStringList script_; // the lane's own copy, which its player trims
+    QString folder_;
     Counts counts_; // its failedRequests unused: the session counts them
     std::int64_t failedUndone_ = 0; // the session's refused requests on lines a Back took back
     bool heapChanged_ = false;
@@ -90,9 +92,10 @@ public:
     explicit CompareDriver(QObject *parent = nullptr);
     ~CompareDriver() override;
 
-    // Four fresh heaps, none made yet, for the script, whose creates give their heaps this
-    // coalescing mode; the next step plays its first line. Ends a play.
-    void Load(const QStringList &script, CoalescingMode mode);
+    // Four fresh heaps, none made yet, for the script (loaded from a file in `folder`, or none),
+    // whose creates give their heaps this coalescing mode; the next step plays its first line.
+    // Ends a play.
+    void Load(const QStringList &script, CoalescingMode mode, const QString &folder = QString());
     const QStringList &Script() const { return script_; }
 
     // The lanes in the order of kPlacementPolicies.

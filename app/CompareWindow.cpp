@@ -94,6 +94,19 @@ CompareWindow::CompareWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(stop_, &QPushButton::clicked, &driver_, &CompareDriver::Stop);
     connect(&driver_, &CompareDriver::stepped, this, &CompareWindow::ShowState);
     connect(&driver_, &CompareDriver::playingChanged, this, &CompareWindow::UpdateButtons);
+    // As in the main window: F10 plays the next line, Escape stops a play.
+    const auto addKey = [this](const QKeySequence &key, QPushButton *button) {
+        auto *action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+        addAction(action);
+    };
+    addKey(QKeySequence(Qt::Key_F10), step_);
+    addKey(QKeySequence(Qt::Key_Escape), stop_);
     AddZoomShortcuts();
     resize(1000, 760);
     Open({}, CoalescingMode::manual);
@@ -101,9 +114,9 @@ CompareWindow::CompareWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
 CompareWindow::~CompareWindow() = default;
 
-void CompareWindow::Open(const QStringList &script, CoalescingMode mode)
+void CompareWindow::Open(const QStringList &script, CoalescingMode mode, const QString &folder)
 {
-    driver_.Load(script, mode);
+    driver_.Load(script, mode, folder);
     for (int lane = 0; lane < CompareDriver::kLanes; ++lane)
         Pane(lane)->SetLane(driver_.Lane(lane));
     ShowState();

@@ -1,7 +1,7 @@
 // Script > Compare Policies: the script played into four heaps at once, one for each placement
 // policy, side by side in a window of its own beside the main window. Back, Step, Play and Stop
-// act on all four together; the line played last is named above the maps, and once the last
-// line is played a table ranks the four by each figure.
+// act on all four together (F10 steps, Escape stops); the line played last is named above the
+// maps, and once the last line is played a table ranks the four by each figure.
 #pragma once
 
 #include "app/CompareDriver.h"
@@ -21,8 +21,9 @@ public:
     explicit CompareWindow(QWidget *parent = nullptr);
     ~CompareWindow() override;
 
-    // Starts again with four fresh heaps for the script, created with the coalescing mode.
-    void Open(const QStringList &script, CoalescingMode mode);
+    // Starts again with four fresh heaps for the script (loaded from a file in `folder`, or
+    // none), created with the coalescing mode.
+    void Open(const QStringList &script, CoalescingMode mode, const QString &folder = QString());
 
     CompareDriver &Driver() { return driver_; }
     ComparePane *Pane(int lane) const { return panes_[static_cast<std::size_t>(lane)]; }

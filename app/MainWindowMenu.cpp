@@ -53,7 +53,7 @@ void MainWindow::BuildMenu()
         auto *compare = findChild<CompareWindow *>(QString(), Qt::FindDirectChildrenOnly);
         if (!compare)
             compare = new CompareWindow(this);
-        compare->Open(session.ScriptBuffer(), session.ChosenPlacement().coalescing);
+        compare->Open(session.ScriptBuffer(), session.ChosenPlacement().coalescing, session.ScriptFolder());
         compare->show();
         compare->raise();
         compare->activateWindow();

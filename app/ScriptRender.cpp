@@ -97,7 +97,7 @@ constexpr QSize kDefaultCompareSize(800, 600);
 // sees, its panes written two by two at each capture line, or with `each` after every line
 // that changed a heap. Each line a heap could not carry out goes to `errors`, named by its
 // policy.
-void RenderComparison(const CommandLine &line, const QStringList &script, const std::function<void(QWidget &)> &writeImage,
+void RenderComparison(const CommandLine &line, HeapSession &loaded, const std::function<void(QWidget &)> &writeImage,
                       QStringList &errors)
 {
     CompareWindow compare;
@@ -107,7 +107,7 @@ void RenderComparison(const CommandLine &line, const QStringList &script, const 
     const QSize wanted = line.size.value_or(kDefaultCompareSize).boundedTo(QSize(kLargestSide, kLargestSide));
     for (int tries = 0; tries < 3 && compare.Panes()->size() != wanted; ++tries)
         compare.resize((compare.size() + wanted - compare.Panes()->size()).expandedTo(compare.minimumSizeHint()));
-    compare.Open(script, CoalescingMode::manual);
+    compare.Open(loaded.ScriptBuffer(), loaded.ChosenPlacement().coalescing, loaded.ScriptFolder());
     CompareDriver &driver = compare.Driver();
     QObject::connect(&driver, &CompareDriver::lineFailed, &compare, [&](int lane, const QString &text) {
         errors << QStringLiteral("%1: %2").arg(PolicyMenuText(kPlacementPolicies[lane]).remove(QLatin1Char('&')), text);
@@ -181,7 +181,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     QStringList laneErrors;
     const bool loaded = window.OpenScriptFile(line.script);
     if (loaded && line.compare) {
-        RenderComparison(line, session.ScriptBuffer(), [&](QWidget &panes) { write(&panes); }, laneErrors);
+        RenderComparison(line, session, [&](QWidget &panes) { write(&panes); }, laneErrors);
     } else if (loaded) {
         ScriptPlayer &player = session.Player();
         RenderHost host(window, [&] {

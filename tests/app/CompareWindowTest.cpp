@@ -225,9 +225,18 @@ TEST_F(CompareWindowTest, PlayRunsToTheEndAndRanksThePoliciesWhereOneHeapCannotF
     EXPECT_EQ(compare->Pane(1)->FigureLabel(CompareFigure::failedRequests)->text(), LoadText(StringId::CompareFailedRequests).arg(0));
 }
 
-// A close during a play ends it, and the main window goes with a Compare window that plays.
-TEST_F(CompareWindowTest, ClosingDuringAPlayEndsIt)
+// Escape stops a play and F10 steps, as in the main window; a close during a play ends it, and
+// the main window goes with a Compare window that plays.
+TEST_F(CompareWindowTest, EscapeOrAClosingDuringAPlayEndsIt)
 {
+    ClickAtCentre(*compare->PlayButton());
+    ASSERT_TRUE(compare->Driver().IsPlaying());
+    QTest::keyClick(compare, Qt::Key_Escape);
+    EXPECT_FALSE(compare->Driver().IsPlaying());
+    const qsizetype stoppedAt = compare->Driver().LastLine();
+    QTest::keyClick(compare, Qt::Key_F10);
+    EXPECT_EQ(compare->Driver().LastLine(), stoppedAt + 1);
+
     ClickAtCentre(*compare->PlayButton());
     ASSERT_TRUE(compare->Driver().IsPlaying());
     QTest::qWait(150);
