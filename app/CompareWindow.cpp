@@ -4,6 +4,7 @@
 #include "resources/Text.h"
 #include "views/MemoryMapView.h"
 #include "views/PlacementTexts.h"
+#include "widgets/WindowSizing.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -108,7 +109,7 @@ CompareWindow::CompareWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     addKey(QKeySequence(Qt::Key_F10), step_);
     addKey(QKeySequence(Qt::Key_Escape), stop_);
     AddZoomShortcuts();
-    resize(1000, 760);
+    resize(BoundedByScreen(*this, QSize(1000, 760)));
     Open({}, CoalescingMode::manual);
 }
 

@@ -1016,12 +1016,12 @@ A policy&apos;s rank for one figure (%1, 1 being best) and its figure (%2).</ext
     <message>
         <source>Failed requests: %1</source>
         <extracomment>How many allocation requests this policy&apos;s heap refused so far (%1).</extracomment>
-        <translation>Fehlgeschlagene Anforderungen: %1</translation>
+        <translation>Abgelehnte Anforderungen: %1</translation>
     </message>
     <message>
         <source>Lines not carried out: %1</source>
         <extracomment>How many script lines this heap could not carry out (%1), such as a free of an entry that its list lacks.</extracomment>
-        <translation>Nicht ausgeführte Zeilen: %1</translation>
+        <translation>Nicht ausgeführt: %1</translation>
     </message>
     <message>
         <source>Script lines this heap could not carry out; the others go on. The last one&apos;s message is shown below</source>
@@ -1053,7 +1053,7 @@ A policy&apos;s rank for one figure (%1, 1 being best) and its figure (%2).</ext
     </message>
     <message>
         <source>Failed requests (fewer is better)</source>
-        <translation>Fehlgeschlagene Anforderungen (weniger ist besser)</translation>
+        <translation>Abgelehnte Anforderungen (weniger ist besser)</translation>
     </message>
 </context>
 </TS>
