@@ -8,7 +8,7 @@
 #include "events/TraceEvent.h"
 #include "log/EventLog.h"
 #include "platform/FileName.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
 #include "views/MemoryMapView.h"
 #include "views/PlacementTexts.h"
@@ -81,11 +81,11 @@ class MessageBoxesToErrors {
 public:
     explicit MessageBoxesToErrors(QStringList &errors)
     {
-        platform::SetMessageBoxHandler([&errors](QWidget *, const QString &text) {
+        SetMessageBoxHandler([&errors](QWidget *, const QString &text) {
             errors << QString(text).replace(QLatin1Char('\n'), QStringLiteral(": "));
         });
     }
-    ~MessageBoxesToErrors() { platform::SetMessageBoxHandler({}); }
+    ~MessageBoxesToErrors() { SetMessageBoxHandler({}); }
     MessageBoxesToErrors(const MessageBoxesToErrors &) = delete;
     MessageBoxesToErrors &operator=(const MessageBoxesToErrors &) = delete;
 };

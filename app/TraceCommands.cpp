@@ -5,7 +5,7 @@
 #include "app/MainMenu.h"
 #include "app/TraceFiles.h"
 #include "app/TraceOpenDialog.h"
-#include "platform/FileDialog.h"
+#include "widgets/FileDialog.h"
 #include "resources/Text.h"
 #include "views/HeapStatusBar.h"
 #include "views/TimelineExport.h"
@@ -79,7 +79,7 @@ void MainWindow::OnOpenTrace()
 {
     if (session.IsPlaying())
         return;
-    const std::optional<QString> path = platform::ChooseFile(
+    const std::optional<QString> path = ChooseFile(
         this, {false, resources::LoadText(StringId::OpenTraceTitle), resources::LoadText(StringId::TraceFileFilter), QStringLiteral("rep")});
     if (!path)
         return;

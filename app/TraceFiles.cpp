@@ -1,7 +1,7 @@
 #include "app/TraceFiles.h"
 
 #include "events/TraceEvent.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
 #include "resources/Text.h"
 #include "session/HeapSession.h"
@@ -24,7 +24,7 @@ constexpr int kNoTag = -1;
 // The box first, then the same lines in the log, as a failed script load does it.
 void Refuse(HeapSession &session, QWidget *window, const QStringList &texts)
 {
-    platform::ShowErrorMessage(window, texts.join(u'\n'));
+    ShowErrorMessage(window, texts.join(u'\n'));
     for (const QString &text : texts)
         session.AddEvent(new TraceError(kNoTag, text));
 }

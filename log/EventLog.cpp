@@ -1,9 +1,9 @@
 #include "log/EventLog.h"
 
 #include "log/LogFile.h"
-#include "platform/FileDialog.h"
+#include "widgets/FileDialog.h"
 #include "views/Gdi.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
 #include "resources/Text.h"
 
@@ -56,7 +56,7 @@ int EventLog::AddEvent(TraceEvent *event)
     if (endInView)
         ShowEnd();
 
-    const int width = platform::TextExtent(defaultFontMetrics_, ShownDisplayText(position));
+    const int width = TextExtent(defaultFontMetrics_, ShownDisplayText(position));
     if (width > 0 && static_cast<unsigned>(width) > maxExtent) {
         maxExtent = static_cast<unsigned>(width);
         SetHorizontalExtent(width);
@@ -99,12 +99,12 @@ QString EventLog::ShownDisplayText(int index) const
 
 void EventLog::SaveLog()
 {
-    platform::FileDialogRequest request;
+    FileDialogRequest request;
     request.save = true;
     request.title = resources::LoadText(resources::StringId::SaveLogTitle);
     request.filter = resources::LoadText(resources::StringId::LogFileFilter);
     request.defaultExtension = QStringLiteral("log");
-    const std::optional<QString> path = platform::ChooseFile(this, request);
+    const std::optional<QString> path = ChooseFile(this, request);
     if (!path)
         return;
 
@@ -116,7 +116,7 @@ void EventLog::SaveLog()
         return true;
     });
     if (error != 0) {
-        platform::ShowErrorMessage(
+        ShowErrorMessage(
             this, resources::FormatResource(resources::StringId::FileOpenFailedBox, *path,
                                            platform::SystemErrorText(static_cast<std::uint32_t>(error))));
     }
@@ -130,7 +130,7 @@ QStringList EventLog::RowTexts(int index) const
     return {entry->GetTagText(), entry->GetThreadText(), ShownDisplayText(index)};
 }
 
-void EventLog::MeasureRow(platform::RowMeasure &row)
+void EventLog::MeasureRow(RowMeasure &row)
 {
     if (lineHeight == 0)
         lineHeight = CellHeight(font());
@@ -138,9 +138,8 @@ void EventLog::MeasureRow(platform::RowMeasure &row)
     row.height = lineHeight;
 }
 
-void EventLog::DrawRow(const platform::RowPaint &row)
+void EventLog::DrawRow(const RowPaint &row)
 {
-    using namespace platform;
     QPainter &painter = row.painter;
     if (tagColumnWidth == 0) {
         const QFontMetrics metrics = painter.fontMetrics();

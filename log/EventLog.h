@@ -10,18 +10,18 @@
 // the table's vertical header works out every row's position again after each insertion, so an
 // add costs 0.4 ms more per million entries (add and show at 10^3 / 10^6 entries: table 0.73 /
 // 1.13 ms, list box 0.87 / 0.71 ms; a script of 512K failing lines took 43 s under --render on
-// the table, 3 s on the list box). platform/OwnerDrawListBox.h has the whole comparison.
+// the table, 3 s on the list box). log/OwnerDrawListBox.h has the whole comparison.
 #pragma once
 
 #include "log/LogEntries.h"
-#include "platform/OwnerDrawListBox.h"
-#include "platform/ShapedText.h"
+#include "log/OwnerDrawListBox.h"
+#include "views/ShapedText.h"
 
 #include <QFontMetrics>
 
 #include <optional>
 
-class EventLog : public platform::OwnerDrawListBox {
+class EventLog : public OwnerDrawListBox {
     Q_OBJECT
 
 public:
@@ -56,8 +56,8 @@ public:
     static int threadColumnWidth;
 
 protected:
-    void MeasureRow(platform::RowMeasure &row) override;
-    void DrawRow(const platform::RowPaint &row) override;
+    void MeasureRow(RowMeasure &row) override;
+    void DrawRow(const RowPaint &row) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -65,7 +65,7 @@ private:
 
     LogEntries entries_;
     // The rows' texts, shaped once: a repaint of the rows in view shapes nothing again.
-    platform::ShapedTextCache shaped_;
+    ShapedTextCache shaped_;
     int viewportHeight_ = 0; // before the latest resize
     // Measures display texts as a context without a selected font would: in the default font
     // of the widget's class, not the list's own.

@@ -1,8 +1,8 @@
 #include "script/ScriptFiles.h"
 
 #include "events/TraceEvent.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
 #include "resources/Text.h"
 #include "platform/FileBytes.h"
@@ -24,14 +24,14 @@ constexpr int kNoTag = -1;
 
 std::optional<QString> ChooseScriptFile(QWidget *window, bool save)
 {
-    return platform::ChooseFile(window, {save, QString(), resources::LoadText(StringId::ScriptFileFilter),
+    return ChooseFile(window, {save, QString(), resources::LoadText(StringId::ScriptFileFilter),
                                                 QStringLiteral("script")});
 }
 
 // Every failure of a script file reads as a failed open: the box first, then the log.
 void ReportFileFailure(HeapSession &session, QWidget *window, const QString &path, int code)
 {
-    platform::ShowErrorMessage(window,
+    ShowErrorMessage(window,
                                resources::FormatResource(StringId::FileOpenFailedBox, path,
                                                         platform::SystemErrorText(static_cast<std::uint32_t>(code))));
     session.AddEvent(new TraceFormatError(kNoTag, StringId::FileOpenFailed, path));

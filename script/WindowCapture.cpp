@@ -3,7 +3,7 @@
 #include "session/HeapSession.h"
 #include "events/TraceEvent.h"
 #include "platform/FileBytes.h"
-#include "platform/FileDialog.h"
+#include "widgets/FileDialog.h"
 #include "resources/Text.h"
 #include "platform/WindowSystem.h"
 #include "script/BmpFormat.h"
@@ -170,7 +170,7 @@ bool CaptureWindow(QWidget *window, EventSink &log, const QString &path)
 
 void OnCaptureButton(HeapSession &session, QWidget &window)
 {
-    const std::optional<QString> path = platform::ChooseFile(
+    const std::optional<QString> path = ChooseFile(
         &window, {true, QString(), resources::LoadText(StringId::BitmapFileFilter), QStringLiteral("bmp")});
     if (!path)
         return;

@@ -20,7 +20,6 @@ export HW_RANDOM_ACTIONS=${HW_RANDOM_ACTIONS:-1000}
 
 # executable, then its gtest filter
 tests=(
-  "tests/platform/platform_tests" "*"
   "tests/widgets/widgets_tests" "*"
   "tests/views/gdi_tests" "*"
   "tests/app/hw_app_test" "*"

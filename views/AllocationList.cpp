@@ -117,7 +117,6 @@ const AllocationList::Columns &AllocationList::ColumnStops() const
 
 AllocationList::Columns AllocationList::Measure(int digitsShown) const
 {
-    using platform::TextExtent;
     const QFont numbers = NumberFont(font());
     const QFontMetrics digits(numbers);
     const QFontMetrics words = fontMetrics();
@@ -130,9 +129,16 @@ AllocationList::Columns AllocationList::Measure(int digitsShown) const
     const int digitWidth = TextExtent(digits, all) == advance * all.size() ? advance : 0;
     const int stateWidth = std::max(TextExtent(words, resources::LoadText(resources::StringId::Allocated)),
                                     TextExtent(words, resources::LoadText(resources::StringId::Free)));
-    const int x4 = w1 + 2 * w2 + ws;
+    // A column is as wide as its numbers, or as its heading where that is wider (a word of a
+    // language can outgrow six digits), so that every heading shows whole over its column.
+    const auto heading = [this](Column column) { return headings_->sectionSizeHint(column); };
+    const int x1 = std::max(w1, heading(kAddress));
+    const int x2 = x1 + std::max(w2, heading(kSize));
+    const int x3 = x2 + std::max(w2, heading(kRequested));
+    const int x4 = x3 + ws;
     // One blank after the state word, as before the others, keeps it off the frame.
-    return Columns{numbers, w1, w1 + w2, w1 + 2 * w2, x4, digitWidth, stateWidth, x4 + stateWidth + ws};
+    const int rowWidth = std::max(x4 + stateWidth + ws, x3 + heading(kState));
+    return Columns{numbers, x1, x2, x3, x4, digitWidth, stateWidth, rowWidth};
 }
 
 void AllocationList::FontsChanged()

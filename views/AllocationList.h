@@ -11,9 +11,11 @@
 // The three numbers are drawn in the system's fixed-pitch font at the list font's size, so
 // that every digit, hex letters included, has the same width: the column stops, measured on
 // zeros (six digits, or as many as the widest size shown has), hold any value of their width,
-// and the digits of the rows line up. WidthForColumns() is the width that shows every column
-// of a heap of up to 256K whole; the window gives the list at least that, and wider numbers
-// widen the rows and bring the horizontal scroll bar.
+// and the digits of the rows line up. A column whose heading needs more room than its numbers
+// is as wide as the heading, so that every heading shows whole in every language.
+// WidthForColumns() is the width that shows every column and heading of a heap of up to 256K
+// whole; the window gives the list at least that, and wider numbers widen the rows and bring
+// the horizontal scroll bar.
 //
 // Marks that other parts of the window put on rows, by block data address, painted over the
 // row's colours and under its focus rectangle:

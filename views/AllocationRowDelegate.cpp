@@ -14,7 +14,6 @@ struct RowColors {
 
 RowColors ColorsFor(bool selected, bool enabled, bool focused, const QPalette &palette)
 {
-    using namespace platform;
     auto sys = [&palette](int index) { return GetSysColor(index, palette); };
     if (selected) {
         if (!enabled)
@@ -37,7 +36,6 @@ QSize AllocationRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModel
 
 void AllocationRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    using namespace platform;
     const BlockInfo *found = list_.Record(index.row());
     if (!found)
         return;

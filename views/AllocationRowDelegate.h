@@ -5,7 +5,7 @@
 // font and kept, so that repainting the rows in view shapes nothing again.
 #pragma once
 
-#include "platform/ShapedText.h"
+#include "views/ShapedText.h"
 
 #include <QAbstractItemDelegate>
 
@@ -22,6 +22,6 @@ public:
 private:
     AllocationList &list_;
     // The numbers and the state words, each in its own font.
-    mutable platform::ShapedTextCache numbers_;
-    mutable platform::ShapedTextCache words_;
+    mutable ShapedTextCache numbers_;
+    mutable ShapedTextCache words_;
 };

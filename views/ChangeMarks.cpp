@@ -6,8 +6,6 @@
 
 namespace {
 
-using platform::Rect;
-
 // The sides of a piece that carry an outline: a block that spans rows is one shape.
 struct Sides {
     bool left;

@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QPalette>
 
-namespace platform {
-
 QColor GetSysColor(int index, const QPalette &palette)
 {
     switch (index) {
@@ -93,5 +91,3 @@ void DrawFocusRect(QPainter &painter, const Rect &rect)
     painter.drawRect(ToQRect(rect).adjusted(0, 0, -1, -1));
     painter.restore();
 }
-
-} // namespace platform

@@ -16,8 +16,6 @@ class QPainter;
 class QPalette;
 class QFontMetrics;
 
-namespace platform {
-
 // System colour indices, mapped onto palette roles by GetSysColor.
 enum SysColor : int {
     kColorWindow = 5,
@@ -72,5 +70,3 @@ void DrawTextCentered(QPainter &painter, const Rect &rect, const QString &text);
 
 // The dotted focus rectangle, drawn by inverting pixels so that a second call removes it.
 void DrawFocusRect(QPainter &painter, const Rect &rect);
-
-} // namespace platform

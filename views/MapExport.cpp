@@ -1,8 +1,8 @@
 #include "views/MapExport.h"
 
 #include "platform/FileBytes.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
 #include "resources/Text.h"
 #include "views/MemoryMapView.h"
@@ -102,14 +102,14 @@ QByteArray MapSvg(MemoryMapView &map)
 std::optional<QString> ExportMap(MemoryMapView &map, QWidget *dialogParent)
 {
     const std::optional<QString> path =
-        platform::ChooseFile(dialogParent, {true, resources::LoadText(resources::StringId::ExportTitle),
+        ChooseFile(dialogParent, {true, resources::LoadText(resources::StringId::ExportTitle),
                                             resources::LoadText(resources::StringId::ExportFilter),
                                             QStringLiteral("png")});
     if (!path)
         return std::nullopt;
     const MapExportFormat format = MapExportFormatOf(*path);
     if (format == MapExportFormat::unknown) {
-        platform::ShowErrorMessage(dialogParent, resources::LoadText(resources::StringId::ExportUnknownType).arg(*path));
+        ShowErrorMessage(dialogParent, resources::LoadText(resources::StringId::ExportUnknownType).arg(*path));
         return std::nullopt;
     }
     if (!WriteExportFile(*path, format == MapExportFormat::png ? MapPng(map) : MapSvg(map), dialogParent))
@@ -120,7 +120,7 @@ std::optional<QString> ExportMap(MemoryMapView &map, QWidget *dialogParent)
 bool WriteExportFile(const QString &path, const QByteArray &bytes, QWidget *dialogParent)
 {
     if (const int error = platform::WriteFileBytes(path, bytes); error != 0) {
-        platform::ShowErrorMessage(
+        ShowErrorMessage(
             dialogParent, resources::FormatResource(resources::StringId::FileOpenFailedBox, path,
                                                    platform::SystemErrorText(static_cast<std::uint32_t>(error))));
         return false;

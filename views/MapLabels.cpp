@@ -77,7 +77,7 @@ MapLabelStyle MapLabelStyleFor(const QFont &windowFont, int rowHeight)
     return style;
 }
 
-void DrawMapLabel(QPainter &painter, const MapLabelStyle &style, const platform::Rect &piece, const QString &label,
+void DrawMapLabel(QPainter &painter, const MapLabelStyle &style, const Rect &piece, const QString &label,
                   int labelWidth)
 {
     painter.drawText(QPoint(piece.left + (piece.Width() - labelWidth) / 2, piece.top + style.baseline), label);
@@ -88,19 +88,19 @@ MapLabelWidths::MapLabelWidths(const QFontMetrics &metrics) : metrics_(metrics)
     int narrowest = INT_MAX;
     int widest = 0;
     for (const QChar digit : kDigits) {
-        const int advance = platform::TextExtent(metrics, QString(digit));
+        const int advance = TextExtent(metrics, QString(digit));
         narrowest = std::min(narrowest, advance);
         widest = std::max(widest, advance);
     }
     narrowest_ = narrowest;
     // Digits of one advance that also measure as that much side by side: no kerning between
     // them changes a label's width.
-    uniformDigits_ = narrowest == widest && platform::TextExtent(metrics, kDigits) == 10 * narrowest;
+    uniformDigits_ = narrowest == widest && TextExtent(metrics, kDigits) == 10 * narrowest;
 }
 
 int MapLabelWidths::Width(std::size_t index)
 {
-    const auto measure = [&] { return platform::TextExtent(metrics_, resources::ToQString(MapBlockLabel(index))); };
+    const auto measure = [&] { return TextExtent(metrics_, resources::ToQString(MapBlockLabel(index))); };
     if (!uniformDigits_)
         return measure();
     std::size_t digits = 1;

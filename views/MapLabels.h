@@ -26,7 +26,7 @@ struct MapLabelStyle {
 MapLabelStyle MapLabelStyleFor(const QFont &windowFont, int rowHeight);
 
 // Writes a label of this width centred across the piece, on the style's baseline of the row.
-void DrawMapLabel(QPainter &painter, const MapLabelStyle &style, const platform::Rect &piece, const QString &label,
+void DrawMapLabel(QPainter &painter, const MapLabelStyle &style, const Rect &piece, const QString &label,
                   int labelWidth);
 
 // The width of each block's label in one font. When every digit has the same advance, a

@@ -51,7 +51,7 @@ QRect MemoryMapAccessible::ItemRect(int index) const
 {
     // The pieces of the last paint; a block that spans rows is reported by the rows it covers.
     QRect united;
-    for (const platform::Rect &piece : Map()->Locations(static_cast<std::size_t>(index))) {
+    for (const Rect &piece : Map()->Locations(static_cast<std::size_t>(index))) {
         // Outlines lie on the right and bottom coordinates: a piece of no width still shows.
         united |= QRect(QPoint(piece.left, piece.top), QPoint(piece.right, piece.bottom));
     }

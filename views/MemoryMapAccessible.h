@@ -5,11 +5,11 @@
 // click does.
 #pragma once
 
-#include "platform/ItemViewAccessible.h"
+#include "views/ItemViewAccessible.h"
 
 class MemoryMapView;
 
-class MemoryMapAccessible : public platform::ItemViewAccessible {
+class MemoryMapAccessible : public ItemViewAccessible {
 public:
     explicit MemoryMapAccessible(MemoryMapView *map);
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-using platform::Rect;
-
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 
@@ -89,9 +87,9 @@ void MemoryMapState::ResetBlocks()
     lastLayout.pieces.clear();
 }
 
-std::vector<platform::Rect> MemoryMapState::Locations(std::size_t block) const
+std::vector<Rect> MemoryMapState::Locations(std::size_t block) const
 {
-    std::vector<platform::Rect> rects;
+    std::vector<Rect> rects;
     if (block < lastLayout.blocks.size())
         for (const MapPiece &piece : lastLayout.PiecesOf(block))
             rects.push_back(piece.rect);
@@ -273,7 +271,7 @@ MapSpot SpotAt(const MemoryMapState &state, std::int32_t x, std::int32_t y)
     return {MapSpotKind::blockHeader, index};
 }
 
-platform::Rect PaddingOf(const MemoryMapState &state, std::size_t block, const MapPiece &piece)
+Rect PaddingOf(const MemoryMapState &state, std::size_t block, const MapPiece &piece)
 {
     const MapLayout &layout = state.lastLayout;
     if (block >= state.blocks.size() || layout.scale <= 0 || layout.rowHeight <= 0 || layout.layoutWidth <= 0)

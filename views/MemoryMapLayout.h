@@ -26,7 +26,7 @@ enum class MapPieceKind { whole, first, middle, last };
 
 struct MapPiece {
     MapPieceKind kind = MapPieceKind::whole;
-    platform::Rect rect;
+    Rect rect;
     friend bool operator==(const MapPiece &, const MapPiece &) = default;
 };
 
@@ -37,7 +37,7 @@ enum class MapColor { buttonFace, heapArea, freeBlock, allocatedBlock, freeSelec
 std::uint32_t MapColorRef(MapColor color);
 
 struct MapArea {
-    platform::Rect rect;
+    Rect rect;
     MapColor color = MapColor::buttonFace;
 };
 
@@ -86,7 +86,7 @@ struct MemoryMapState {
 
     // The rectangles of the block's pieces in the last layout, first row first; empty for a
     // block the last layout did not place.
-    std::vector<platform::Rect> Locations(std::size_t block) const;
+    std::vector<Rect> Locations(std::size_t block) const;
 };
 
 // The part of the map in view. At zoom z the blocks are laid out over rows z times as wide
@@ -108,7 +108,7 @@ const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std:
 // The part of a piece of the last layout that shows the block's padding (its size less the
 // bytes asked for), as wide as the piece and counted as the layout counts pixels; empty for a
 // free block, a block without padding or a piece that holds none of it.
-platform::Rect PaddingOf(const MemoryMapState &state, std::size_t block, const MapPiece &piece);
+Rect PaddingOf(const MemoryMapState &state, std::size_t block, const MapPiece &piece);
 
 // The index of the first block whose last-layout pieces contain the point, or -1.
 std::ptrdiff_t BlockFromPoint(const MemoryMapState &state, std::int32_t x, std::int32_t y);

@@ -35,7 +35,7 @@ private:
 };
 
 // A pen that draws each line as a one-pixel rectangle (black for the map's outlines) into the batch: each line
-// covers its start pixel and not its end pixel, as platform::LineCursor draws it; outlines
+// covers its start pixel and not its end pixel, as LineCursor draws it; outlines
 // are made of horizontal and vertical lines only. The edges are worked out in 64 bits: a
 // piece that reaches the map from far off ends at the limit of 32-bit coordinates, one
 // pixel short of overflowing.
@@ -60,7 +60,7 @@ private:
     void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
     {
         const auto clamp = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
-        batch_.Fill(platform::Rect{clamp(left), clamp(top), clamp(right), clamp(bottom)}, color_);
+        batch_.Fill(Rect{clamp(left), clamp(top), clamp(right), clamp(bottom)}, color_);
     }
 
     SolidRectBatch &batch_;
@@ -110,7 +110,7 @@ void AddOutline(OutlinePen &line, const MapPiece &piece)
 // A label to draw once every fill, outline and mark is down: the piece it is centred in and
 // the colour behind it.
 struct PendingLabel {
-    platform::Rect piece;
+    Rect piece;
     std::size_t block;
     int width;
     QColor background;
@@ -120,8 +120,8 @@ struct PendingLabel {
 
 QColor MapQColor(MapColor color, const QPalette &palette)
 {
-    return color == MapColor::buttonFace ? platform::GetSysColor(platform::kColorBtnFace, palette)
-                                         : platform::FromColorRef(MapColorRef(color));
+    return color == MapColor::buttonFace ? GetSysColor(kColorBtnFace, palette)
+                                         : FromColorRef(MapColorRef(color));
 }
 
 QColor MapPaddingColor(const QColor &blockColor)
@@ -141,8 +141,8 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
     const MapLayout &layout = LayoutMemoryMap(*this, width(), areaHeight, Selected(), {zoom_, ScrollX()});
 
     const MapPalette colors(palette());
-    platform::FillSolidRect(painter, layout.heapArea.rect, colors[layout.heapArea.color]);
-    platform::FillSolidRect(painter, layout.belowArea.rect, colors[layout.belowArea.color]);
+    FillSolidRect(painter, layout.heapArea.rect, colors[layout.heapArea.color]);
+    FillSolidRect(painter, layout.belowArea.rect, colors[layout.belowArea.color]);
 
     const QFontMetrics metrics = painter.fontMetrics();
     // Without blocks (the window before a heap is made) there is nothing to measure for.
@@ -163,7 +163,7 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
         for (const MapPiece &piece : layout.PiecesOf(i)) {
             // A piece wholly outside the client area, outline included (it lies on right and
             // bottom), would draw nothing.
-            const platform::Rect &r = piece.rect;
+            const Rect &r = piece.rect;
             if (r.left >= width() || r.right < 0 || r.top >= areaHeight || r.bottom < 0)
                 continue;
             const int pieceWidth = r.Width();
@@ -173,7 +173,7 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
             if (vector || !allOutline)
                 batch.Fill(piece.rect, color.rgb());
             if (showPadding)
-                if (const platform::Rect padding = PaddingOf(*this, i, piece); padding.Width() > 0)
+                if (const Rect padding = PaddingOf(*this, i, piece); padding.Width() > 0)
                     batch.Fill(padding, MapPaddingColor(color).rgb());
             AddOutline(pen, piece);
             // No label is narrower than the narrowest digit: a piece no wider than that can
@@ -195,7 +195,7 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
     // keeps the text alone, so that every shape in it is a piece, an outline line or a label.
     painter.setBackgroundMode(vector ? Qt::TransparentMode : Qt::OpaqueMode);
     for (const PendingLabel &label : labels) {
-        const platform::Rect &r = label.piece;
+        const Rect &r = label.piece;
         if (!vector)
             painter.setClipRect(QRect(r.left + 1, r.top + 1, r.Width() - 1, r.Height() - 1));
         painter.setBackground(label.background);

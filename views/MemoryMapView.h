@@ -3,7 +3,7 @@
 // free one from its context menu.
 #pragma once
 
-#include "platform/ItemViewAccessible.h"
+#include "views/ItemViewAccessible.h"
 #include "views/MemoryMapHost.h"
 #include "views/MemoryMapLayout.h"
 
@@ -123,6 +123,6 @@ private:
     QScrollBar *scrollBar_ = nullptr;
     const void *marked_ = nullptr;
     std::uint64_t blocksGeneration_ = 0;
-    platform::ItemsMovedNotice blocksMoved_;
+    ItemsMovedNotice blocksMoved_;
     std::vector<std::size_t> changeMarks; // the blocks the last operation changed
 };

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-namespace platform {
-
 struct Rect {
     std::int32_t left = 0;
     std::int32_t top = 0;
@@ -17,5 +15,3 @@ struct Rect {
     bool Contains(std::int32_t x, std::int32_t y) const { return left <= x && x < right && top <= y && y < bottom; }
     friend bool operator==(const Rect &, const Rect &) = default;
 };
-
-} // namespace platform

@@ -104,9 +104,9 @@ void RowTable::paintEvent(QPaintEvent *event)
         return;
     }
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), platform::GetSysColor(platform::kColorWindow, palette()));
+    painter.fillRect(event->rect(), GetSysColor(kColorWindow, palette()));
     if (hasFocus())
-        platform::DrawFocusRect(painter, platform::Rect{0, 0, std::max(viewport()->width(), rowWidth_), RowHeight()});
+        DrawFocusRect(painter, Rect{0, 0, std::max(viewport()->width(), rowWidth_), RowHeight()});
 }
 
 void RowTable::mousePressEvent(QMouseEvent *event)

@@ -13,7 +13,7 @@ constexpr std::size_t kFewRectangles = 48;
 
 // True when `into` grew to cover `r` and stayed a rectangle of the same pixels. Both have
 // exclusive right and bottom edges and are not empty.
-bool Merge(platform::Rect &into, const platform::Rect &r)
+bool Merge(Rect &into, const Rect &r)
 {
     const bool sameRows = r.top == into.top && r.bottom == into.bottom;
     const bool sameColumns = r.left == into.left && r.right == into.right;
@@ -27,7 +27,7 @@ bool Merge(platform::Rect &into, const platform::Rect &r)
     return false;
 }
 
-QRect ToQRect(const platform::Rect &r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect ToQRect(const Rect &r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 } // namespace
 
@@ -39,13 +39,13 @@ SolidRectBatch::SolidRectBatch(QPainter &painter, QSize logicalSize, Output outp
         ratio_ = static_cast<int>(ratio);
 }
 
-void SolidRectBatch::Fill(const platform::Rect &rect, QRgb color)
+void SolidRectBatch::Fill(const Rect &rect, QRgb color)
 {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     // Clipped here, so that a piece far off the map (the layout saturates, it does not
     // wrap) costs nothing more than one that ends at the edge.
-    const platform::Rect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width_),
+    const Rect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width_),
                            std::min(rect.bottom, height_)};
     if (r.right <= r.left || r.bottom <= r.top)
         return;
@@ -79,11 +79,11 @@ void SolidRectBatch::FlushThroughImage()
         image_.setDevicePixelRatio(ratio_);
         image_.fill(Qt::transparent);
     }
-    platform::Rect touched = pending_.front().rect;
+    Rect touched = pending_.front().rect;
     const auto stride = static_cast<std::size_t>(image_.bytesPerLine() / 4);
     auto *const pixels = reinterpret_cast<QRgb *>(image_.bits());
     for (const Solid &solid : pending_) {
-        const platform::Rect &r = solid.rect;
+        const Rect &r = solid.rect;
         const QRgb opaque = solid.color | 0xFF000000u;
         const auto width = static_cast<std::size_t>((r.right - r.left) * ratio_);
         for (int y = r.top * ratio_; y < r.bottom * ratio_; ++y)

@@ -24,13 +24,13 @@ public:
 
     // Fills left..right-1 × top..bottom-1 (an empty or inverted rectangle fills nothing);
     // drawn at the next Flush.
-    void Fill(const platform::Rect &rect, QRgb color);
+    void Fill(const Rect &rect, QRgb color);
     // Draws every rectangle gathered since the last Flush, then forgets them.
     void Flush();
 
 private:
     struct Solid {
-        platform::Rect rect; // logical, clipped to the device, not empty
+        Rect rect; // logical, clipped to the device, not empty
         QRgb color;
     };
     void FlushThroughImage();

@@ -1,7 +1,7 @@
 #include "views/TimelineExport.h"
 
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
 #include "resources/Text.h"
 #include "views/MapExport.h"
 #include "views/TimelineView.h"
@@ -67,14 +67,14 @@ QByteArray TimelineSvg(const TimelineView &timeline)
 void ExportTimeline(const TimelineView &timeline, QWidget *dialogParent)
 {
     using resources::StringId;
-    const std::optional<QString> path = platform::ChooseFile(
+    const std::optional<QString> path = ChooseFile(
         dialogParent, {true, resources::LoadText(StringId::TimelineExportTitle),
                        resources::LoadText(StringId::ExportFilter), QStringLiteral("png")});
     if (!path)
         return;
     const MapExportFormat format = MapExportFormatOf(*path);
     if (format == MapExportFormat::unknown) {
-        platform::ShowErrorMessage(dialogParent, resources::FormatResource(StringId::TimelineExportUnknownType, *path));
+        ShowErrorMessage(dialogParent, resources::FormatResource(StringId::TimelineExportUnknownType, *path));
         return;
     }
     WriteExportFile(*path, format == MapExportFormat::png ? TimelinePng(timeline) : TimelineSvg(timeline), dialogParent);
@@ -91,7 +91,7 @@ QByteArray TimelineCsv(const TimelineView &timeline, const FiguresRowOf &rowOf)
 void ExportTimelineFigures(const TimelineView &timeline, const FiguresRowOf &rowOf, QWidget *dialogParent)
 {
     using resources::StringId;
-    const std::optional<QString> path = platform::ChooseFile(
+    const std::optional<QString> path = ChooseFile(
         dialogParent, {true, resources::LoadText(StringId::FiguresExportTitle), resources::LoadText(StringId::FiguresFileFilter),
                        QStringLiteral("csv")});
     if (path)

@@ -101,7 +101,7 @@ void BM_MeasureDisplayText(benchmark::State &state)
     const QFontMetrics metrics(QApplication::font());
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::TextExtent(metrics, events[i]->GetDisplayText()));
+        benchmark::DoNotOptimize(TextExtent(metrics, events[i]->GetDisplayText()));
         i = (i + 1) % events.size();
     }
     for (TraceEvent *event : events)

@@ -154,12 +154,12 @@ public:
         const TraceEvent &e = *model_.events[static_cast<std::size_t>(index.row())];
         const bool selected = option.state & QStyle::State_Selected;
         painter->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
-        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : platform::FromColorRef(e.GetColor()));
+        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : FromColorRef(e.GetColor()));
         const int left = option.rect.left();
         const int top = option.rect.top();
-        platform::TextOut(*painter, left, top, e.GetTagText());
-        platform::TextOut(*painter, left + 30, top, e.GetThreadText());
-        platform::TextOut(*painter, left + 100, top, e.GetDisplayText());
+        TextOut(*painter, left, top, e.GetTagText());
+        TextOut(*painter, left + 30, top, e.GetThreadText());
+        TextOut(*painter, left + 100, top, e.GetDisplayText());
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {extent, height_}; }
     int extent = 0;
@@ -240,19 +240,18 @@ public:
     }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        using platform::TextAlign;
         const auto texts = AllocationList::ItemTexts(model_.Records()[static_cast<std::size_t>(index.row())]);
         const QRect r = option.rect;
         painter->fillRect(r, option.palette.color((option.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Base));
         const int x1 = r.left() + x1_;
         const int x2 = x1 + w2_;
         const int x3 = x2 + w2_;
-        platform::TextOut(*painter, x1, r.top(), texts[AllocationList::kAddress], TextAlign::Right);
+        TextOut(*painter, x1, r.top(), texts[AllocationList::kAddress], TextAlign::Right);
         painter->drawLine(x1, r.top(), x1, r.bottom());
-        platform::TextOut(*painter, x2, r.top(), texts[AllocationList::kSize], TextAlign::Right);
+        TextOut(*painter, x2, r.top(), texts[AllocationList::kSize], TextAlign::Right);
         painter->drawLine(x2, r.top(), x2, r.bottom());
-        platform::TextOut(*painter, x3, r.top(), texts[AllocationList::kRequested], TextAlign::Right);
-        platform::TextOut(*painter, x3 + ws_, r.top(), texts[AllocationList::kState]);
+        TextOut(*painter, x3, r.top(), texts[AllocationList::kRequested], TextAlign::Right);
+        TextOut(*painter, x3 + ws_, r.top(), texts[AllocationList::kState]);
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {x1_ + 3 * w2_, height_}; }
 

@@ -67,7 +67,7 @@ protected:
             // view, and a point of a piece leads back to the block.
             const QRect blockRect = block->rect();
             EXPECT_TRUE(map->rect().contains(blockRect)) << "block " << i;
-            const std::vector<platform::Rect> pieces = Map()->Locations(static_cast<std::size_t>(i));
+            const std::vector<Rect> pieces = Map()->Locations(static_cast<std::size_t>(i));
             ASSERT_FALSE(pieces.empty()) << "block " << i;
             const QPoint inPiece = Map()->mapToGlobal(QPoint(pieces.front().left, pieces.front().top + 1));
             EXPECT_TRUE(blockRect.contains(inPiece)) << "block " << i;
@@ -214,7 +214,7 @@ TEST_F(AccessibleViewsTest, EntriesReportTheirPlaceAndTheFocus)
     ASSERT_GT(top, 0);
 
     QAccessibleInterface *inView = Entry(log, top);
-    const platform::Rect drawn = Log()->RowRect(top);
+    const Rect drawn = Log()->RowRect(top);
     const QPoint origin = Log()->viewport()->mapToGlobal(QPoint(drawn.left, drawn.top));
     EXPECT_EQ(inView->rect().topLeft(), origin);
     EXPECT_EQ(inView->rect().height(), drawn.bottom - drawn.top);

@@ -15,7 +15,7 @@ using namespace controls;
 class AllocationColumns : public MainWindowFixture {};
 
 // Whether the row's pixels between the columns from and to hold anything but the fill.
-bool InkIn(const QImage &image, const platform::Rect &row, int from, int to, QRgb fill)
+bool InkIn(const QImage &image, const Rect &row, int from, int to, QRgb fill)
 {
     for (int y = row.top; y < row.bottom; ++y) {
         for (int x = from; x < to; ++x) {
@@ -53,10 +53,10 @@ TEST_F(AllocationColumns, EveryColumnShowsWholeAtTheDefaultSize)
     reference.setDevicePixelRatio(1);
     wide.viewport()->render(&reference);
 
-    const QRgb fill = platform::GetSysColor(platform::kColorWindow, list->palette()).rgb();
+    const QRgb fill = GetSysColor(kColorWindow, list->palette()).rgb();
     const int width = shot.width();
     for (int index = 0; index < list->Count(); ++index) {
-        const platform::Rect row = platform::FromQRect(list->RowRect(index));
+        const Rect row = FromQRect(list->RowRect(index));
         ASSERT_LE(row.bottom, shot.height()) << "row " << index << " in view";
         const auto columns = list->ItemTexts(index);
         const std::string texts = QStringList(columns.begin(), columns.end()).join(u'|').toStdString();

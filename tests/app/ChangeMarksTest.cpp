@@ -69,7 +69,7 @@ protected:
     {
         BlockPixels found;
         const QRgb mark = ChangeMarkColor().rgb();
-        for (const platform::Rect &r : Map()->Locations(block)) {
+        for (const Rect &r : Map()->Locations(block)) {
             for (int y = r.top; y < r.bottom; ++y)
                 for (int x = r.left; x < r.right; ++x)
                     found.marked = found.marked || image.pixel(x, y) == mark;
@@ -87,7 +87,7 @@ protected:
         // The list outlines each marked row, no other row: its top edge is not the row's fill.
         const QImage rows = List()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (int i = 0; i < List()->Count(); ++i) {
-            const platform::Rect row = platform::FromQRect(List()->RowRect(i));
+            const Rect row = FromQRect(List()->RowRect(i));
             const bool expected = std::find(marked.begin(), marked.end(), static_cast<std::size_t>(i)) != marked.end();
             EXPECT_EQ(List()->IsMarked(window->Session().AllocationRecord(i)->data), expected) << "row " << i;
             EXPECT_EQ(rows.pixel(row.left + row.Width() / 2, row.top) != rows.pixel(row.left + 2, row.top + 1), expected)

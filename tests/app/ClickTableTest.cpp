@@ -252,7 +252,7 @@ protected:
 TEST_F(RowsAndBlocks, AClickOnARowSelectsIt)
 {
     for (int row = window->Session().AllocationCount() - 1; row >= 0; --row) {
-        const platform::Rect item = platform::FromQRect(List()->RowRect(row));
+        const Rect item = FromQRect(List()->RowRect(row));
         const QPoint centre = List()->viewport()->mapTo(List(), QPoint((item.left + item.right) / 2, (item.top + item.bottom) / 2));
         ASSERT_TRUE(Reaches(*List(), centre)) << "row " << row;
         ClickAt(*List(), centre);
@@ -266,10 +266,10 @@ TEST_F(RowsAndBlocks, AClickOnABlockOfTheMapSelectsItsRow)
     Map()->repaint();
     ASSERT_EQ(Map()->blocks.size(), static_cast<std::size_t>(window->Session().AllocationCount()));
     for (std::size_t block = Map()->blocks.size(); block-- > 0;) {
-        const std::vector<platform::Rect> pieces = Map()->Locations(block);
+        const std::vector<Rect> pieces = Map()->Locations(block);
         ASSERT_FALSE(pieces.empty()) << "block " << block << " is shown";
         // The block's largest piece, as a person aims at the biggest part of it.
-        const platform::Rect piece = *std::max_element(pieces.begin(), pieces.end(), [](const auto &a, const auto &b) {
+        const Rect piece = *std::max_element(pieces.begin(), pieces.end(), [](const auto &a, const auto &b) {
             return (a.right - a.left) * (a.bottom - a.top) < (b.right - b.left) * (b.bottom - b.top);
         });
         const QPoint centre((piece.left + piece.right) / 2, (piece.top + piece.bottom) / 2);

@@ -57,7 +57,7 @@ protected:
     QPoint InBlock(std::size_t block) const
     {
         Map()->grab(); // lays the map out
-        const platform::Rect piece = Map()->Locations(block).at(0);
+        const Rect piece = Map()->Locations(block).at(0);
         return QPoint(piece.left + 1, piece.top + 2);
     }
 };
@@ -97,7 +97,11 @@ TEST_F(InspectionTest, StatusBarFiguresShowWholeBesideALongChangeText)
     window->Session().DoFreeBlock(*window->Session().AllocationRecord(0));
     Click(kSmallAllocButton);
     HeapStatusBar *bar = window->StatusBar();
-    const QString longChange = QStringList(4, bar->ChangeText()).join(QStringLiteral(", "));
+    // The change text said again until it is wider than the whole status bar.
+    ASSERT_FALSE(bar->ChangeText().isEmpty());
+    QString longChange = bar->ChangeText();
+    while (bar->fontMetrics().horizontalAdvance(longChange) <= bar->width())
+        longChange += QStringLiteral(", ") + bar->ChangeText();
     ASSERT_GT(bar->fontMetrics().horizontalAdvance(longChange), bar->width());
 
     for (const QString &change : {bar->ChangeText(), longChange}) {
@@ -162,7 +166,7 @@ TEST_F(InspectionTest, HoverMarksTheBlockInTheOtherViewAndKeepsTheSelection)
     EXPECT_EQ(Map()->MarkedBlock(), window->Session().AllocationRecord(1)->data);
     EXPECT_EQ(List()->Selected(), 0);
 
-    const platform::Rect row2 = platform::FromQRect(List()->RowRect(2));
+    const Rect row2 = FromQRect(List()->RowRect(2));
     QWidget *rows = At(List()->viewport(), QPoint(row2.left + 5, row2.top + 2));
     ASSERT_EQ(rows, List()->viewport());
     QTest::mouseMove(rows, QPoint(row2.left + 5, row2.top + 2));
@@ -177,7 +181,7 @@ TEST_F(InspectionTest, ZoomKeysStepAroundThePointerAndCtrlZeroRestores)
     for (int i = 0; i < 8; ++i)
         window->Session().DoAllocate(1024);
     Map()->grab();
-    std::vector<std::vector<platform::Rect>> before;
+    std::vector<std::vector<Rect>> before;
     for (std::size_t i = 0; i < Map()->blocks.size(); ++i)
         before.push_back(Map()->Locations(i));
     const auto key = [this](Qt::Key k) {
@@ -282,10 +286,10 @@ TEST_F(InspectionTest, ScreenshotsOfAFullHeapAtZoomOneAndSixteen)
     Map()->grab();
     QPoint point(-1, -1);
     for (std::size_t i = 0; i < Map()->blocks.size() && point.x() < 0; ++i) {
-        const std::vector<platform::Rect> pieces = Map()->Locations(i);
+        const std::vector<Rect> pieces = Map()->Locations(i);
         if (pieces.empty())
             continue; // out of view
-        const platform::Rect &r = pieces.front();
+        const Rect &r = pieces.front();
         if (r.top == 10 && r.left > Map()->width() / 8 && r.right < Map()->width() / 3 && r.Width() > 4)
             point = QPoint(r.left + 2, r.top + 5);
     }

@@ -175,7 +175,7 @@ TEST_F(MainWindowFixture, FreeFromTheMapPopupLogsAndRecordsAsTheFreeButtonDoes)
     void *const second = window->Session().AllocationRecord(1)->data;
 
     Map()->repaint(); // lays the blocks out, so that they can be hit
-    const platform::Rect piece = Map()->Locations(1).at(0);
+    const Rect piece = Map()->Locations(1).at(0);
     mapPopup.choose = [](QMenu &menu) { return hwtest::MapPopupFree(menu); };
     QTest::mouseClick(Map(), Qt::RightButton, {}, QPoint(piece.left + 1, piece.top + piece.Height() / 2));
 

@@ -34,7 +34,7 @@ struct ShownState {
     bool hasHeap = false;
     std::vector<Block> blocks;
     std::vector<std::ptrdiff_t> offsets;
-    std::vector<std::vector<platform::Rect>> mapRects;
+    std::vector<std::vector<Rect>> mapRects;
     QString statistics;
     int selection = -1;
     QStringList script;
@@ -107,7 +107,7 @@ public:
     QPoint BlockCentre(std::size_t index) const
     {
         Map()->repaint();
-        const platform::Rect piece = Map()->Locations(index).at(0);
+        const Rect piece = Map()->Locations(index).at(0);
         return QPoint(piece.left + piece.Width() / 2, piece.top + piece.Height() / 2);
     }
     void ClickBlock(std::size_t index) const { QTest::mouseClick(Map(), Qt::LeftButton, {}, BlockCentre(index)); }

@@ -38,7 +38,7 @@ protected:
     QTemporaryDir folder;
     DialogSeams seams;
     std::optional<QString> &answer = seams.answer;
-    std::vector<platform::FileDialogRequest> &requests = seams.requests;
+    std::vector<FileDialogRequest> &requests = seams.requests;
     QStringList &boxes = seams.boxes;
 };
 

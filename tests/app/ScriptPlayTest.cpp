@@ -265,7 +265,7 @@ public:
     bool NewestEntryWhole() const
     {
         auto *events = findChild<EventLog *>();
-        const platform::Rect last = events->RowRect(events->Count() - 1);
+        const Rect last = events->RowRect(events->Count() - 1);
         return last.top >= 0 && last.bottom <= events->ClientRect().bottom;
     }
     std::vector<bool> newestWhole;

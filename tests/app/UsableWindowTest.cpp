@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "widgets/WindowSizing.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "app/CompareWindow.h"
 #include "app/MainMenu.h"
 #include "resources/Translation.h"
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,6 +24,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace resources;
 using resources::FormatResource;
@@ -55,6 +58,20 @@ void ExpectTextWhole(const QWidget &widget, const std::string &where)
     } else if (const auto *group = qobject_cast<const QGroupBox *>(&widget)) {
         EXPECT_LE(metrics.horizontalAdvance(group->title()), group->width() - 2 * metrics.averageCharWidth())
             << where << ": group box \"" << group->title().toStdString() << "\"";
+    } else if (const auto *header = qobject_cast<const QHeaderView *>(&widget);
+               header && header->orientation() == Qt::Horizontal) {
+        // A column heading is whole when its text fits the part of its section in view, inside
+        // the margin the style keeps on either side of a heading's text.
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
+            const int left = header->sectionViewportPosition(i);
+            const int shown = std::min(left + header->sectionSize(i), header->width()) - std::max(left, 0);
+            EXPECT_LE(metrics.horizontalAdvance(text) + 2 * margin, shown)
+                << where << ": column heading \"" << text.toStdString() << "\" in " << shown << " px";
+        }
     }
 }
 
@@ -189,5 +206,5 @@ TEST_P(UsableWindow, MessageBox)
     // The real box, as a script file that cannot be opened shows it, with a long path.
     const QString text = FormatResource(StringId::FileOpenFailedBox, QStringLiteral("/no/such/folder/") + QString(120, u'n') + ".script",
                                         QStringLiteral("No such file or directory"));
-    CheckModal(Named("window-message-box"), [this, &text] { platform::ShowErrorMessage(window.get(), text); });
+    CheckModal(Named("window-message-box"), [this, &text] { ShowErrorMessage(window.get(), text); });
 }

@@ -108,11 +108,11 @@ TEST_F(ShellTest, ControlsFollowHeapSelectionAndRecordBox)
     EXPECT_EQ(Enabled(), QStringLiteral("%1 %2 %3").arg(withHeap).arg(kFreeBlockButton).arg(always));
 
     // A click on the free block's row takes Free away; one on the allocated row gives it back.
-    const platform::Rect freeRow = platform::FromQRect(List()->RowRect(1));
+    const Rect freeRow = FromQRect(List()->RowRect(1));
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(freeRow.left + 3, freeRow.top + 2));
     EXPECT_EQ(List()->Selected(), 1);
     EXPECT_FALSE(Button(kFreeBlockButton)->isEnabled());
-    const platform::Rect usedRow = platform::FromQRect(List()->RowRect(0));
+    const Rect usedRow = FromQRect(List()->RowRect(0));
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(usedRow.left + 3, usedRow.top + 2));
     EXPECT_TRUE(Button(kFreeBlockButton)->isEnabled());
 

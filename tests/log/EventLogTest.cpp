@@ -134,7 +134,7 @@ TEST_F(TraceListTest, ALongEntryShowsABoundedPrefixWithAMark)
         EXPECT_EQ(list->RowTexts(0).last(), text) << c.what;
         EXPECT_EQ(list->Entry(0)->GetLogLine().size(), TraceComment(-1, c.message).GetLogLine().size())
             << c.what << ": the event keeps every character";
-        EXPECT_EQ(list->HorizontalExtent(), platform::TextExtent(QFontMetrics(QApplication::font(list)), text))
+        EXPECT_EQ(list->HorizontalExtent(), TextExtent(QFontMetrics(QApplication::font(list)), text))
             << c.what;
     }
     QImage image(list->viewport()->size(), QImage::Format_RGB32);
@@ -159,7 +159,7 @@ TEST_F(TraceListTest, HorizontalExtentFollowsTheWidestEntryInTheDefaultFont)
     list->setFont(big);
     const QFontMetrics defaultMetrics(QApplication::font(list));
     auto widthOf = [&](const QString &text) {
-        return platform::TextExtent(defaultMetrics, TraceComment(-1, text).GetDisplayText());
+        return TextExtent(defaultMetrics, TraceComment(-1, text).GetDisplayText());
     };
     const QString wide(120, QLatin1Char('W'));
     Add(wide);
@@ -214,7 +214,7 @@ TEST_F(TraceListTest, ColoursBySelectionAndFocusInThreeColumns)
         QImage image(list->viewport()->size(), QImage::Format_RGB32);
         list->viewport()->render(&image);
 
-        const platform::Rect row = list->RowRect(c.row);
+        const Rect row = list->RowRect(c.row);
         EXPECT_EQ(QColor(image.pixel(row.right - 3, row.top + height / 2)), c.background) << c.what;
         // Text pixels: none in the blank tag column, some in the thread and the message columns.
         auto textPixels = [&](int from, int to) {
@@ -237,7 +237,7 @@ TEST_F(TraceListTest, EmptyListWithFocusShowsAFocusedRowOnTheWindowColour)
     list->setFocus();
     QImage image(list->viewport()->size(), QImage::Format_RGB32);
     list->viewport()->render(&image);
-    const QColor windowColour = platform::GetSysColor(platform::kColorWindow, list->palette());
+    const QColor windowColour = GetSysColor(kColorWindow, list->palette());
     EXPECT_EQ(QColor(image.pixel(5, height / 2)), windowColour);
     // The dotted outline changes some pixels of the first row's border, none below it.
     int changed = 0;

@@ -45,7 +45,7 @@ protected:
     EventLog list;
     DialogSeams seams;
     std::optional<QString> &chosen = seams.answer;
-    std::vector<platform::FileDialogRequest> &requests = seams.requests;
+    std::vector<FileDialogRequest> &requests = seams.requests;
     QStringList &messages = seams.boxes;
 };
 

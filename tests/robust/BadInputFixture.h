@@ -40,7 +40,7 @@ protected:
 
     void AnswerFilesWith(const QString &path)
     {
-        seams.chooser = [path](const platform::FileDialogRequest &) { return std::optional<QString>(path); };
+        seams.chooser = [path](const FileDialogRequest &) { return std::optional<QString>(path); };
     }
 
     // The log's messages added since `from`.

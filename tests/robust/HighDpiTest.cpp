@@ -60,7 +60,7 @@ QStringList Layout(MainWindow &window)
     auto *map = Control<MemoryMapView>(window, controls::kMemoryMap);
     map->grab(); // lays the map out
     for (std::size_t i = 0; i < map->blocks.size(); ++i)
-        for (const platform::Rect &r : map->Locations(i))
+        for (const Rect &r : map->Locations(i))
             lines << QStringLiteral("block %1 %2,%3,%4,%5").arg(i).arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
     QString hits = QStringLiteral("hits");
     for (int y = 0; y < map->height(); y += 3)
@@ -70,7 +70,7 @@ QStringList Layout(MainWindow &window)
 
     auto *list = Control<AllocationList>(window, controls::kAllocationList);
     for (int i = 0; i < list->Count(); ++i) {
-        const platform::Rect r = platform::FromQRect(list->RowRect(i));
+        const Rect r = FromQRect(list->RowRect(i));
         lines << QStringLiteral("item %1 %2,%3,%4,%5").arg(i).arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
     }
     return lines;
@@ -118,10 +118,10 @@ TEST_F(HighDpi, MapOutlinesAreTwoCrispDevicePixels)
 
     int checked = 0;
     for (std::size_t i = 0; i < map->blocks.size(); ++i) {
-        const std::vector<platform::Rect> pieces = map->Locations(i);
+        const std::vector<Rect> pieces = map->Locations(i);
         if (pieces.size() != 1)
             continue; // only a whole piece has all four sides
-        const platform::Rect &r = pieces.front();
+        const Rect &r = pieces.front();
         // A label is centred in its piece and may reach into the outline rows; wide pieces
         // keep their labels well away from the corners checked here.
         if (r.Width() < 60 || r.bottom >= map->height() || r.right >= map->width())

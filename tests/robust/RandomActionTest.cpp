@@ -105,7 +105,7 @@ protected:
         previousHandler = qInstallMessageHandler(DropPlatformNotices);
         RobustFixture::SetUp();
         random.seed(GetParam());
-        seams.chooser = [this](const platform::FileDialogRequest &) { return RandomFileAnswer(); };
+        seams.chooser = [this](const FileDialogRequest &) { return RandomFileAnswer(); };
         mapPopup.choose = [this](QMenu &menu) -> QAction * {
             const auto actions = menu.actions();
             if (actions.isEmpty() || Chance(4))

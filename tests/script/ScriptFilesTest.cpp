@@ -37,7 +37,7 @@ protected:
     QTemporaryDir dir;
     DialogSeams seams;
     std::optional<QString> &answer = seams.answer;
-    std::vector<platform::FileDialogRequest> &requests = seams.requests;
+    std::vector<FileDialogRequest> &requests = seams.requests;
     QStringList &boxes = seams.boxes;
     StandInHost host;
 };
@@ -62,7 +62,7 @@ TEST_F(ScriptFiles, SaveWritesCrLfLinesAndLoadGivesThemBack)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(requests[0].save);
     EXPECT_FALSE(requests[1].save);
-    for (const platform::FileDialogRequest &r : requests) {
+    for (const FileDialogRequest &r : requests) {
         EXPECT_EQ(r.filter, QStringLiteral("Script files (*.script)|*.script|All files (*.*)|*.*|"));
         EXPECT_EQ(r.defaultExtension, QStringLiteral("script"));
     }

@@ -2,7 +2,7 @@
 #include "tests/support/DialogSeams.h"
 #include "tests/support/FileContents.h"
 
-#include "platform/FileDialog.h"
+#include "widgets/FileDialog.h"
 #include "script/WindowCapture.h"
 
 #include <gtest/gtest.h>

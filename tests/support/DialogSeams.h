@@ -3,8 +3,8 @@
 // and every message box is recorded.
 #pragma once
 
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
 
 #include <QStringList>
 
@@ -15,22 +15,22 @@
 struct DialogSeams {
     DialogSeams()
     {
-        platform::SetFileDialogHandler([this](QWidget *, const platform::FileDialogRequest &request) {
+        SetFileDialogHandler([this](QWidget *, const FileDialogRequest &request) {
             requests.push_back(request);
             return chooser ? chooser(request) : answer;
         });
-        platform::SetMessageBoxHandler([this](QWidget *, const QString &text) { boxes << text; });
+        SetMessageBoxHandler([this](QWidget *, const QString &text) { boxes << text; });
     }
     ~DialogSeams()
     {
-        platform::SetFileDialogHandler({});
-        platform::SetMessageBoxHandler({});
+        SetFileDialogHandler({});
+        SetMessageBoxHandler({});
     }
     DialogSeams(const DialogSeams &) = delete;
     DialogSeams &operator=(const DialogSeams &) = delete;
 
     std::optional<QString> answer;
-    std::function<std::optional<QString>(const platform::FileDialogRequest &)> chooser;
-    std::vector<platform::FileDialogRequest> requests;
+    std::function<std::optional<QString>(const FileDialogRequest &)> chooser;
+    std::vector<FileDialogRequest> requests;
     QStringList boxes;
 };

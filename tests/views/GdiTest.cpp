@@ -22,8 +22,8 @@ TEST(Gdi, FillCoversExactlyTheExclusiveRectangle)
     QImage image = Canvas();
     {
         QPainter painter(&image);
-        platform::FillSolidRect(painter, {1, 2, 4, 3}, Qt::red);
-        platform::FillSolidRect(painter, {5, 5, 5, 8}, Qt::blue); // empty
+        FillSolidRect(painter, {1, 2, 4, 3}, Qt::red);
+        FillSolidRect(painter, {5, 5, 5, 8}, Qt::blue); // empty
     }
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
@@ -37,7 +37,7 @@ TEST(Gdi, LinesIncludeTheirStartAndNotTheirEndPixel)
     {
         QPainter painter(&image);
         painter.setPen(Qt::black);
-        platform::LineCursor pen(painter);
+        LineCursor pen(painter);
         pen.MoveTo(1, 1);
         pen.LineTo(5, 1); // 1..4 on row 1
         pen.LineTo(5, 4); // 1..3 on column 5
@@ -61,7 +61,7 @@ TEST(Gdi, OnePixelLineIsDrawnAlsoWithAnOpaqueBackground)
         QPainter painter(&image);
         painter.setPen(Qt::black);
         painter.setBackgroundMode(Qt::OpaqueMode);
-        platform::LineCursor pen(painter);
+        LineCursor pen(painter);
         pen.MoveTo(2, 2);
         pen.LineTo(3, 2);
     }
@@ -71,13 +71,13 @@ TEST(Gdi, OnePixelLineIsDrawnAlsoWithAnOpaqueBackground)
 
 TEST(Gdi, RectangleConversionsSaturateInsteadOfOverflowing)
 {
-    const platform::Rect far{0, INT32_MAX, 10, INT32_MIN};
-    const QRect q = platform::ToQRect(far);
+    const Rect far{0, INT32_MAX, 10, INT32_MIN};
+    const QRect q = ToQRect(far);
     EXPECT_EQ(q.top(), INT32_MAX);
     EXPECT_EQ(q.bottom(), INT32_MIN);
-    EXPECT_EQ(platform::FromQRect(QRect(QPoint(0, 0), QPoint(INT32_MAX, 3))).right, INT32_MAX);
-    EXPECT_EQ(platform::FromQRect(QRect(1, 2, 3, 4)), (platform::Rect{1, 2, 4, 6}));
-    EXPECT_EQ(platform::ToQRect({1, 2, 4, 6}), QRect(1, 2, 3, 4));
+    EXPECT_EQ(FromQRect(QRect(QPoint(0, 0), QPoint(INT32_MAX, 3))).right, INT32_MAX);
+    EXPECT_EQ(FromQRect(QRect(1, 2, 3, 4)), (Rect{1, 2, 4, 6}));
+    EXPECT_EQ(ToQRect({1, 2, 4, 6}), QRect(1, 2, 3, 4));
 }
 
 TEST(Gdi, SystemColoursComeFromThePalette)
@@ -85,10 +85,10 @@ TEST(Gdi, SystemColoursComeFromThePalette)
     QPalette palette;
     palette.setColor(QPalette::Active, QPalette::Highlight, QColor(1, 2, 3));
     palette.setColor(QPalette::Active, QPalette::Button, QColor(4, 5, 6));
-    EXPECT_EQ(platform::GetSysColor(platform::kColorHighlight, palette), QColor(1, 2, 3));
-    EXPECT_EQ(platform::GetSysColor(platform::kColorBtnFace, palette), QColor(4, 5, 6));
-    EXPECT_EQ(platform::FromColorRef(0xC0), QColor(192, 0, 0));
-    EXPECT_EQ(platform::FromColorRef(0x8000), QColor(0, 128, 0));
+    EXPECT_EQ(GetSysColor(kColorHighlight, palette), QColor(1, 2, 3));
+    EXPECT_EQ(GetSysColor(kColorBtnFace, palette), QColor(4, 5, 6));
+    EXPECT_EQ(FromColorRef(0xC0), QColor(192, 0, 0));
+    EXPECT_EQ(FromColorRef(0x8000), QColor(0, 128, 0));
 }
 
 } // namespace

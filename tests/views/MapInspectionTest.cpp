@@ -219,7 +219,7 @@ TEST(MapZoom, LabelsAppearWherePiecesBecomeWideEnough)
     host.Heap(kFourBlocks);
     const auto labelled = [&host](std::size_t block) {
         const QImage image = host.Render();
-        const platform::Rect piece = host.map.Locations(block).at(0);
+        const Rect piece = host.map.Locations(block).at(0);
         const QColor fill = image.pixelColor(piece.left + 1, piece.top + 1);
         for (int y = piece.top + 1; y < piece.bottom; ++y)
             for (int x = std::max(piece.left + 1, 0); x < std::min(piece.right, 256); ++x)

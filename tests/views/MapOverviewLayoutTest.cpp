@@ -70,7 +70,7 @@ TEST(PaddingOf, TheLastPixelsOfAnAllocatedBlockPastWhatWasAskedFor)
     MemoryMapState state = Heap(1024, {{At(40), 100, 60}, {At(152), 300, 300}, {At(464), 100, 0}});
     state.rowHeight = 10;
     const MapLayout &layout = LayoutMemoryMap(state, 256, 40, nullptr);
-    EXPECT_EQ(PaddingOf(state, 0, layout.pieces[layout.blocks[0].firstPiece]), (platform::Rect{100, 0, 140, 10}));
+    EXPECT_EQ(PaddingOf(state, 0, layout.pieces[layout.blocks[0].firstPiece]), (Rect{100, 0, 140, 10}));
     EXPECT_EQ(PaddingOf(state, 1, layout.pieces[layout.blocks[1].firstPiece]).Width(), 0) << "no padding";
     EXPECT_EQ(PaddingOf(state, 2, layout.pieces[layout.blocks[2].firstPiece]).Width(), 0) << "a free block";
 }

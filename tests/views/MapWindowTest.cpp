@@ -46,9 +46,9 @@ protected:
     QPoint InsideBlock(std::size_t index) const
     {
         Map()->repaint();
-        const std::vector<platform::Rect> pieces = Map()->Locations(index);
+        const std::vector<Rect> pieces = Map()->Locations(index);
         EXPECT_FALSE(pieces.empty());
-        const platform::Rect &r = pieces.front();
+        const Rect &r = pieces.front();
         const int left = std::max(r.left, 0);
         const int right = std::min(r.right, Map()->width());
         return QPoint(left + (right - left) / 2, r.top + r.Height() / 2);
@@ -122,7 +122,7 @@ std::set<int> LabelInkRows(const QImage &map, int rowHeight)
     std::set<QRgb> painted{qRgb(0, 0, 0), ChangeMarkColor().rgb(), image.pixel(image.width() - 1, image.height() - 1)};
     for (const MapColor color : {MapColor::heapArea, MapColor::freeBlock, MapColor::allocatedBlock, MapColor::freeSelected,
                                  MapColor::allocatedSelected})
-        painted.insert(platform::FromColorRef(MapColorRef(color)).rgb());
+        painted.insert(FromColorRef(MapColorRef(color)).rgb());
     std::set<int> rows;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -176,7 +176,7 @@ TEST(MapRender, BlockNumbersAreSevenPixelsTallInsideTheirRows)
 
 // The pixels of a block's label: as wide as the label, centred in the piece, over the rows
 // between the lines of the block's colour inside its outline.
-QImage LabelPixels(const QImage &map, const platform::Rect &piece, int labelWidth)
+QImage LabelPixels(const QImage &map, const Rect &piece, int labelWidth)
 {
     return map.copy(piece.left + (piece.Width() - labelWidth) / 2, piece.top + 2, labelWidth, piece.Height() - 3)
         .convertToFormat(QImage::Format_RGB32);
@@ -208,7 +208,7 @@ TEST_P(MarkedLabelTest, ANumberIsWholeUnderEveryMark)
     select();
     const auto label = [&] {
         const QImage map = Map()->grab().toImage();
-        const platform::Rect piece = Map()->Locations(0).at(0);
+        const Rect piece = Map()->Locations(0).at(0);
         EXPECT_TRUE(piece.left >= 0 && piece.right < Map()->width()) << "the piece and its number are in view";
         const QFontMetrics metrics(MapLabelStyleFor(window->Client()->font(), Map()->rowHeight).font);
         return LabelPixels(map, piece, metrics.horizontalAdvance(QStringLiteral("0")));
@@ -268,7 +268,7 @@ TEST_P(NarrowMarksTest, MarksOfBlocksOfAPixelOrLessAreTwoPixelsWide)
     ASSERT_EQ(Map()->ChangeMarks().size(), 1u);
     const std::size_t freed = Map()->ChangeMarks().front();
     const QImage changed = Map()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const platform::Rect piece = Map()->Locations(freed).at(0);
+    const Rect piece = Map()->Locations(freed).at(0);
     ASSERT_EQ(piece.Width(), heap.pieceWidth);
     for (const int run : WidestRuns(changed, ChangeMarkColor().rgb(), piece.top + 1, piece.bottom))
         EXPECT_GE(run, 2) << "the change mark is two pixels wide in every row of the block";
@@ -282,7 +282,7 @@ TEST_P(NarrowMarksTest, MarksOfBlocksOfAPixelOrLessAreTwoPixelsWide)
     QTest::mouseMove(Map(), spot);
     ASSERT_NE(Map()->MarkedBlock(), nullptr);
     const std::ptrdiff_t hoveredIndex = BlockFromPoint(*Map(), spot.x(), spot.y());
-    const platform::Rect hoveredPiece = Map()->Locations(static_cast<std::size_t>(hoveredIndex)).at(0);
+    const Rect hoveredPiece = Map()->Locations(static_cast<std::size_t>(hoveredIndex)).at(0);
     const QImage hovered = Map()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb highlight = Map()->palette().color(QPalette::Active, QPalette::Highlight).rgb();
     for (const int run : WidestRuns(hovered, highlight, hoveredPiece.top, hoveredPiece.bottom + 1))
@@ -300,7 +300,7 @@ TEST_F(MapWindowTest, AnExportedDrawingIsTheMapsSizeAndSaysWhereItWent)
 {
     window->Session().ScriptBuffer() = {QStringLiteral("create 4096"), QStringLiteral("alloc 100")};
     ASSERT_TRUE(Choose(&MainMenu::playScript));
-    window->resize(1400, window->height()); // a map 1,089 pixels wide
+    window->resize(1400, window->height()); // a map 1,071 pixels wide
     QCoreApplication::processEvents();
     const QTemporaryDir dir;
     DialogSeams seams;
@@ -316,7 +316,7 @@ TEST_F(MapWindowTest, AnExportedDrawingIsTheMapsSizeAndSaysWhereItWent)
     EXPECT_EQ(window->StatusBar()->ChangeText(), said);
     QSvgRenderer drawing(*seams.answer);
     ASSERT_TRUE(drawing.isValid());
-    EXPECT_EQ(Map()->width(), 1089);
+    EXPECT_EQ(Map()->width(), 1071);
     EXPECT_EQ(drawing.defaultSize(), QSize(Map()->width(), Map()->RowsHeight()));
     const QByteArray svg = FileBytes(*seams.answer);
     const QRegularExpressionMatch title = QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(QString::fromUtf8(svg));
@@ -356,7 +356,7 @@ TEST_F(MapWindowTest, TheOverviewShadesEachSliceByWhatItHolds)
     MapOverview *overview = Overview(*window);
     const QImage shown = overview->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect strip = overview->StripRect();
-    const auto colour = [](MapColor c) { return platform::FromColorRef(MapColorRef(c)).rgb(); };
+    const auto colour = [](MapColor c) { return FromColorRef(MapColorRef(c)).rgb(); };
     const auto at = [&](double share, int row) { return shown.pixel(strip.left() + static_cast<int>(share * strip.width()), strip.top() + row); };
     EXPECT_EQ(shown.pixel(strip.left(), strip.top() + 1), colour(MapColor::heapArea)) << "the region's header";
     EXPECT_EQ(at(0.25, 1), colour(MapColor::allocatedBlock));
@@ -414,7 +414,7 @@ TEST_F(MapWindowTest, AZoomedMapShowsPaddingLighterAndZoomOneDoesNot)
     // Block 0 asks for one byte of its four.
     window->Session().ScriptBuffer() = {QStringLiteral("create 1024"), QStringLiteral("alloc 1"), QStringLiteral("alloc 200")};
     ASSERT_TRUE(Choose(&MainMenu::playScript));
-    const QRgb padding = MapPaddingColor(platform::FromColorRef(MapColorRef(MapColor::allocatedBlock))).rgb();
+    const QRgb padding = MapPaddingColor(FromColorRef(MapColorRef(MapColor::allocatedBlock))).rgb();
     // The columns of the map's picture that show the padding colour.
     const auto paddingColumns = [&] {
         const QImage image = Map()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -426,11 +426,11 @@ TEST_F(MapWindowTest, AZoomedMapShowsPaddingLighterAndZoomOneDoesNot)
         return columns;
     };
     EXPECT_TRUE(paddingColumns().empty()) << "zoom 1 draws as it always did";
-    const platform::Rect block = Map()->Locations(0).at(0);
+    const Rect block = Map()->Locations(0).at(0);
     WheelZoom(*Map(), QPoint(block.left, block.top + 5), 3);
     ASSERT_EQ(Map()->Zoom(), 8);
     const std::set<int> columns = paddingColumns();
-    const platform::Rect zoomed = Map()->Locations(0).at(0);
+    const Rect zoomed = Map()->Locations(0).at(0);
     ASSERT_FALSE(columns.empty()) << "the padding shows";
     // The last three of the block's four bytes, give or take a column.
     EXPECT_GE(*columns.begin(), zoomed.left + zoomed.Width() / 4 - 1);
@@ -456,7 +456,7 @@ TEST_F(MapWindowTest, TheLegendNamesPaddingAndBothMarks)
             QStringList{QStringLiteral("Padding"), QStringLiteral("Changed"), QStringLiteral("Pointer")}.contains(child->accessibleName());
         EXPECT_TRUE(!newEntry || !child->toolTip().isEmpty()) << "says what it stands for";
     }
-    const QColor allocated = platform::FromColorRef(MapColorRef(MapColor::allocatedBlock));
+    const QColor allocated = FromColorRef(MapColorRef(MapColor::allocatedBlock));
     EXPECT_TRUE(swatches[QStringLiteral("Padding")].contains(MapPaddingColor(allocated).rgb()));
     EXPECT_TRUE(swatches[QStringLiteral("Changed")].contains(ChangeMarkColor().rgb()));
     EXPECT_TRUE(swatches[QStringLiteral("Pointer")].contains(Map()->palette().color(QPalette::Active, QPalette::Highlight).rgb()));

@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
 void PrintTo(const Rect &r, std::ostream *os) { *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")"; }
-} // namespace platform
 
 void PrintTo(MapPieceKind kind, std::ostream *os)
 {
@@ -26,12 +24,10 @@ void PrintTo(const MapPiece &piece, std::ostream *os)
 {
     PrintTo(piece.kind, os);
     *os << " ";
-    platform::PrintTo(piece.rect, os);
+    PrintTo(piece.rect, os);
 }
 
 namespace {
-
-using platform::Rect;
 
 // The region address of a heap made for these tests; the layout never dereferences it.
 const std::uintptr_t A = 0x7f0000010000;

@@ -82,7 +82,7 @@ TEST(MemoryMap, HeaderGapShowsBetweenOutlines)
 }
 
 // Fill-coloured everywhere inside the outline: no label was drawn there.
-bool InteriorIsPlain(const QImage &image, const platform::Rect &piece, const QColor &fill)
+bool InteriorIsPlain(const QImage &image, const Rect &piece, const QColor &fill)
 {
     for (int y = piece.top + 1; y < piece.bottom; ++y)
         for (int x = piece.left + 1; x < piece.right; ++x)
@@ -108,7 +108,7 @@ TEST(MemoryMap, LabelOnlyWherePieceIsStrictlyWider)
     ASSERT_EQ(map.Locations(3).size(), 2u);
     struct Case {
         const char *what;
-        platform::Rect piece;
+        Rect piece;
         bool labelled;
     };
     for (const Case &c : {Case{"narrower than its label", map.Locations(0)[0], false},
@@ -259,10 +259,10 @@ TEST(MemoryMap, ResizeReflowsOverTheNewWidth)
     host.Render();
     host.map.resize(300, 136);
     host.Render();
-    const std::vector<platform::Rect> locations = host.map.Locations(0);
+    const std::vector<Rect> locations = host.map.Locations(0);
     ASSERT_EQ(locations.size(), 13u);
-    EXPECT_EQ(locations.front(), (platform::Rect{152, 0, 300, 10}));
-    EXPECT_EQ(locations.back(), (platform::Rect{0, 120, 299, 130}));
+    EXPECT_EQ(locations.front(), (Rect{152, 0, 300, 10}));
+    EXPECT_EQ(locations.back(), (Rect{0, 120, 299, 130}));
 }
 
 // The map drawn piece by piece in the order of its description, line by line with
@@ -277,22 +277,22 @@ QImage ReferencePaint(StandInHost &host)
     const MapLabelStyle style = MapLabelStyleFor(host.font(), map.rowHeight);
     painter.setFont(style.font);
     struct Label {
-        platform::Rect piece;
+        Rect piece;
         QString text;
         QColor fill;
     };
     std::vector<Label> labels;
     const MapLayout layout = LayoutMemoryMap(map, map.width(), map.height(), host.selected);
-    auto color = [](MapColor c) { return c == MapColor::buttonFace ? kButtonFace : platform::FromColorRef(MapColorRef(c)); };
-    platform::FillSolidRect(painter, layout.heapArea.rect, color(layout.heapArea.color));
-    platform::FillSolidRect(painter, layout.belowArea.rect, color(layout.belowArea.color));
+    auto color = [](MapColor c) { return c == MapColor::buttonFace ? kButtonFace : FromColorRef(MapColorRef(c)); };
+    FillSolidRect(painter, layout.heapArea.rect, color(layout.heapArea.color));
+    FillSolidRect(painter, layout.belowArea.rect, color(layout.belowArea.color));
     for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
         const QColor fill = color(layout.blocks[i].color);
         const QString label = resources::ToQString(MapBlockLabel(i));
         for (const MapPiece &piece : layout.PiecesOf(i)) {
-            platform::FillSolidRect(painter, piece.rect, fill);
+            FillSolidRect(painter, piece.rect, fill);
             painter.setPen(Qt::black);
-            platform::LineCursor line(painter);
+            LineCursor line(painter);
             const auto [L, T, R, B] = piece.rect;
             switch (piece.kind) {
             case MapPieceKind::whole: line.MoveTo(L, T); line.LineTo(R, T); line.LineTo(R, B); line.LineTo(L, B); line.LineTo(L, T); break;
@@ -300,7 +300,7 @@ QImage ReferencePaint(StandInHost &host)
             case MapPieceKind::middle: line.MoveTo(L, T); line.LineTo(R, T); line.MoveTo(L, B); line.LineTo(R, B); break;
             case MapPieceKind::last: line.MoveTo(L, T); line.LineTo(R, T); line.LineTo(R, B); line.LineTo(L, B); break;
             }
-            if (piece.rect.Width() > platform::TextExtent(painter.fontMetrics(), label))
+            if (piece.rect.Width() > TextExtent(painter.fontMetrics(), label))
                 labels.push_back({piece.rect, label, fill});
         }
     }
@@ -308,10 +308,10 @@ QImage ReferencePaint(StandInHost &host)
     // inside its piece's outline.
     painter.setBackgroundMode(Qt::OpaqueMode);
     for (const Label &label : labels) {
-        const platform::Rect &r = label.piece;
+        const Rect &r = label.piece;
         painter.setClipRect(QRect(r.left + 1, r.top + 1, r.Width() - 1, r.Height() - 1));
         painter.setBackground(label.fill);
-        DrawMapLabel(painter, style, r, label.text, platform::TextExtent(painter.fontMetrics(), label.text));
+        DrawMapLabel(painter, style, r, label.text, TextExtent(painter.fontMetrics(), label.text));
     }
     return image;
 }

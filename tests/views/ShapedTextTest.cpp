@@ -1,7 +1,7 @@
 // Text drawn from its kept shape is the text TextOut draws, pixel for pixel, in the fonts the
 // lists use, with and without antialiasing, the first time and from the cache.
 #include "views/Gdi.h"
-#include "platform/ShapedText.h"
+#include "views/ShapedText.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +32,10 @@ TEST(ShapedText, DrawsWhatTextOutDraws)
     for (const bool antialiased : {false, true}) {
         for (QFont font : {QApplication::font(), QFontDatabase::systemFont(QFontDatabase::FixedFont)}) {
             font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
-            platform::ShapedTextCache cache;
+            ShapedTextCache cache;
             for (int pass = 0; pass < 2; ++pass) {
                 for (const QString &text : texts) {
-                    const QImage expected = Drawn(font, [&](QPainter &p) { platform::TextOut(p, 3, 2, text); });
+                    const QImage expected = Drawn(font, [&](QPainter &p) { TextOut(p, 3, 2, text); });
                     const QImage shaped = Drawn(font, [&](QPainter &p) { cache.Draw(p, 3, 2, text); });
                     EXPECT_EQ(shaped, expected) << text.toStdString() << (pass ? " from the cache" : " shaped")
                                                 << (antialiased ? ", antialiased" : "");
@@ -47,14 +47,14 @@ TEST(ShapedText, DrawsWhatTextOutDraws)
 
 TEST(ShapedText, AFontChangeShapesAgain)
 {
-    platform::ShapedTextCache cache;
+    ShapedTextCache cache;
     QFont small = QApplication::font();
     small.setPixelSize(10);
     QFont large = small;
     large.setPixelSize(18);
     const QString text = QStringLiteral("Free");
     Drawn(small, [&](QPainter &p) { cache.Draw(p, 0, 0, text); });
-    const QImage expected = Drawn(large, [&](QPainter &p) { platform::TextOut(p, 0, 0, text); });
+    const QImage expected = Drawn(large, [&](QPainter &p) { TextOut(p, 0, 0, text); });
     EXPECT_EQ(Drawn(large, [&](QPainter &p) { cache.Draw(p, 0, 0, text); }), expected);
 }
 

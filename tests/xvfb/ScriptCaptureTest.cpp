@@ -144,7 +144,7 @@ QByteArray CaptureWithPointer(const QString &path, bool pointerOnMap, void **hea
             return;
         rested = true;
         map->repaint();
-        const platform::Rect piece = map->Locations(1).at(0);
+        const Rect piece = map->Locations(1).at(0);
         QCursor::setPos(map->mapToGlobal(QPoint(piece.left + piece.Width() / 2, piece.top + 5)));
         EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000)) << "the tooltip shows";
         EXPECT_NE(map->MarkedBlock(), nullptr) << "the block under the pointer is marked";

@@ -8,8 +8,6 @@
 
 class QWidget;
 
-namespace platform {
-
 struct FileDialogRequest {
     bool save = true;          // save kind (asks before replacing) or open kind
     QString title;             // empty: the platform's default title
@@ -28,5 +26,3 @@ void SetFileDialogHandler(FileDialogHandler handler);
 
 // "A|*.a|B|*.b|" becomes "A (*.a);;B (*.b)" for QFileDialog, keeping each description as given.
 QString ToQtFilter(const QString &windowsFilter);
-
-} // namespace platform

@@ -1,8 +1,6 @@
-#include "platform/ShapedText.h"
+#include "views/ShapedText.h"
 
 #include <QPainter>
-
-namespace platform {
 
 void ShapedTextCache::Draw(QPainter &painter, int x, int y, const QString &text)
 {
@@ -26,5 +24,3 @@ void ShapedTextCache::Draw(QPainter &painter, int x, int y, const QString &text)
 }
 
 void ShapedTextCache::Clear() { shaped_.clear(); }
-
-} // namespace platform

@@ -1,8 +1,7 @@
-#include "platform/ListBoxAccessible.h"
+#include "log/ListBoxAccessible.h"
 
-#include "platform/OwnerDrawListBox.h"
+#include "log/OwnerDrawListBox.h"
 
-namespace platform {
 namespace {
 
 QAccessibleInterface *ListBoxFactory(const QString &, QObject *object)
@@ -67,5 +66,3 @@ void InstallListBoxAccessible()
     static const bool installed = (QAccessible::installFactory(ListBoxFactory), true);
     (void)installed;
 }
-
-} // namespace platform

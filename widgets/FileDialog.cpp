@@ -1,9 +1,8 @@
-#include "platform/FileDialog.h"
+#include "widgets/FileDialog.h"
 
 #include <QFileDialog>
 #include <QStringList>
 
-namespace platform {
 namespace {
 
 FileDialogHandler &Handler()
@@ -45,5 +44,3 @@ std::optional<QString> ChooseFile(QWidget *parent, const FileDialogRequest &requ
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
-
-} // namespace platform

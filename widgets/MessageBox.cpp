@@ -1,11 +1,10 @@
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include "resources/Text.h"
 #include "resources/StringTable.h"
 
 #include <QMessageBox>
 
-namespace platform {
 namespace {
 
 MessageBoxHandler &Handler()
@@ -45,5 +44,3 @@ void ShowErrorMessage(QWidget *parent, const QString &text)
     }
     QMessageBox::critical(parent, resources::LoadText(resources::StringId::ProgramName), WithLineBreaks(text));
 }
-
-} // namespace platform

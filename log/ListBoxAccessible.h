@@ -2,9 +2,7 @@
 // each row draws, with the selection, the focused entry and each entry's place on screen.
 #pragma once
 
-#include "platform/ItemViewAccessible.h"
-
-namespace platform {
+#include "views/ItemViewAccessible.h"
 
 class OwnerDrawListBox;
 
@@ -28,5 +26,3 @@ private:
 // Makes QAccessible use ListBoxAccessible for every OwnerDrawListBox; the list's constructor
 // calls it, so that no program can forget it.
 void InstallListBoxAccessible();
-
-} // namespace platform

@@ -7,8 +7,6 @@
 
 class QWidget;
 
-namespace platform {
-
 using MessageBoxHandler = std::function<void(QWidget *parent, const QString &text)>;
 
 // An error message box with an OK button; returns when the user has closed it.
@@ -16,5 +14,3 @@ void ShowErrorMessage(QWidget *parent, const QString &text);
 
 // Installs a stand-in for tests; an empty handler restores the real message box.
 void SetMessageBoxHandler(MessageBoxHandler handler);
-
-} // namespace platform

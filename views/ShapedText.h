@@ -12,8 +12,6 @@
 
 class QPainter;
 
-namespace platform {
-
 class ShapedTextCache {
 public:
     // Draws the text with its top edge at y, starting at x, in the painter's font and pen.
@@ -25,5 +23,3 @@ private:
     QHash<QString, QStaticText> shaped_;
     QFont font_;
 };
-
-} // namespace platform

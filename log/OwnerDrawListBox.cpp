@@ -1,6 +1,6 @@
-#include "platform/OwnerDrawListBox.h"
+#include "log/OwnerDrawListBox.h"
 
-#include "platform/ListBoxAccessible.h"
+#include "log/ListBoxAccessible.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <limits>
-
-namespace platform {
 
 namespace {
 
@@ -334,5 +332,3 @@ void OwnerDrawListBox::scrollContentsBy(int, int)
     leftOffset_ = horizontalScrollBar()->value();
     viewport()->update();
 }
-
-} // namespace platform

@@ -10,8 +10,6 @@
 
 #include <map>
 
-namespace platform {
-
 class ItemViewAccessible : public QAccessibleWidget {
 public:
     ItemViewAccessible(QWidget *view, QAccessible::Role role, QAccessible::Role itemRole);
@@ -78,5 +76,3 @@ private:
 void AccessibleSelectionChanged(const QWidget *view, int index);
 // The keyboard focus came to the view, onto this item: readers follow the item, not the view.
 void AccessibleFocusMoved(const QWidget *view, int index);
-
-} // namespace platform

@@ -23,7 +23,7 @@
 // is refilled, never added to, and the table view serves it (views/AllocationList).
 #pragma once
 
-#include "platform/ItemViewAccessible.h"
+#include "views/ItemViewAccessible.h"
 #include "views/Gdi.h"
 #include "views/Rect.h"
 
@@ -31,8 +31,6 @@
 #include <QStringList>
 
 class QPainter;
-
-namespace platform {
 
 // Item state bits of a draw request.
 enum RowState : unsigned {
@@ -147,5 +145,3 @@ private:
     bool syncPending_ = false;
     bool syncing_ = false; // the scroll bars' moves are ours, not the user's
 };
-
-} // namespace platform

@@ -1,11 +1,10 @@
-#include "platform/ItemViewAccessible.h"
+#include "views/ItemViewAccessible.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <unordered_map>
 
-namespace platform {
 namespace {
 
 // The views whose interface exists, so that a view's changes reach it without asking
@@ -228,5 +227,3 @@ void AccessibleSelectionChanged(const QWidget *view, int index)
 }
 
 void AccessibleFocusMoved(const QWidget *view, int index) { SendItemEvent(view, index, QAccessible::Focus); }
-
-} // namespace platform
