@@ -265,7 +265,7 @@ TEST_F(CompareWindowTest, EachMapZoomsAndTellsOnItsOwn)
         EXPECT_EQ(compare->Pane(lane)->Map()->Zoom(), 1);
     map.repaint();
     ASSERT_FALSE(map.lastLayout.pieces.empty());
-    const platform::Rect &piece = map.lastLayout.PiecesOf(0).front().rect;
+    const auto &piece = map.lastLayout.PiecesOf(0).front().rect;
     const QPoint onFirst((piece.left + piece.right) / 2, (piece.top + piece.bottom) / 2);
     EXPECT_FALSE(map.ToolTipAt(onFirst).isEmpty());
 }
