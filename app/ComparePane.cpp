@@ -80,7 +80,6 @@ void ComparePane::SetLane(CompareLane &lane)
     map_->SetHost(host_.get());
     shown_.reset();
     map_->ResetBlocks();
-    title_->setText(PolicyMenuText(lane.Policy()).remove(QLatin1Char('&')));
     connect(&session, &HeapSession::selectionChanged, map_, qOverload<>(&QWidget::update));
 }
 

@@ -295,11 +295,11 @@ constexpr std::array<TableText, 246> kTexts{{
     {StringId::CompareLineErrorsTip, QT_TRANSLATE_NOOP("Heapwright", "Script lines this heap could not carry out; the others go on. The last one's message is shown below")},
     {StringId::CompareRankingTitle, QT_TRANSLATE_NOOP("Heapwright", "Ranking at the end of the script (1 is best)")},
     {StringId::CompareRankingWaiting, QT_TRANSLATE_NOOP("Heapwright", "Ranking at the end of the script (1 is best): it follows once the last line is played")},
-    {StringId::CompareRankLargestFree, QT_TRANSLATE_NOOP("Heapwright", "Largest free block in bytes (higher is better)")},
-    {StringId::CompareRankFreeBlocks, QT_TRANSLATE_NOOP("Heapwright", "Free blocks (fewer is better)")},
-    {StringId::CompareRankFragmentation, QT_TRANSLATE_NOOP("Heapwright", "External fragmentation in % (lower is better)")},
-    {StringId::CompareRankUtilisation, QT_TRANSLATE_NOOP("Heapwright", "Utilisation in % (higher is better)")},
-    {StringId::CompareRankFailed, QT_TRANSLATE_NOOP("Heapwright", "Failed requests (fewer is better)")},
+    {StringId::CompareRankLargestFree, QT_TRANSLATE_NOOP("Heapwright", "Largest free block in bytes\n(higher is better)")},
+    {StringId::CompareRankFreeBlocks, QT_TRANSLATE_NOOP("Heapwright", "Free blocks\n(fewer is better)")},
+    {StringId::CompareRankFragmentation, QT_TRANSLATE_NOOP("Heapwright", "External fragmentation in %\n(lower is better)")},
+    {StringId::CompareRankUtilisation, QT_TRANSLATE_NOOP("Heapwright", "Utilisation in %\n(higher is better)")},
+    {StringId::CompareRankFailed, QT_TRANSLATE_NOOP("Heapwright", "Failed requests\n(fewer is better)")},
     //: A policy's rank for one figure (%1, 1 being best) and its figure (%2).
     {StringId::CompareRankCell, QT_TRANSLATE_NOOP("Heapwright", "%1 (%2)")},
 }};

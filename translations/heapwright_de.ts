@@ -1036,24 +1036,34 @@ A policy&apos;s rank for one figure (%1, 1 being best) and its figure (%2).</ext
         <translation>Rangfolge am Ende des Skripts (1 ist am besten): sie folgt, sobald die letzte Zeile abgespielt ist</translation>
     </message>
     <message>
-        <source>Largest free block in bytes (higher is better)</source>
-        <translation>Größter freier Block in Bytes (mehr ist besser)</translation>
+        <source>Largest free block in bytes
+(higher is better)</source>
+        <translation>Größter freier Block in Bytes
+(mehr ist besser)</translation>
     </message>
     <message>
-        <source>Free blocks (fewer is better)</source>
-        <translation>Freie Blöcke (weniger ist besser)</translation>
+        <source>Free blocks
+(fewer is better)</source>
+        <translation>Freie Blöcke
+(weniger ist besser)</translation>
     </message>
     <message>
-        <source>External fragmentation in % (lower is better)</source>
-        <translation>Externe Fragmentierung in % (weniger ist besser)</translation>
+        <source>External fragmentation in %
+(lower is better)</source>
+        <translation>Externe Fragmentierung in %
+(weniger ist besser)</translation>
     </message>
     <message>
-        <source>Utilisation in % (higher is better)</source>
-        <translation>Auslastung in % (mehr ist besser)</translation>
+        <source>Utilisation in %
+(higher is better)</source>
+        <translation>Auslastung in %
+(mehr ist besser)</translation>
     </message>
     <message>
-        <source>Failed requests (fewer is better)</source>
-        <translation>Abgelehnte Anforderungen (weniger ist besser)</translation>
+        <source>Failed requests
+(fewer is better)</source>
+        <translation>Abgelehnte Anforderungen
+(weniger ist besser)</translation>
     </message>
 </context>
 </TS>

@@ -1036,24 +1036,34 @@ A policy&apos;s rank for one figure (%1, 1 being best) and its figure (%2).</ext
         <translation>Classement à la fin du script (1 est le meilleur) : il suit dès que la dernière ligne est jouée</translation>
     </message>
     <message>
-        <source>Largest free block in bytes (higher is better)</source>
-        <translation>Plus grand bloc libre en octets (plus est mieux)</translation>
+        <source>Largest free block in bytes
+(higher is better)</source>
+        <translation>Plus grand bloc libre en octets
+(plus est mieux)</translation>
     </message>
     <message>
-        <source>Free blocks (fewer is better)</source>
-        <translation>Blocs libres (moins est mieux)</translation>
+        <source>Free blocks
+(fewer is better)</source>
+        <translation>Blocs libres
+(moins est mieux)</translation>
     </message>
     <message>
-        <source>External fragmentation in % (lower is better)</source>
-        <translation>Fragmentation externe en % (moins est mieux)</translation>
+        <source>External fragmentation in %
+(lower is better)</source>
+        <translation>Fragmentation externe en %
+(moins est mieux)</translation>
     </message>
     <message>
-        <source>Utilisation in % (higher is better)</source>
-        <translation>Utilisation en % (plus est mieux)</translation>
+        <source>Utilisation in %
+(higher is better)</source>
+        <translation>Utilisation en %
+(plus est mieux)</translation>
     </message>
     <message>
-        <source>Failed requests (fewer is better)</source>
-        <translation>Demandes refusées (moins est mieux)</translation>
+        <source>Failed requests
+(fewer is better)</source>
+        <translation>Demandes refusées
+(moins est mieux)</translation>
     </message>
 </context>
 </TS>
