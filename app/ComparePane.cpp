@@ -89,8 +89,8 @@ void ComparePane::ShowLane(std::uint32_t scaleBytes)
         return;
     const HeapSession &session = lane_->Session();
     const PolicyStanding standing{session.Figures(), lane_->LaneCounts().failedRequests};
-    // The policy's name alone for first, next, best and worst alike; the coalescing mode too
-    // once a heap exists, as the status bar names it.
+    // Before a heap exists the policy's name alone; with one, its coalescing mode too, as the
+    // status bar names them.
     title_->setText(session.HasHeap() ? PlacementStatusText(session.HeapPlacement())
                                       : PolicyMenuText(lane_->Policy()).remove(QLatin1Char('&')));
     if (!session.HasHeap()) {

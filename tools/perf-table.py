@@ -144,6 +144,10 @@ TABLES = [
                 "`--figures --policy all` of a 15,000-line script on a 1 MiB heap (four plays, some 1,000 blocks each)",
                 Cell(APP, "BM_FiguresAllPolicies/real_time"),
             ),
+            (
+                "a Step clicked in the Compare window at 16K blocks in each of its four heaps, until all four maps are painted (1000 × 760)",
+                Cell(APP, "BM_CompareStep"),
+            ),
         ],
     ),
 ]

@@ -67,7 +67,9 @@ bool Load(CompareWindow &window)
 
 void BM_CompareStep(benchmark::State &state)
 {
+    // The size it opens at on a screen larger than the offscreen platform's.
     CompareWindow window;
+    window.resize(1000, 760);
     window.show();
     QApplication::processEvents();
     if (!Load(window)) {
