@@ -93,7 +93,10 @@ CompareWindow::CompareWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(step_, &QPushButton::clicked, &driver_, &CompareDriver::Step);
     connect(play_, &QPushButton::clicked, &driver_, &CompareDriver::Play);
     connect(stop_, &QPushButton::clicked, &driver_, &CompareDriver::Stop);
-    connect(&driver_, &CompareDriver::stepped, this, &CompareWindow::ShowState);
+    connect(&driver_, &CompareDriver::stepped, this, [this] {
+        if (followsDriver_)
+            ShowState();
+    });
     connect(&driver_, &CompareDriver::playingChanged, this, &CompareWindow::UpdateButtons);
     // As in the main window: F10 plays the next line, Escape stops a play.
     const auto addKey = [this](const QKeySequence &key, QPushButton *button) {

@@ -38,6 +38,9 @@ public:
 
     // Brings the panes, the line, the ranking and the buttons up to the driver's state.
     void ShowState();
+    // Whether they follow every line played (they do, unless an owner that shows them only now
+    // and then turns it off and calls ShowState itself).
+    void SetFollowsDriver(bool follows) { followsDriver_ = follows; }
 
 protected:
     // A close ends a play; the window stays to be opened again.
@@ -60,4 +63,5 @@ private:
     std::array<ComparePane *, CompareDriver::kLanes> panes_{};
     QLabel *rankingTitle_ = nullptr;
     QTableWidget *ranking_ = nullptr;
+    bool followsDriver_ = true;
 };

@@ -108,18 +108,24 @@ void RenderComparison(const CommandLine &line, HeapSession &loaded, const std::f
     for (int tries = 0; tries < 3 && compare.Panes()->size() != wanted; ++tries)
         compare.resize((compare.size() + wanted - compare.Panes()->size()).expandedTo(compare.minimumSizeHint()));
     compare.Open(loaded.ScriptBuffer(), loaded.ChosenPlacement().coalescing, loaded.ScriptFolder());
+    // The panes are brought up to date only for an image.
+    compare.SetFollowsDriver(false);
+    const auto writePanes = [&] {
+        compare.ShowState();
+        writeImage(*compare.Panes());
+    };
     CompareDriver &driver = compare.Driver();
     QObject::connect(&driver, &CompareDriver::lineFailed, &compare, [&](int lane, const QString &text) {
         errors << QStringLiteral("%1: %2").arg(PolicyMenuText(kPlacementPolicies[lane]).remove(QLatin1Char('&')), text);
     });
     driver.SetCaptureHandler([&] {
         if (!line.each)
-            writeImage(*compare.Panes());
+            writePanes();
     });
     if (line.each) {
         QObject::connect(&driver, &CompareDriver::stepped, &compare, [&](bool heapsChanged) {
             if (heapsChanged)
-                writeImage(*compare.Panes());
+                writePanes();
         });
     }
     driver.PlayUnattended();
