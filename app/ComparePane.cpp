@@ -122,9 +122,22 @@ void ComparePane::ShowLane(std::uint32_t scaleBytes)
     map_->SetChangeMarks(session.HasHeap() ? session.ChangedBlockIndices() : std::vector<std::size_t>{});
     const CompareLane::Counts counts = lane_->LaneCounts();
     lineErrors_->setText(LoadText(StringId::CompareLineErrors).arg(counts.lineErrors));
-    lastError_->setText(fontMetrics().elidedText(counts.lastError, Qt::ElideRight, std::max(lastError_->width(), 100)));
-    lastError_->setToolTip(counts.lastError);
+    lastErrorText_ = counts.lastError;
+    ShowLastError();
     map_->update();
+}
+
+void ComparePane::ShowLastError()
+{
+    lastError_->setText(lastError_->fontMetrics().elidedText(lastErrorText_, Qt::ElideRight, lastError_->contentsRect().width()));
+    lastError_->setToolTip(lastErrorText_);
+}
+
+void ComparePane::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // The layout has given the label its new width by now.
+    ShowLastError();
 }
 
 bool ComparePane::eventFilter(QObject *watched, QEvent *event)

@@ -36,8 +36,12 @@ public:
 protected:
     // The heaps follow the script alone: the map offers no popup to free a block with.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The last error's message, cut with an ellipsis where the pane is too narrow for it.
+    void ShowLastError();
+
     CompareLane *lane_ = nullptr;
     std::unique_ptr<SessionMapHost> host_;
     BlockList shown_; // the blocks the map holds
@@ -47,4 +51,5 @@ private:
     std::array<QLabel *, std::size(kCompareFigures)> figures_{};
     QLabel *lineErrors_ = nullptr;
     QLabel *lastError_ = nullptr;
+    QString lastErrorText_;
 };
