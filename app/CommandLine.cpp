@@ -162,7 +162,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (files.size() > 1)
         return Refused(QStringLiteral("one script file at a time"));
     line.script = files.value(0);
-    if (line.heapSize && (render || !IsTraceFileName(line.script)))
+    if (line.heapSize && !IsTraceFileName(line.script))
         return Refused(QStringLiteral("--heap-size goes with a trace file (FILE.rep)"));
     if (figures) {
         if (renderOptions)
@@ -198,10 +198,13 @@ QString UsageText()
         "Usage: heapwright [FILE.script | FILE.rep [--heap-size N]]\n"
         "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg] [--each] [--window | --compare]\n"
         "       heapwright --figures FILE.script [--policy first|next|best|worst|all] [--coalescing manual|deferred|immediate]\n"
+        "       heapwright --render FILE.rep [--heap-size N] --out FOLDER ...\n"
+        "       heapwright --figures FILE.rep [--heap-size N] [--policy P] [--coalescing M]\n"
         "       heapwright --help | --version\n"
         "\n"
         "Without arguments the window opens; with a script file it opens with that script loaded, and\n"
-        "with an allocation trace (FILE.rep) with the trace as script lines.\n"
+        "with an allocation trace (FILE.rep) with the trace as script lines. --render and --figures\n"
+        "play a trace as the window plays it, each row of --figures naming the trace's own line.\n"
         "\n"
         "  --render FILE  play the script without a window and write images of the memory map\n"
         "  --out FOLDER   where the numbered images go (made if missing)\n"

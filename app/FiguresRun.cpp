@@ -1,10 +1,12 @@
 #include "app/FiguresRun.h"
 
 #include "app/TerminalText.h"
+#include "app/TraceFiles.h"
 #include "events/TraceEvent.h"
 #include "platform/SystemError.h"
 #include "script/ScriptFiles.h"
 #include "session/HeapSession.h"
+#include "trace/TraceScript.h"
 #include "views/FiguresCsv.h"
 
 #include <QFileInfo>
@@ -26,12 +28,15 @@ public:
     int AddEvent(TraceEvent *event) override
     {
         const std::unique_ptr<TraceEvent> owned(event);
-        if (const auto *error = dynamic_cast<const TraceError *>(event); error && !session_.InOperation())
+        if (const auto *error = dynamic_cast<const TraceError *>(event); error && (keepsAll || !session_.InOperation()))
             texts << error->text;
         return -1;
     }
 
     QStringList texts;
+    // While the heap a trace is played into is created: a heap that cannot be made fails the
+    // run, as it leaves nothing of the trace to measure.
+    bool keepsAll = false;
 
 private:
     const HeapSession &session_;
@@ -48,9 +53,17 @@ FiguresRow RowOf(const HeapSession &session, std::int64_t step, std::string_view
 
 void Write(std::FILE *out, const std::string &text) { std::fwrite(text.data(), 1, text.size(), out); }
 
+// What is played: the script's lines, or those of a trace, whose rows name its own lines and
+// start from the heap it is played into.
+struct FiguresScript {
+    QStringList lines;
+    script::ByteLines byteLines;
+    QString folder;
+    const trace::TraceReading *trace = nullptr; // the trace the lines were made of
+};
+
 // One play of the whole script from a fresh session; returns whether every line was carried out.
-bool PlayForFigures(const QStringList &lines, script::ByteLines byteLines, const QString &folder, Placement choice,
-                    std::FILE *out, QTextStream &err)
+bool PlayForFigures(const FiguresScript &played, Placement choice, std::FILE *out, QTextStream &err)
 {
     // The session logs nothing before its log is the one that keeps the errors.
     struct Unheard : EventSink {
@@ -66,20 +79,45 @@ bool PlayForFigures(const QStringList &lines, script::ByteLines byteLines, const
     session.SetKeepsHistory(false);
     session.DoChoosePolicy(choice.policy);
     session.DoChooseCoalescing(choice.coalescing);
-    session.ReplaceScript(lines, {folder, std::move(byteLines)});
+    session.ReplaceScript(played.lines, {played.folder, played.byteLines});
 
-    std::string rows = FiguresCsvRow(RowOf(session, 0, {}));
+    std::string rows;
     std::int64_t step = 0;
-    ScriptPlayer &player = session.Player();
-    QObject::connect(&player, &ScriptPlayer::linePlayed, &session, [&](qsizetype index) {
-        const std::string command = session.ScriptBuffer()[index].toStdString();
-        rows += FiguresCsvRow(RowOf(session, ++step, command));
+    const auto addRow = [&](std::string_view command) {
+        rows += FiguresCsvRow(RowOf(session, step++, command));
         // Written as it goes, so that a long script holds no more than a block of rows.
         if (rows.size() >= 1 << 16) {
             Write(out, rows);
             rows.clear();
         }
-    });
+    };
+    ScriptPlayer &player = session.Player();
+    if (!played.trace) {
+        addRow({});
+        QObject::connect(&player, &ScriptPlayer::linePlayed, &session,
+                         [&](qsizetype index) { addRow(session.ScriptBuffer()[index].toStdString()); });
+    } else {
+        // Row 0 is the fresh heap the trace is played into, after the script's create line;
+        // each row after it names the trace's own line.
+        trace::TraceLineTexts texts(played.trace->bytes);
+        qsizetype errorsBefore = 0; // of the line being played
+        failed.keepsAll = true;
+        QObject::connect(&player, &ScriptPlayer::linePlayed, &session, [&](qsizetype index) {
+            if (index == 0) {
+                failed.keepsAll = false;
+                errorsBefore = failed.texts.size();
+                addRow(session.ScriptBuffer()[0].toStdString());
+            }
+        });
+        FollowTracePlay(session, played.trace->trace, trace::FirstOperationLine(false),
+                        [&](const trace::Operation &operation, bool consequence) {
+            if (consequence)
+                failed.texts.resize(errorsBefore);
+            errorsBefore = failed.texts.size();
+            const QByteArrayView text = texts.Line(operation.line);
+            addRow(std::string_view(text.data(), static_cast<std::size_t>(text.size())));
+        });
+    }
     player.PlayUnattended();
     Write(out, rows);
     for (const QString &text : failed.texts)
@@ -87,15 +125,36 @@ bool PlayForFigures(const QStringList &lines, script::ByteLines byteLines, const
     return failed.texts.isEmpty();
 }
 
+// Reads the script file, or the trace (a ".rep" file, as the window tells one) as the window
+// opens it; says on `err` why it cannot be played.
+bool ReadForFigures(const CommandLine &line, FiguresScript &played, trace::TraceReading &trace, QTextStream &err)
+{
+    played.folder = QFileInfo(line.script).absolutePath();
+    if (!IsTraceFileName(line.script)) {
+        if (const int error = ReadScriptFile(line.script, played.lines, played.byteLines)) {
+            err << "heapwright: cannot read " << ShownOnTerminal(line.script) << ": "
+                << platform::SystemErrorText(static_cast<std::uint32_t>(error)) << '\n';
+            return false;
+        }
+        return true;
+    }
+    TraceForPlay read = ReadTraceForPlay(line.script, line.heapSize, false);
+    for (const QString &text : read.refusal)
+        err << "heapwright: " << ShownOnTerminal(text) << '\n';
+    played.lines = std::move(read.lines);
+    trace = std::move(read.reading);
+    played.trace = &trace;
+    return read.refusal.isEmpty();
+}
+
 } // namespace
 
 int WriteFigures(const CommandLine &line, std::FILE *out, QTextStream &err)
 {
-    QStringList lines;
-    script::ByteLines byteLines;
-    if (const int error = ReadScriptFile(line.script, lines, byteLines)) {
-        err << "heapwright: cannot read " << ShownOnTerminal(line.script) << ": "
-            << platform::SystemErrorText(static_cast<std::uint32_t>(error)) << '\n';
+    FiguresScript played;
+    trace::TraceReading trace;
+    if (!ReadForFigures(line, played, trace, err)) {
+        err.flush();
         return 1;
     }
     std::vector<PlacementPolicy> policies{line.policy};
@@ -103,9 +162,8 @@ int WriteFigures(const CommandLine &line, std::FILE *out, QTextStream &err)
         policies.assign(std::begin(kPlacementPolicies), std::end(kPlacementPolicies));
     Write(out, FiguresCsvHeader());
     bool carriedOut = true;
-    const QString folder = QFileInfo(line.script).absolutePath();
     for (const PlacementPolicy policy : policies)
-        carriedOut = PlayForFigures(lines, byteLines, folder, {policy, line.coalescing}, out, err) && carriedOut;
+        carriedOut = PlayForFigures(played, {policy, line.coalescing}, out, err) && carriedOut;
     std::fflush(out);
     err.flush();
     return carriedOut ? 0 : 1;

@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
-#include "app/TraceFiles.h"
 #include "app/MainMenu.h"
 #include "log/EventLog.h"
 #include "platform/FileName.h"
@@ -177,9 +176,6 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (path.isEmpty() || session.IsPlaying())
         return;
     event->acceptProposedAction();
-    if (IsTraceFileName(path))
-        OpenTrace(path);
-    else
-        OpenScriptFile(path);
+    OpenFile(path);
 }
 

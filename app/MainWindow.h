@@ -37,6 +37,9 @@ class QPushButton;
 class QProgressBar;
 class QVBoxLayout;
 class TimelineView;
+namespace trace {
+struct Trace;
+}
 
 class MainWindow : public QDialog, public EventSink, public PlayHost {
     Q_OBJECT
@@ -89,7 +92,12 @@ public:
     // Opens an allocation trace as File > Open Trace... does once the file and the heap size are
     // chosen (app/TraceCommands.cpp): the command line and a dropped .rep file. Returns whether
     // the buffer now holds the trace's lines.
-    bool OpenTrace(const QString &path, std::optional<std::uint32_t> heapSize = std::nullopt);
+    // The trace read goes to `opened`, when given.
+    bool OpenTrace(const QString &path, std::optional<std::uint32_t> heapSize = std::nullopt, trace::Trace *opened = nullptr);
+    // A trace when its name says so (".rep", with `heapSize` for it, read into `opened`), else a
+    // script: the file of the command line, of --render and of a drop. Returns whether it was
+    // opened.
+    bool OpenFile(const QString &path, std::optional<std::uint32_t> heapSize = std::nullopt, trace::Trace *opened = nullptr);
     // The timeline under the panes, one step per step of the history (View > Timeline).
     TimelineView *Timeline() const { return timeline; }
     QProgressBar *PlayProgress() const { return playProgress; }

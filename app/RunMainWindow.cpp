@@ -1,7 +1,6 @@
 #include "app/RunMainWindow.h"
 
 #include "app/MainWindow.h"
-#include "app/TraceFiles.h"
 #include "events/TraceEvent.h"
 #include "platform/OldContentCopy.h"
 
@@ -13,11 +12,6 @@ void RunMainWindow(const QString &scriptFile, std::optional<std::uint32_t> heapS
     for (const platform::InterruptedSave &save : platform::InterruptedSaves())
         window.AddEvent(new TraceFormatError(-1, resources::StringId::SaveNotFinished, save.file, save.copy));
     if (!scriptFile.isEmpty())
-        QTimer::singleShot(0, &window, [&window, scriptFile, heapSize] {
-            if (IsTraceFileName(scriptFile))
-                window.OpenTrace(scriptFile, heapSize);
-            else
-                window.OpenScriptFile(scriptFile);
-        });
+        QTimer::singleShot(0, &window, [&window, scriptFile, heapSize] { window.OpenFile(scriptFile, heapSize); });
     window.exec();
 }

@@ -4,12 +4,14 @@
 #include "app/MainWindow.h"
 #include "app/RenderImages.h"
 #include "app/TerminalText.h"
+#include "app/TraceFiles.h"
 #include "app/WidgetImage.h"
 #include "events/TraceEvent.h"
 #include "log/EventLog.h"
 #include "platform/FileName.h"
 #include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
+#include "trace/TraceScript.h"
 #include "views/MemoryMapView.h"
 #include "views/PlacementTexts.h"
 #include "views/MapExport.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <array>
 #include <utility>
 
 namespace {
@@ -46,12 +49,12 @@ public:
     {
         // The errors are read back from the log at the end: a script of millions of failing
         // lines keeps each text once, in the log's compact store.
-        if (dynamic_cast<const TraceError *>(event))
-            failed = failed || !session_.InOperation();
+        if (dynamic_cast<const TraceError *>(event) && !session_.InOperation())
+            ++failures;
         return shown_.AddEvent(event);
     }
 
-    bool failed = false;
+    int failures = 0;
 
 private:
     const HeapSession &session_;
@@ -96,9 +99,10 @@ constexpr QSize kDefaultCompareSize(800, 600);
 // --compare: the loaded script played into the four heaps of a Compare window that nobody
 // sees, its panes written two by two at each capture line, or with `each` after every line
 // that changed a heap. Each line a heap could not carry out goes to `errors`, named by its
-// policy.
-void RenderComparison(const CommandLine &line, HeapSession &loaded, const std::function<void(QWidget &)> &writeImage,
-                      QStringList &errors)
+// policy; returns how many of them fail the render (for a trace, the free or reallocation of a
+// block that the heap's failed allocation never made is part of the story, as that failure is).
+int RenderComparison(const CommandLine &line, HeapSession &loaded, const trace::Trace &trace,
+                     const std::function<void(QWidget &)> &writeImage, QStringList &errors)
 {
     CompareWindow compare;
     compare.setAttribute(Qt::WA_DontShowOnScreen);
@@ -115,8 +119,30 @@ void RenderComparison(const CommandLine &line, HeapSession &loaded, const std::f
         writeImage(*compare.Panes());
     };
     CompareDriver &driver = compare.Driver();
+    int failures = 0;
+    struct LaneTrace {
+        trace::FailedIds failedIds;
+        std::int64_t failedRequests = 0; // before the line
+        int lineErrors = 0;              // during the line
+    };
+    std::array<LaneTrace, CompareDriver::kLanes> lanes;
     QObject::connect(&driver, &CompareDriver::lineFailed, &compare, [&](int lane, const QString &text) {
         errors << QStringLiteral("%1: %2").arg(PolicyMenuText(kPlacementPolicies[lane]).remove(QLatin1Char('&')), text);
+        ++lanes[static_cast<std::size_t>(lane)].lineErrors;
+    });
+    QObject::connect(&driver, &CompareDriver::stepped, &compare, [&] {
+        const qsizetype at = driver.LastLine() - trace::FirstOperationLine(true);
+        for (int i = 0; i < CompareDriver::kLanes; ++i) {
+            LaneTrace &lane = lanes[static_cast<std::size_t>(i)];
+            const std::int64_t failedRequests = driver.Lane(i).LaneCounts().failedRequests;
+            const bool consequence = at >= 0 && static_cast<std::size_t>(at) < trace.operations.size()
+                                     && lane.failedIds.Played(trace.operations[static_cast<std::size_t>(at)],
+                                                              failedRequests > lane.failedRequests);
+            lane.failedRequests = failedRequests;
+            if (!consequence)
+                failures += lane.lineErrors;
+            lane.lineErrors = 0;
+        }
     });
     driver.SetCaptureHandler([&] {
         if (!line.each)
@@ -130,6 +156,7 @@ void RenderComparison(const CommandLine &line, HeapSession &loaded, const std::f
     }
     driver.PlayUnattended();
     driver.SetCaptureHandler({});
+    return failures;
 }
 
 } // namespace
@@ -184,12 +211,23 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     };
 
     bool heapChanged = false; // during the line being played
+    trace::Trace trace;
     QStringList laneErrors;
-    const bool loaded = window.OpenScriptFile(line.script);
+    int laneFailures = 0;
+    const bool loaded = window.OpenFile(line.script, line.heapSize, &trace);
     if (loaded && line.compare) {
-        RenderComparison(line, session, [&](QWidget &panes) { write(&panes); }, laneErrors);
+        laneFailures = RenderComparison(line, session, trace, [&](QWidget &panes) { write(&panes); }, laneErrors);
     } else if (loaded) {
         ScriptPlayer &player = session.Player();
+        // A trace's free of a block its failed allocation never made is logged, and is part of
+        // the story as that failure is.
+        int failuresBefore = log.failures;
+        const QMetaObject::Connection followed =
+            FollowTracePlay(session, trace, trace::FirstOperationLine(true), [&](const trace::Operation &, bool consequence) {
+                if (consequence)
+                    log.failures = failuresBefore;
+                failuresBefore = log.failures;
+            });
         RenderHost host(window, [&] {
             if (!line.each)
                 writeImage();
@@ -206,6 +244,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
         }
         player.PlayUnattended();
         player.SetHost(nullptr);
+        QObject::disconnect(followed);
     }
     session.SetEventSink(window);
     const bool allWritten = files.Finish();
@@ -218,5 +257,5 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
             err << "heapwright: " << ShownOnTerminal(entry->message) << '\n';
     }
     err.flush();
-    return !loaded || !allWritten || log.failed || !boxes.isEmpty() || !laneErrors.isEmpty() ? 1 : 0;
+    return !loaded || !allWritten || log.failures > 0 || laneFailures > 0 || !boxes.isEmpty() ? 1 : 0;
 }

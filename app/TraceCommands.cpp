@@ -88,13 +88,18 @@ void MainWindow::OnOpenTrace()
         OpenTrace(*path, dialog.HeapSize());
 }
 
-bool MainWindow::OpenTrace(const QString &path, std::optional<std::uint32_t> heapSize)
+bool MainWindow::OpenTrace(const QString &path, std::optional<std::uint32_t> heapSize, trace::Trace *opened)
 {
-    const std::optional<QString> reason = OpenTraceFile(session, this, path, heapSize);
+    const std::optional<QString> reason = OpenTraceFile(session, this, path, heapSize, opened);
     if (reason)
         ShowChangeText(*reason);
     UpdateControls();
     return reason.has_value();
+}
+
+bool MainWindow::OpenFile(const QString &path, std::optional<std::uint32_t> heapSize, trace::Trace *opened)
+{
+    return IsTraceFileName(path) ? OpenTrace(path, heapSize, opened) : OpenScriptFile(path);
 }
 
 void MainWindow::OnPlayFast()

@@ -5,7 +5,6 @@
 #include "platform/SystemError.h"
 #include "resources/Text.h"
 #include "session/HeapSession.h"
-#include "trace/TraceFile.h"
 #include "trace/TraceHeapSize.h"
 #include "trace/TraceScript.h"
 
@@ -13,7 +12,9 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <memory>
 #include <new>
+#include <utility>
 
 using resources::StringId;
 
@@ -44,39 +45,68 @@ std::optional<std::uint32_t> ReadHeapSize(const QString &text)
     return static_cast<std::uint32_t>(value);
 }
 
+TraceForPlay ReadTraceForPlay(const QString &path, std::optional<std::uint32_t> heapSize, bool comment)
+{
+    TraceForPlay play;
+    try {
+        if (const int error = trace::ReadTraceFile(path, play.reading)) {
+            play.refusal = {resources::FormatResource(StringId::TraceNotRead, path), platform::SystemErrorText(static_cast<std::uint32_t>(error))};
+            return play;
+        }
+        if (!play.reading.Accepted()) {
+            play.refusal = trace::RefusalTexts(path, play.reading);
+            return play;
+        }
+        const trace::HeapSizeChoice choice = trace::ChooseHeapSize(play.reading.trace, heapSize);
+        if (choice.size == 0) {
+            play.refusal = {choice.reason};
+            return play;
+        }
+        play.reason = choice.reason;
+        play.lines = trace::TraceToScript(play.reading.trace, choice.size, comment ? choice.reason : QString());
+    } catch (const std::bad_alloc &) {
+        // The file is bounded, but the system may still refuse what its lines take.
+        play = {};
+        play.refusal = {resources::FormatResource(StringId::TraceNotRead, path), platform::SystemErrorText(ENOMEM)};
+    }
+    return play;
+}
+
+QMetaObject::Connection FollowTracePlay(HeapSession &session, const trace::Trace &trace, qsizetype firstOperationLine,
+                                        std::function<void(const trace::Operation &, bool consequence)> played)
+{
+    struct Followed {
+        trace::FailedIds failedIds;
+        std::int64_t failuresBefore = 0; // the session's failed requests before the line
+    };
+    auto followed = std::make_shared<Followed>();
+    followed->failuresBefore = session.FailedRequests();
+    return QObject::connect(&session.Player(), &ScriptPlayer::linePlayed, &session,
+                            [&session, &trace, firstOperationLine, played = std::move(played), followed](qsizetype index) {
+        const std::int64_t failures = std::exchange(followed->failuresBefore, session.FailedRequests());
+        const auto at = static_cast<std::size_t>(index - firstOperationLine);
+        if (index < firstOperationLine || at >= trace.operations.size())
+            return;
+        const trace::Operation &operation = trace.operations[at];
+        played(operation, followed->failedIds.Played(operation, session.FailedRequests() > failures));
+    });
+}
+
 std::optional<QString> OpenTraceFile(HeapSession &session, QWidget *window, const QString &path,
-                                     std::optional<std::uint32_t> heapSize)
+                                     std::optional<std::uint32_t> heapSize, trace::Trace *opened)
 {
     if (session.IsPlaying())
         return std::nullopt;
-    QStringList lines;
-    QString reason;
-    try {
-        trace::TraceReading reading;
-        if (const int error = trace::ReadTraceFile(path, reading)) {
-            Refuse(session, window,
-                   {resources::FormatResource(StringId::TraceNotRead, path), platform::SystemErrorText(static_cast<std::uint32_t>(error))});
-            return std::nullopt;
-        }
-        if (!reading.Accepted()) {
-            Refuse(session, window, trace::RefusalTexts(path, reading));
-            return std::nullopt;
-        }
-        const trace::HeapSizeChoice choice = trace::ChooseHeapSize(reading.trace, heapSize);
-        if (choice.size == 0) {
-            Refuse(session, window, {choice.reason});
-            return std::nullopt;
-        }
-        reason = choice.reason;
-        lines = trace::TraceToScript(reading.trace, choice.size, choice.reason);
-    } catch (const std::bad_alloc &) {
-        // The file is bounded, but the system may still refuse what its lines take.
-        Refuse(session, window, {resources::FormatResource(StringId::TraceNotRead, path), platform::SystemErrorText(ENOMEM)});
+    TraceForPlay play = ReadTraceForPlay(path, heapSize, true);
+    if (!play.refusal.isEmpty()) {
+        Refuse(session, window, play.refusal);
         return std::nullopt;
     }
-    const QString opened = resources::FormatResource(StringId::TraceOpened, path, static_cast<int>(lines.size()), reason);
-    session.AddEvent(new TraceComment(kNoTag, opened));
-    session.ReplaceScript(std::move(lines), {QFileInfo(path).absolutePath(), {}});
+    const QString told = resources::FormatResource(StringId::TraceOpened, path, static_cast<int>(play.lines.size()), play.reason);
+    session.AddEvent(new TraceComment(kNoTag, told));
+    session.ReplaceScript(std::move(play.lines), {QFileInfo(path).absolutePath(), {}});
     session.SetRecording(false);
-    return reason;
+    if (opened)
+        *opened = std::move(play.reading.trace);
+    return play.reason;
 }

@@ -37,10 +37,13 @@ void HeapSession::DoAllocateNamed(int line, std::uint32_t size, std::uint32_t na
     const StepScope step(*this, HeapStepKind::allocate, size);
     void *p = AllocateMyHeap(heap_, placement_, size);
     if (!p) {
-        // The name loses its block, which stays allocated: the request it stood for failed.
+        // The name loses its block, which stays allocated: the request it stood for failed, and
+        // counts as any failed request does.
+        ++failedRequests_;
         AddEvent(new TraceFormatError(kNoTag, StringId::AllocationFailed, std::int64_t{size}));
         names_.End(name);
         stepFailed_ = true;
+        RefreshAfterFailedSearch();
         return;
     }
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockAllocated, std::int64_t{size}, static_cast<const void *>(p)));
@@ -59,8 +62,10 @@ void HeapSession::DoReallocateNamed(int line, std::uint32_t name, std::uint32_t 
     // one and its name as they were.
     void *p = AllocateMyHeap(heap_, placement_, size);
     if (!p) {
+        ++failedRequests_;
         AddEvent(new TraceFormatError(kNoTag, StringId::AllocationFailed, std::int64_t{size}));
         stepFailed_ = true;
+        RefreshAfterFailedSearch();
         return;
     }
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockAllocated, std::int64_t{size}, static_cast<const void *>(p)));

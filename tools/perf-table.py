@@ -145,6 +145,11 @@ TABLES = [
                 Cell(APP, "BM_FiguresAllPolicies/real_time"),
             ),
             (
+                "`--figures` of a 14,400-operation trace (sizes 1 to 4000), on a 1 MiB heap / on the 16 MiB heap it "
+                "chooses (some 3,000 / 8,500 blocks at the end)",
+                (Cell(APP, "BM_FiguresOfATrace/MiB_heap:1/real_time"), Cell(APP, "BM_FiguresOfATrace/MiB_heap:0/real_time")),
+            ),
+            (
                 "a Step clicked in the Compare window at 16K blocks in each of its four heaps, until all four maps are painted (1000 × 760)",
                 Cell(APP, "BM_CompareStep"),
             ),

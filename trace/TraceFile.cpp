@@ -6,8 +6,8 @@
 #include <QSet>
 
 #include <array>
-
 #include <limits>
+#include <utility>
 
 using resources::StringId;
 
@@ -41,6 +41,12 @@ std::optional<std::uint32_t> ReadNumber(QByteArrayView token)
     if (value > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
     return static_cast<std::uint32_t>(value);
+}
+
+// A byte order mark that an editor may have put in front is not part of the first line.
+QByteArrayView WithoutByteOrderMark(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
 }
 
 bool LooksLikeNumber(QByteArrayView token)
@@ -116,9 +122,7 @@ private:
 
 TraceReading Parser::Parse(QByteArrayView bytes)
 {
-    // A byte order mark that an editor may have put in front is not part of the first line.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
+    bytes = WithoutByteOrderMark(bytes);
     while (!bytes.isEmpty()) {
         ++lineNumber_;
         const qsizetype end = bytes.indexOf('\n');
@@ -271,12 +275,32 @@ void Parser::ParseOperation(const Tokens &tokens, QByteArrayView line)
 
 TraceReading ParseTrace(QByteArrayView bytes) { return Parser().Parse(bytes); }
 
+TraceLineTexts::TraceLineTexts(QByteArrayView bytes) : rest_(WithoutByteOrderMark(bytes)) {}
+
+QByteArrayView TraceLineTexts::Line(std::uint32_t number)
+{
+    for (; next_ < number && !rest_.isEmpty(); ++next_) {
+        const qsizetype end = rest_.indexOf('\n');
+        rest_ = end < 0 ? QByteArrayView() : rest_.sliced(end + 1);
+    }
+    if (next_ != number)
+        return {};
+    const qsizetype end = rest_.indexOf('\n');
+    QByteArrayView line = end < 0 ? rest_ : rest_.first(end);
+    while (!line.isEmpty() && IsBlank(line.front()))
+        line = line.sliced(1);
+    while (!line.isEmpty() && IsBlank(line.back()))
+        line.chop(1);
+    return line;
+}
+
 int ReadTraceFile(const QString &path, TraceReading &reading)
 {
     QByteArray bytes;
     if (const int error = platform::ReadFileBytes(path, bytes, kMaxTraceFileBytes))
         return error;
     reading = ParseTrace(bytes);
+    reading.bytes = std::move(bytes);
     return 0;
 }
 

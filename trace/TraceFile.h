@@ -4,6 +4,7 @@
 // "r ID SIZE" reallocates it. Blank lines are ignored. Window-free.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -49,7 +50,22 @@ struct TraceReading {
     Trace trace;                 // complete only when no line is in error
     std::uint32_t errorCount = 0;
     QStringList errors;          // the first kErrorsShown lines in error, as texts with their line
+    QByteArray bytes;            // the file as read (ReadTraceFile only): each operation's own text
     bool Accepted() const { return errorCount == 0; }
+};
+
+// The texts of a trace's lines by their numbers, as the file has them without the blanks at
+// either end: what a table of the trace's figures names each operation by. The lines are found
+// going forward, so they are asked for in increasing order, as the operations come.
+class TraceLineTexts {
+public:
+    explicit TraceLineTexts(QByteArrayView bytes);
+    // Line `number` (from 1, as an operation's line counts); empty past the end.
+    QByteArrayView Line(std::uint32_t number);
+
+private:
+    QByteArrayView rest_;      // the bytes from line `next_` on
+    std::uint32_t next_ = 1;
 };
 
 TraceReading ParseTrace(QByteArrayView bytes);

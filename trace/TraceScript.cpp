@@ -27,4 +27,23 @@ QStringList TraceToScript(const Trace &trace, std::uint32_t heapSize, const QStr
     return lines;
 }
 
+bool FailedIds::Played(const Operation &operation, bool allocationFailed)
+{
+    switch (operation.kind) {
+    case OperationKind::Allocate:
+        if (allocationFailed)
+            ids_.insert(operation.id);
+        else
+            ids_.erase(operation.id);
+        return false;
+    case OperationKind::Free:
+        return ids_.erase(operation.id) > 0;
+    case OperationKind::Reallocate:
+        // A reallocation that fails keeps the old block; one of an id without a block stays
+        // without one.
+        return ids_.contains(operation.id);
+    }
+    return false;
+}
+
 } // namespace trace

@@ -1,7 +1,9 @@
-// heapwright --figures --policy all as a whole: a 15,000-line script on a 1 MiB heap played
-// once for each policy, every row written (to /dev/null). The session walks the heap once per
-// line and the row reads the figures of that walk.
+// heapwright --figures as a whole: a 15,000-line script on a 1 MiB heap played once for each
+// policy, and a 14,400-operation trace played once, every row written (to /dev/null). The
+// session walks the heap once per line and the row reads the figures of that walk.
 #include "app/FiguresRun.h"
+
+#include "tests/trace/RandomTrace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,13 +40,9 @@ QString WriteScript(const QTemporaryDir &folder)
     return path;
 }
 
-void BM_FiguresAllPolicies(benchmark::State &state)
+// Each iteration one whole run, its rows written to /dev/null.
+void RunFigures(benchmark::State &state, const CommandLine &line)
 {
-    QTemporaryDir folder;
-    CommandLine line;
-    line.mode = CommandLine::Mode::figures;
-    line.script = WriteScript(folder);
-    line.allPolicies = true;
     std::FILE *out = std::fopen("/dev/null", "w");
     QString errors;
     QTextStream err(&errors);
@@ -53,8 +51,41 @@ void BM_FiguresAllPolicies(benchmark::State &state)
             state.SkipWithError("the figures run failed");
     }
     std::fclose(out);
+}
+
+void BM_FiguresAllPolicies(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    CommandLine line;
+    line.mode = CommandLine::Mode::figures;
+    line.script = WriteScript(folder);
+    line.allPolicies = true;
+    RunFigures(state, line);
     state.counters["lines"] = 4 * kLines;
 }
 BENCHMARK(BM_FiguresAllPolicies)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A trace of 14,400 allocations, frees and reallocations of 1 to 4000 bytes, read as the
+// program reads it and played on a heap of 1 MiB (where about half of them fail once it fills)
+// or on the heap the trace chooses (where none does), with one row for each operation.
+void BM_FiguresOfATrace(benchmark::State &state)
+{
+    constexpr int kOperations = 14400;
+    QTemporaryDir folder;
+    CommandLine line;
+    line.mode = CommandLine::Mode::figures;
+    line.script = folder.filePath(QStringLiteral("requests.rep"));
+    QFile file(line.script);
+    if (!file.open(QIODevice::WriteOnly) || file.write(RandomTrace(20261224, kOperations, 4000)) < 0) {
+        state.SkipWithError("cannot write the trace");
+        return;
+    }
+    file.close();
+    if (state.range(0) != 0)
+        line.heapSize = 1u << 20;
+    RunFigures(state, line);
+    state.counters["operations"] = kOperations;
+}
+BENCHMARK(BM_FiguresOfATrace)->ArgName("MiB_heap")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -79,7 +79,12 @@ const ParseCase kParses[] = {
     {"HeapSizeZero", {"--heap-size", "0", "run.rep"}, Mode::usageError},
     {"HeapSizeBeyond32Bits", {"--heap-size", "4294967296", "run.rep"}, Mode::usageError},
     {"HeapSizeWithoutItsValue", {"run.rep", "--heap-size"}, Mode::usageError},
-    {"HeapSizeWithRender", {"--render", "a.rep", "--out", "o", "--heap-size", "4096"}, Mode::usageError},
+    // --render and --figures play a trace on the heap given, as the window does.
+    {"HeapSizeWithRender", {"--render", "a.rep", "--out", "o", "--heap-size", "4096"}, Mode::render, "a.rep", false,
+     ImageFormat::png, 4096},
+    {"HeapSizeWithFigures", {"--figures", "a.rep", "--heap-size", "4096"}, Mode::figures, "a.rep", false, ImageFormat::png, 4096},
+    {"HeapSizeWithRenderOfAScript", {"--render", "a.script", "--out", "o", "--heap-size", "4096"}, Mode::usageError},
+    {"HeapSizeWithFiguresOfAScript", {"--figures", "a.script", "--heap-size", "4096"}, Mode::usageError},
 };
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
@@ -90,7 +95,7 @@ TEST_P(ParseTest, ReadsTheArguments)
     const CommandLine line = ParseCommandLine(row.arguments);
     EXPECT_EQ(line.mode, row.mode) << line.error.toStdString();
     EXPECT_EQ(line.error.isEmpty(), row.mode != Mode::usageError);
-    if (row.mode == Mode::window || row.mode == Mode::render) {
+    if (row.mode == Mode::window || row.mode == Mode::render || row.mode == Mode::figures) {
         EXPECT_EQ(line.script, row.script);
         EXPECT_EQ(line.each, row.each);
         EXPECT_EQ(line.format, row.format);
@@ -214,6 +219,32 @@ TEST_F(ProgramTest, RenderFailsOnAMissingScriptAndOnABadLine)
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, QStringLiteral("m/bad-0001.png\n")) << "the images are written all the same";
     EXPECT_TRUE(bad.err.contains(resources::FormatResource(StringId::UnknownScriptOperation, 1, QStringLiteral("allocate 10"))));
+}
+
+// A trace renders as the window plays it: the heap's create, then an image after each operation
+// that changes the heap; one the window refuses renders nothing.
+TEST_F(ProgramTest, RenderPlaysATraceOnTheHeapGiven)
+{
+    WriteScript(QStringLiteral("run.rep"), "2\n3\na 0 100\na 1 200\nf 0\n");
+    const ProgramRun run = RunProgram({"--render", "run.rep", "--each", "--heap-size", "4096", "--out", "r"}, folder.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_EQ(run.out, QStringLiteral("r/run-0001.png\nr/run-0002.png\nr/run-0003.png\nr/run-0004.png\n"));
+
+    // On a heap too small, the allocation that fails and the free of the block it never made
+    // are told as the log tells them, and are part of the story.
+    WriteScript(QStringLiteral("small.rep"), "2\n3\na 0 100\na 1 400\nf 1\n");
+    const ProgramRun small = RunProgram({"--render", "small.rep", "--each", "--heap-size", "200", "--out", "s"}, folder.path());
+    EXPECT_EQ(small.exitCode, 0) << small.err.toStdString();
+    EXPECT_EQ(small.out, QStringLiteral("s/small-0001.png\ns/small-0002.png\n"));
+    EXPECT_EQ(small.err, QStringLiteral("heapwright: %1\nheapwright: [4] No block is named #1; nothing changed\n")
+                             .arg(resources::FormatResource(StringId::AllocationFailed, std::int64_t{400})));
+
+    WriteScript(QStringLiteral("bad.rep"), "2\n1\nf 0\n");
+    const ProgramRun bad = RunProgram({"--render", "bad.rep", "--each", "--out", "b"}, folder.path());
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.out, QString());
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("Trace line 3: Id 0 has no block"))) << bad.err.toStdString();
 }
 
 // The locale's language reaches what a render reports; the images and their names stay as they are.

@@ -127,6 +127,8 @@ TEST_P(CompareRenderExit, ExitsAsTheRenderDoes)
 {
     // Entry 7 exists in every heap but best fit's, one block shorter after the 80.
     Write(QStringLiteral("uneven.script"), QByteArray(kScript) + "alloc 80\nfree 7\n");
+    // A trace whose second allocation no heap of 1024 bytes can make, freed all the same.
+    Write(QStringLiteral("failing.rep"), "2\n4\na 0 100\na 1 5000\nf 1\nf 0\n");
     const ProgramRun run = RunProgram(GetParam().arguments, folder.path());
     EXPECT_FALSE(run.crashed);
     EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err.toStdString();
@@ -138,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExitCase{"a line one heap cannot carry out", {"--render", "uneven.script", "--compare", "--out", "u"}, 1,
                  "heapwright: Best Fit: [15] Bad index on Free request; index 7\n"},
+        ExitCase{"a trace's free of what its failed allocation never made",
+                 {"--render", "failing.rep", "--heap-size", "1024", "--compare", "--each", "--out", "t"}, 0,
+                 "heapwright: Worst Fit: [4] No block is named #1; nothing changed\n"},
         ExitCase{"a missing script", {"--render", "absent.script", "--compare", "--out", "m"}, 1,
                  FormatResource(StringId::FileOpenFailed, QStringLiteral("absent.script"))},
         ExitCase{"compare without render", {"policies.script", "--compare"}, 2, "go with --render"},

@@ -1,11 +1,9 @@
 // heapwright --figures run as a person runs it: the real program, no display, the rows it
 // writes for a short script compared with figures worked out by hand.
-#include "ProgramRun.h"
+#include "FiguresFixture.h"
 
 #include "tests/support/CaseName.h"
-#include "tests/support/FileContents.h"
 
-#include <QTemporaryDir>
 
 #include <ostream>
 
@@ -45,28 +43,20 @@ const char kEndRows[] = "11,%1,manual,\"alloc 24\",8,4,828,636,48,0.231884,0.048
                         "12,%1,manual,\"alloc 60\",9,4,756,564,108,0.253968,0.108000,0\n"
                         "13,%1,manual,\"alloc 600\",9,4,756,564,108,0.253968,0.108000,1\n";
 
-const char kHeader[] = "step,policy,coalescing,command,blocks,free_blocks,free_bytes,largest_free,requested,"
-                       "external_fragmentation,utilisation,failed_requests\n";
+const char *const kHeader = kFiguresHeader;
 
 QString Rows(const char *policy, const char *last)
 {
     return QString::fromLatin1(kCommonRows).arg(QLatin1String(policy)) + QString::fromLatin1(last).arg(QLatin1String(policy));
 }
 
-class FiguresCommandTest : public ::testing::Test {
+class FiguresCommandTest : public FiguresFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
+        FiguresFixture::SetUp();
         Write("policies.script", kScript);
     }
-    void Write(const char *name, const QByteArray &bytes) const
-    {
-        ASSERT_TRUE(testsupport::WriteAll(folder.filePath(QLatin1String(name)), bytes));
-    }
-    ProgramRun Figures(QStringList options) const { return RunProgram(options, folder.path()); }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(FiguresCommandTest, OnePolicyWritesTheHeaderAndARowPerLine)

@@ -13,9 +13,11 @@
 #include "views/TimelineView.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -218,6 +220,76 @@ TEST_F(TraceWindow, TheTimelineMovesTheHeapTheMapAndTheListToTheStepClicked)
     const QString artifacts = qEnvironmentVariable("HW_ARTIFACTS", QStringLiteral(HW_ARTIFACTS_DIR));
     QDir().mkpath(artifacts);
     EXPECT_TRUE(window->grab().save(QDir(artifacts).filePath(QStringLiteral("trace-timeline.png"))));
+}
+
+// Clicks the menu's title in the bar, then its item, as a person chooses it.
+void ChooseFromMenuBar(MainWindow &window, QMenu &menu, QAction &item)
+{
+    QMenuBar *bar = window.MenuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu.menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_TRUE(item.isEnabled()) << item.text().toStdString();
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&item).center());
+}
+
+// A trace opened from the File menu, stepped part-way with F10 and its timeline shown from the
+// View menu, all as a person does it: the picture kept shows the cursor at the step played.
+TEST_F(TraceWindow, ATracePartWayThroughShowsItsCursorAtTheStepPlayed)
+{
+    const QString path = WriteTrace(RandomTrace(7, 400));
+    seams.answer = path;
+    // The heap-size field left empty, OK is clicked once the dialog is up.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, window.get(), [&answer] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        answer.stop();
+        ClickAtCentre(*dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok));
+    });
+    answer.start(10);
+    ChooseFromMenuBar(*window, *window->Menu().file, *window->Menu().openTrace);
+    const QDeadlineTimer deadline(10000);
+    while (answer.isActive() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_EQ(window->Session().ScriptBuffer().size(), 402) << "the comment, the create and 400 operations";
+
+    // The comment, the create, then 120 of the operations, each step waited for as a person
+    // waits for the line to show.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    constexpr int kPressed = 122;
+    for (int i = 0; i < kPressed; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        WaitForPlayEnd();
+    }
+    ChooseFromMenuBar(*window, *window->Menu().view, *window->Menu().showTimeline);
+    TimelineView *timeline = window->Timeline();
+    ASSERT_TRUE(timeline->isVisible());
+    // No operation fails on the heap the trace chooses: one step for the create, one for each.
+    const int played = kPressed - 1;
+    ASSERT_EQ(window->Session().History().Position(), static_cast<std::size_t>(played));
+    EXPECT_EQ(timeline->StepCount(), played + 1);
+    EXPECT_EQ(timeline->CurrentStep(), played);
+
+    // What the window shows: the cursor's column is drawn in the cursor's colour over the
+    // plot's whole height, and the column at the first step is not.
+    const QImage shown = window->grab().toImage();
+    const QRect plot = timeline->PlotRect();
+    const auto cursorRows = [&](int step) {
+        const QPoint top = timeline->mapTo(window.get(), QPoint(timeline->StepX(step), plot.top()));
+        int rows = 0;
+        for (int y = 0; y < plot.height(); ++y)
+            rows += shown.pixelColor(top.x(), top.y() + y) == timeline->CursorColor() ? 1 : 0;
+        return rows;
+    };
+    EXPECT_EQ(cursorRows(played), plot.height());
+    EXPECT_LT(cursorRows(0), plot.height() / 2);
+    EXPECT_GT(timeline->StepX(played), timeline->StepX(0) + plot.width() / 2) << "the played steps fill the chart";
+
+    const QString artifacts = qEnvironmentVariable("HW_ARTIFACTS", QStringLiteral(HW_ARTIFACTS_DIR));
+    QDir().mkpath(artifacts);
+    EXPECT_TRUE(shown.save(QDir(artifacts).filePath(QStringLiteral("trace-with-timeline.png"))));
 }
 
 } // namespace

@@ -129,4 +129,19 @@ TEST_F(SessionNames, AFailedAllocationTakesTheNameFromItsBlockAsOneStep)
     EXPECT_NE(session.NamedBlock(4), nullptr);
 }
 
+// A named request that finds no block counts among the failed requests as a plain one does,
+// and under deferred coalescing the heap it merged before failing is what the blocks show.
+TEST_F(SessionNames, AFailedNamedRequestCountsAndShowsTheMergedHeap)
+{
+    session.DoChooseCoalescing(CoalescingMode::deferred);
+    Play({QStringLiteral("create 200"), QStringLiteral("alloc 60 as #0"), QStringLiteral("alloc 60 as #1"),
+          QStringLiteral("dealloc #0"), QStringLiteral("dealloc #1")});
+    ASSERT_EQ(BlocksOf(session), (std::vector<Block>{{60, 0}, {60, 0}, {16, 0}}));
+    Play({QStringLiteral("alloc 500 as #2")});
+    EXPECT_EQ(session.FailedRequests(), 1);
+    EXPECT_EQ(BlocksOf(session), (std::vector<Block>{{160, 0}})) << "merged by the failed search";
+    Play({QStringLiteral("alloc 40 as #3"), QStringLiteral("realloc #3 500")});
+    EXPECT_EQ(session.FailedRequests(), 2);
+}
+
 } // namespace

@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-QByteArray RandomTrace(unsigned seed, int operations)
+QByteArray RandomTrace(unsigned seed, int operations, std::uint32_t largest)
 {
     std::mt19937 random(seed);
     std::vector<std::uint32_t> live;
@@ -11,7 +11,7 @@ QByteArray RandomTrace(unsigned seed, int operations)
     QByteArray body;
     for (int i = 0; i < operations; ++i) {
         const unsigned choice = random() % 10;
-        const std::uint32_t size = 1 + random() % 3000;
+        const std::uint32_t size = 1 + random() % largest;
         if (live.empty() || choice < 5) {
             body += "a " + QByteArray::number(nextId) + " " + QByteArray::number(size) + "\n";
             live.push_back(nextId++);

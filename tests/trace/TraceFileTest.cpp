@@ -49,6 +49,21 @@ TEST(TraceFile, ReadsTheFourNumberHeaderAroundBlankLinesTabsAndLineEnds)
                                                                {OperationKind::Free, 0, 0, 11}}));
 }
 
+// Each operation's own line, found by the line number the reading kept: the same lines the
+// parser counted, past the byte order mark, without the blanks at either end.
+TEST(TraceFile, EachOperationsOwnLineByItsNumber)
+{
+    const QByteArray bytes("\xEF\xBB\xBF" "20000\r\n2\r\n\r\n4\r\n1\r\n\r\na 0 5\r\n\t\r\nf\t0\r\n  a 0   7 \r\nf 0");
+    const trace::TraceReading reading = trace::ParseTrace(bytes);
+    ASSERT_TRUE(reading.Accepted());
+    trace::TraceLineTexts texts(bytes);
+    QList<QByteArray> shown;
+    for (const Operation &operation : reading.trace.operations)
+        shown << texts.Line(operation.line).toByteArray();
+    EXPECT_EQ(shown, (QList<QByteArray>{"a 0 5", "f\t0", "a 0   7", "f 0"}));
+    EXPECT_TRUE(texts.Line(12).isEmpty()) << "past the end";
+}
+
 TEST(TraceFile, AcceptsAnEmptyTraceAndSizesOfZero)
 {
     EXPECT_TRUE(Parse("0\n0\n").Accepted());
