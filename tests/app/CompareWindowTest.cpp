@@ -237,6 +237,17 @@ TEST_F(CompareWindowTest, EscapeOrAClosingDuringAPlayEndsIt)
     QTest::keyClick(compare, Qt::Key_F10);
     EXPECT_EQ(compare->Driver().LastLine(), stoppedAt + 1);
 
+    // The window answers during a play: Stop is clicked between two lines.
+    ClickAtCentre(*compare->PlayButton());
+    QTest::qWait(120);
+    ASSERT_TRUE(compare->Driver().IsPlaying());
+    ClickAtCentre(*compare->StopButton());
+    EXPECT_FALSE(compare->Driver().IsPlaying());
+    const qsizetype stopped = compare->Driver().LastLine();
+    QTest::qWait(250);
+    EXPECT_EQ(compare->Driver().LastLine(), stopped) << "nothing plays after Stop";
+    EXPECT_FALSE(compare->Driver().AtEnd());
+
     ClickAtCentre(*compare->PlayButton());
     ASSERT_TRUE(compare->Driver().IsPlaying());
     QTest::qWait(150);
