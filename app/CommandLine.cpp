@@ -61,6 +61,26 @@ std::optional<QSize> ReadSize(const QString &text)
     return size;
 }
 
+// A point of the map, as in 120,40.
+std::optional<QPoint> ReadPoint(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,5}),(\\d{1,5})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+// The memory map's zoom steps, each twice the last: 1, 2, 4 ... 64.
+std::optional<int> ReadZoom(const QString &text)
+{
+    bool ok = false;
+    const int zoom = text.toInt(&ok);
+    if (!ok || zoom < 1 || zoom > 64 || (zoom & (zoom - 1)) != 0)
+        return std::nullopt;
+    return zoom;
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList &arguments)
@@ -68,6 +88,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     CommandLine line;
     bool render = false;
     bool renderOptions = false;
+    bool viewOptions = false; // --zoom and --pointer, also only with --render
     bool figures = false;
     bool figuresOptions = false;
     QStringList files;
@@ -139,6 +160,19 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             line.heapSize = text ? ReadHeapSize(*text) : std::nullopt;
             if (!line.heapSize)
                 return Refused(QStringLiteral("--heap-size needs a number of bytes from 1 to 4294967295"));
+        } else if (argument == QLatin1String("--zoom")) {
+            const std::optional<QString> text = value();
+            const std::optional<int> zoom = text ? ReadZoom(*text) : std::nullopt;
+            if (!zoom)
+                return Refused(QStringLiteral("--zoom is 1, 2, 4, 8, 16, 32 or 64"));
+            line.zoom = *zoom;
+            viewOptions = true;
+        } else if (argument == QLatin1String("--pointer")) {
+            const std::optional<QString> text = value();
+            line.pointer = text ? ReadPoint(*text) : std::nullopt;
+            if (!line.pointer)
+                return Refused(QStringLiteral("--pointer needs a point of the map, as in 120,40"));
+            viewOptions = true;
         } else if (argument == QLatin1String("--each")) {
             line.each = renderOptions = true;
         } else if (argument == QLatin1String("--window")) {
@@ -157,6 +191,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             files << argument;
         }
     }
+    if (viewOptions && !render)
+        return Refused(QStringLiteral("--zoom and --pointer go with --render"));
     if (render && figures)
         return Refused(QStringLiteral("--render and --figures go one at a time"));
     if (files.size() > 1)
@@ -177,6 +213,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             return Refused(QStringLiteral("--render needs --out FOLDER"));
         if (line.compare && line.wholeWindow)
             return Refused(QStringLiteral("--compare draws the four maps, not the window: --window does not go with it"));
+        if (line.compare && line.pointer)
+            return Refused(QStringLiteral("--pointer rests on one map: it does not go with --compare"));
         line.mode = CommandLine::Mode::render;
     } else if (renderOptions) {
         return Refused(QStringLiteral("--out, --size, --format, --each, --window and --compare go with --render"));
@@ -197,6 +235,7 @@ QString UsageText()
     return QStringLiteral(
         "Usage: heapwright [FILE.script | FILE.rep [--heap-size N]]\n"
         "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg] [--each] [--window | --compare]\n"
+        "                  [--zoom N] [--pointer X,Y]\n"
         "       heapwright --figures FILE.script [--policy first|next|best|worst|all] [--coalescing manual|deferred|immediate]\n"
         "       heapwright --render FILE.rep [--heap-size N] --out FOLDER ...\n"
         "       heapwright --figures FILE.rep [--heap-size N] [--policy P] [--coalescing M]\n"
@@ -213,7 +252,12 @@ QString UsageText()
         "  --each         an image after every line that changes the heap, not at each capture line\n"
         "  --window       images of the whole window rather than the memory map\n"
         "  --compare      play the script into four heaps, one for each placement policy, and write\n"
-        "                 their four maps two by two in each image (--size is the image's size)\n"
+        "                 their four maps two by two in each image (--size is the image's size,\n"
+        "                 --zoom zooms all four)\n"
+        "  --zoom N       the memory map zoomed N times (2, 4 ... 64), from the start of the heap\n"
+        "                 or around the pointer\n"
+        "  --pointer X,Y  the pointer resting at X,Y of the memory map: what is under it is marked,\n"
+        "                 and a --window image shows its tooltip\n"
         "  --figures FILE play the script without a window and write the heap's figures after every\n"
         "                 line to standard output, as comma-separated values\n"
         "  --policy P     the placement policy of the heaps the script creates (first by default);\n"

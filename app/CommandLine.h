@@ -6,6 +6,7 @@
 
 #include "heap/Placement.h"
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,8 @@ struct CommandLine {
     bool each = false;         // an image after every line rather than at each "capture"
     bool wholeWindow = false;  // --window: the whole window rather than the memory map
     bool compare = false;      // --compare: the maps of the four policies, two by two
+    int zoom = 1;              // --zoom N: the memory map zoomed N times in every image
+    std::optional<QPoint> pointer; // --pointer X,Y: where the pointer rests on the map in every image
     // --figures: the choice the first create takes, each policy in turn with --policy all.
     PlacementPolicy policy = PlacementPolicy::first;
     bool allPolicies = false;

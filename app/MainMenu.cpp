@@ -74,6 +74,8 @@ MainMenu::MainMenu(QMenuBar &bar)
 
     help = bar.addMenu(LoadText(StringId::HelpMenu));
     about = help->addAction(LoadText(StringId::AboutItem));
+    // After About, so that About keeps its place and key.
+    scriptReference = help->addAction(LoadText(StringId::ScriptReferenceItem));
     AddTraceCommands();
 }
 

@@ -73,6 +73,7 @@ public:
 
     QMenu *help = nullptr;
     QAction *about = nullptr;
+    QAction *scriptReference = nullptr; // opens the installed script language reference
 
 private:
     void AddTraceCommands();

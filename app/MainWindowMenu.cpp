@@ -4,6 +4,7 @@
 
 #include "app/CompareWindow.h"
 #include "app/MainMenu.h"
+#include "app/ScriptReference.h"
 #include "events/TraceEvent.h"
 #include "log/EventLog.h"
 #include "script/ScriptEditor.h"
@@ -13,6 +14,7 @@
 #include "views/MapOverview.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -58,6 +60,8 @@ void MainWindow::BuildMenu()
         compare->raise();
         compare->activateWindow();
     });
+    connect(m.scriptReference, &QAction::triggered, this,
+            [this] { OpenScriptReference(this, ScriptReferencePlaces(QCoreApplication::applicationDirPath())); });
     for (QMenu *popup : {m.file, m.edit, m.view, m.heap, m.script, m.help}) {
         connect(popup, &QMenu::aboutToShow, this, &MainWindow::UpdateMenuCommands);
         connect(popup, &QMenu::aboutToHide, this, &MainWindow::UpdateKeyCommands);

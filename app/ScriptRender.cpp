@@ -1,8 +1,10 @@
 #include "app/ScriptRender.h"
 
+#include "app/ComparePane.h"
 #include "app/CompareWindow.h"
 #include "app/MainWindow.h"
 #include "app/RenderImages.h"
+#include "app/RenderPointer.h"
 #include "app/TerminalText.h"
 #include "app/TraceFiles.h"
 #include "app/WidgetImage.h"
@@ -116,6 +118,8 @@ int RenderComparison(const CommandLine &line, HeapSession &loaded, const trace::
     compare.SetFollowsDriver(false);
     const auto writePanes = [&] {
         compare.ShowState();
+        for (int lane = 0; lane < CompareDriver::kLanes; ++lane)
+            PoseMap(compare, *compare.Pane(lane)->Map(), line.zoom, std::nullopt);
         writeImage(*compare.Panes());
     };
     CompareDriver &driver = compare.Driver();
@@ -193,21 +197,23 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     // The views are painted here; the PNG encoding and every file's write run on the pool.
     ImageFiles files(out, err);
     int written = 0;
-    // The next numbered file, of an image or a drawing of the whole widget or of the map alone.
-    const auto write = [&](QWidget *whole) {
+    // The next numbered file, of an image or a drawing of the whole widget (with what is drawn
+    // over it) or of the map alone.
+    const auto write = [&](QWidget *whole, const ImageOverlay &over) {
         const QString path = folder.filePath(
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
         if (line.format == ImageFormat::png) {
-            const QImage image = whole ? WidgetImage(*whole) : MapImage(*window.MemoryMap());
+            const QImage image = whole ? WidgetImage(*whole, over) : MapImage(*window.MemoryMap());
             files.Write(path, [image] { return image.isNull() ? QByteArray() : PalettePng(image); });
             return;
         }
-        const QByteArray bytes = whole ? WidgetSvg(*whole) : MapSvg(*window.MemoryMap());
+        const QByteArray bytes = whole ? WidgetSvg(*whole, over) : MapSvg(*window.MemoryMap());
         files.Write(path, [bytes] { return bytes; });
     };
     const auto writeImage = [&] {
         window.ShowSession(line.wholeWindow);
-        write(line.wholeWindow ? &window : nullptr);
+        const ImageOverlay toolTip = PoseMap(window, *window.MemoryMap(), line.zoom, line.pointer);
+        write(line.wholeWindow ? &window : nullptr, toolTip);
     };
 
     bool heapChanged = false; // during the line being played
@@ -216,7 +222,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     int laneFailures = 0;
     const bool loaded = window.OpenFile(line.script, line.heapSize, &trace);
     if (loaded && line.compare) {
-        laneFailures = RenderComparison(line, session, trace, [&](QWidget &panes) { write(&panes); }, laneErrors);
+        laneFailures = RenderComparison(line, session, trace, [&](QWidget &panes) { write(&panes, {}); }, laneErrors);
     } else if (loaded) {
         ScriptPlayer &player = session.Player();
         // A trace's free of a block its failed allocation never made is logged, and is part of

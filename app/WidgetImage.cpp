@@ -14,7 +14,7 @@ bool Drawable(const QSize &size) { return !size.isEmpty() && qint64{size.width()
 
 } // namespace
 
-QImage WidgetImage(QWidget &widget)
+QImage WidgetImage(QWidget &widget, const ImageOverlay &over)
 {
     const QSize size = widget.size();
     if (!Drawable(size))
@@ -25,10 +25,14 @@ QImage WidgetImage(QWidget &widget)
     image.setDevicePixelRatio(1);
     image.fill(Qt::white);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (over) {
+        QPainter painter(&image);
+        over(painter);
+    }
     return image;
 }
 
-QByteArray WidgetSvg(QWidget &widget)
+QByteArray WidgetSvg(QWidget &widget, const ImageOverlay &over)
 {
     const QSize size = widget.size();
     if (!Drawable(size))
@@ -43,6 +47,8 @@ QByteArray WidgetSvg(QWidget &widget)
     svg.setTitle(widget.accessibleName().isEmpty() ? widget.windowTitle() : widget.accessibleName());
     QPainter painter(&svg);
     widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (over)
+        over(painter);
     painter.end();
     return bytes;
 }

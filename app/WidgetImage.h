@@ -4,17 +4,18 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/RenderPointer.h"
 
 #include <QByteArray>
 #include <QImage>
 
 class QWidget;
 
-// The widget over a white background; null when it could not be drawn (an image too large to
-// hold).
-QImage WidgetImage(QWidget &widget);
+// The widget over a white background, and `over` drawn on it; null when it could not be drawn
+// (an image too large to hold).
+QImage WidgetImage(QWidget &widget, const ImageOverlay &over = {});
 // The SVG file's bytes, or empty when the widget has no size.
-QByteArray WidgetSvg(QWidget &widget);
+QByteArray WidgetSvg(QWidget &widget, const ImageOverlay &over = {});
 
 // The file name extension of the format, without the dot.
 QString ImageExtension(ImageFormat format);

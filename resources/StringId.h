@@ -287,6 +287,11 @@ enum class StringId : unsigned {
     CompareRankUtilisation = 582,
     CompareRankFailed = 583,
     CompareRankCell = 584,
+
+    // Help > Script Reference and what it says when the page cannot be shown.
+    ScriptReferenceItem = 590,
+    ScriptReferenceMissing = 591,
+    ScriptReferenceNotOpened = 592,
 };
 
 } // namespace resources

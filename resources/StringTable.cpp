@@ -9,7 +9,7 @@ namespace {
 
 // The English texts are the sources that translations look up; the spellings are the
 // program's own. lupdate reads the texts from the markers, so each must hold a literal.
-constexpr std::array<TableText, 246> kTexts{{
+constexpr std::array<TableText, 249> kTexts{{
     //: Conversions such as %d, %Id, %s and %p are filled in this order: keep each of them, in
     //: the same order.
     {StringId::AboutMenuItem, QT_TRANSLATE_NOOP("Heapwright", "&About Heapwright...")},
@@ -302,6 +302,11 @@ constexpr std::array<TableText, 246> kTexts{{
     {StringId::CompareRankFailed, QT_TRANSLATE_NOOP("Heapwright", "Failed requests\n(fewer is better)")},
     //: A policy's rank for one figure (%1, 1 being best) and its figure (%2).
     {StringId::CompareRankCell, QT_TRANSLATE_NOOP("Heapwright", "%1 (%2)")},
+    {StringId::ScriptReferenceItem, QT_TRANSLATE_NOOP("Heapwright", "Script &Reference")},
+    //: The places where the page was looked for (%1), one a line.
+    {StringId::ScriptReferenceMissing, QT_TRANSLATE_NOOP("Heapwright", "The script reference is not installed. It was looked for at:\n%1")},
+    //: The page (%1) exists, but the desktop has no program that opens it.
+    {StringId::ScriptReferenceNotOpened, QT_TRANSLATE_NOOP("Heapwright", "The desktop could not open the script reference:\n%1")},
 }};
 
 } // namespace

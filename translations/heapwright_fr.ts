@@ -1065,5 +1065,23 @@ A policy&apos;s rank for one figure (%1, 1 being best) and its figure (%2).</ext
         <translation>Demandes refusées
 (moins est mieux)</translation>
     </message>
+    <message>
+        <source>Script &amp;Reference</source>
+        <translation>&amp;Référence des scripts</translation>
+    </message>
+    <message>
+        <source>The script reference is not installed. It was looked for at:
+%1</source>
+        <extracomment>The places where the page was looked for (%1), one a line.</extracomment>
+        <translation>La référence des scripts n’est pas installée. Elle a été cherchée ici :
+%1</translation>
+    </message>
+    <message>
+        <source>The desktop could not open the script reference:
+%1</source>
+        <extracomment>The page (%1) exists, but the desktop has no program that opens it.</extracomment>
+        <translation>Le bureau n’a pas pu ouvrir la référence des scripts :
+%1</translation>
+    </message>
 </context>
 </TS>

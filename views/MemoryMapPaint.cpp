@@ -134,11 +134,15 @@ QColor MapPaddingColor(const QColor &blockColor)
 void MemoryMapView::PaintMap(QPainter &painter, bool vector)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const MapLabelStyle labelStyle = MapLabelStyleFor(parentWidget() ? parentWidget()->font() : font(), rowHeight);
-    painter.setFont(labelStyle.font);
-
     const int areaHeight = RowsHeight();
     const MapLayout &layout = LayoutMemoryMap(*this, width(), areaHeight, Selected(), {zoom_, ScrollX()});
+    // The labels' font is found by drawing digits at several sizes: a map without blocks (the
+    // window's first paint, before a heap is made) has nothing to label and leaves it for later.
+    std::optional<MapLabelStyle> labelStyle;
+    if (!layout.blocks.empty()) {
+        labelStyle = MapLabelStyleFor(parentWidget() ? parentWidget()->font() : font(), rowHeight);
+        painter.setFont(labelStyle->font);
+    }
 
     const MapPalette colors(palette());
     FillSolidRect(painter, layout.heapArea.rect, colors[layout.heapArea.color]);
@@ -199,7 +203,7 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
         if (!vector)
             painter.setClipRect(QRect(r.left + 1, r.top + 1, r.Width() - 1, r.Height() - 1));
         painter.setBackground(label.background);
-        DrawMapLabel(painter, labelStyle, r, resources::ToQString(MapBlockLabel(label.block)), label.width);
+        DrawMapLabel(painter, *labelStyle, r, resources::ToQString(MapBlockLabel(label.block)), label.width);
     }
     painter.setClipping(false);
 }

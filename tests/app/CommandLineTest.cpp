@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QApplication>
+#include <QImage>
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
@@ -43,6 +45,8 @@ struct ParseCase {
     bool each = false;
     ImageFormat format = ImageFormat::png;
     std::optional<std::uint32_t> heapSize = {};
+    int zoom = 1;
+    std::optional<QPoint> pointer = {};
 };
 
 void PrintTo(const ParseCase &row, std::ostream *out) { *out << row.name; }
@@ -85,6 +89,15 @@ const ParseCase kParses[] = {
     {"HeapSizeWithFigures", {"--figures", "a.rep", "--heap-size", "4096"}, Mode::figures, "a.rep", false, ImageFormat::png, 4096},
     {"HeapSizeWithRenderOfAScript", {"--render", "a.script", "--out", "o", "--heap-size", "4096"}, Mode::usageError},
     {"HeapSizeWithFiguresOfAScript", {"--figures", "a.script", "--heap-size", "4096"}, Mode::usageError},
+    // The map zoomed by one of its steps, and the pointer resting on it, in every image.
+    {"RenderZoomedWithThePointer", {"--render", "a.script", "--out", "o", "--zoom", "8", "--pointer", "120,0"}, Mode::render,
+     "a.script", false, ImageFormat::png, {}, 8, QPoint(120, 0)},
+    {"ZoomBetweenSteps", {"--render", "a", "--out", "o", "--zoom", "3"}, Mode::usageError},
+    {"ZoomBeyondTheLargest", {"--render", "a", "--out", "o", "--zoom", "128"}, Mode::usageError},
+    {"ZoomZero", {"--render", "a", "--out", "o", "--zoom", "0"}, Mode::usageError},
+    {"PointerNotAPoint", {"--render", "a", "--out", "o", "--pointer", "120"}, Mode::usageError},
+    {"PointerWithoutRender", {"--pointer", "1,1", "a.script"}, Mode::usageError},
+    {"ZoomWithFigures", {"--figures", "a.script", "--zoom", "2"}, Mode::usageError},
 };
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
@@ -100,6 +113,8 @@ TEST_P(ParseTest, ReadsTheArguments)
         EXPECT_EQ(line.each, row.each);
         EXPECT_EQ(line.format, row.format);
         EXPECT_EQ(line.heapSize, row.heapSize);
+        EXPECT_EQ(line.zoom, row.zoom);
+        EXPECT_EQ(line.pointer, row.pointer);
     }
 }
 
@@ -204,6 +219,35 @@ TEST_F(ProgramTest, RenderOfTheWholeWindowHasTheWindowsSize)
     QImage image;
     ASSERT_TRUE(image.load(Out("w/demo-0001.png")));
     EXPECT_EQ(image.size(), QSize(1280, 900));
+}
+
+// The pointer resting on the map marks the block under it and shows the map's own tooltip
+// beside it in the window's image; the map zoomed shows its zoom in the status bar. Nothing of
+// it reaches the terminal.
+TEST_F(ProgramTest, RenderShowsThePointersTooltipAndTheZoom)
+{
+    const QStringList window{"--render", "demo.script", "--window", "--size", "1000,640"};
+    const ProgramRun plain = RunProgram(window + QStringList{"--out", "plain"}, folder.path());
+    const ProgramRun posed = RunProgram(window + QStringList{"--out", "posed", "--pointer", "100,20", "--zoom", "2"}, folder.path());
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    ASSERT_EQ(posed.exitCode, 0) << posed.err.toStdString();
+    EXPECT_EQ(posed.err, plain.err) << "what the script itself reports, and nothing more";
+    QImage before;
+    QImage after;
+    ASSERT_TRUE(before.load(Out("plain/demo-0001.png")));
+    ASSERT_TRUE(after.load(Out("posed/demo-0001.png")));
+    ASSERT_EQ(after.size(), before.size());
+    // The tooltip's panel, in the palette's tooltip colour, below and right of the pointer.
+    const QRgb tipColour = QApplication::palette().color(QPalette::ToolTipBase).rgb();
+    int tipPixels = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y) && after.pixel(x, y) == tipColour)
+                ++tipPixels;
+    EXPECT_GT(tipPixels, 2000) << "no tooltip panel in the image";
+    // The zoom and the pointer hold for every image of the script.
+    ASSERT_TRUE(after.load(Out("posed/demo-0002.png")));
+    EXPECT_NE(after, QImage(Out("plain/demo-0002.png")));
 }
 
 TEST_F(ProgramTest, RenderFailsOnAMissingScriptAndOnABadLine)

@@ -148,5 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"compare without render", {"policies.script", "--compare"}, 2, "go with --render"},
         ExitCase{"compare with the whole window", {"--render", "policies.script", "--compare", "--window", "--out", "w"}, 2,
                  "--window does not go with it"},
+        ExitCase{"compare with a pointer", {"--render", "policies.script", "--compare", "--pointer", "10,10", "--out", "p"}, 2,
+                 "--pointer rests on one map"},
         ExitCase{"compare with figures", {"--figures", "policies.script", "--compare"}, 2, "go with --render"}),
     hwtest::CaseName());
+
+// --zoom zooms each of the four maps, not one of them.
+TEST_F(CompareRender, ZoomZoomsAllFourMaps)
+{
+    ASSERT_EQ(RunProgram({"--render", "policies.script", "--compare", "--out", "z1"}, folder.path()).exitCode, 0);
+    const ProgramRun run = RunProgram({"--render", "policies.script", "--compare", "--zoom", "4", "--out", "z4"}, folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage whole = Image(QStringLiteral("z1/policies-0002.png"));
+    const QImage zoomed = Image(QStringLiteral("z4/policies-0002.png"));
+    ASSERT_EQ(zoomed.size(), whole.size());
+    for (const QRect &quadrant : Quadrants(whole.size()))
+        EXPECT_NE(zoomed.copy(quadrant), whole.copy(quadrant)) << quadrant.x() << "," << quadrant.y();
+}

@@ -146,7 +146,7 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
     EXPECT_EQ(OpenPopup("&View"), (States{{"&Overview", true}, {"&Legend", true}, {"&Status Bar", true}, {"&Timeline", true}}));
     EXPECT_EQ(OpenPopup("Hea&p"), (States{{"&First Fit", true}, {"&Next Fit", true}, {"&Best Fit", true}, {"&Worst Fit", true},
                                           {"", true}, {"&Manual", true}, {"&Deferred", true}, {"&Immediate", true}}));
-    EXPECT_EQ(OpenPopup("&Help"), (States{{"&About...", true}}));
+    EXPECT_EQ(OpenPopup("&Help"), (States{{"&About...", true}, {"Script &Reference", true}}));
 
     window->Session().ScriptBuffer() << "coalesce";
     window->Session().DoCoalesceHeap();

@@ -20,6 +20,7 @@ expected_files() {
   echo usr/share/man/man1/heapwright-trace.1.gz
   echo usr/share/doc/heapwright/copyright
   echo usr/share/doc/heapwright/changelog.gz
+  echo usr/share/doc/heapwright/script-language.html
   echo usr/share/lintian/overrides/heapwright
 }
 
