@@ -81,6 +81,17 @@ std::optional<int> ReadZoom(const QString &text)
     return zoom;
 }
 
+// The caption and the page are made of the memory map's drawings: the whole window has its own
+// legend and status bar, and a page of whole windows would be many times the size.
+QString MapOnlyOptionsError(const CommandLine &line)
+{
+    if (line.wholeWindow && line.caption)
+        return QStringLiteral("--caption goes with images of the memory map, not with --window");
+    if (line.wholeWindow && line.format == ImageFormat::html)
+        return QStringLiteral("--format html shows the memory map, not the whole window (--window)");
+    return {};
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList &arguments)
@@ -152,8 +163,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                 line.format = ImageFormat::png;
             else if (text == QLatin1String("svg"))
                 line.format = ImageFormat::svg;
+            else if (text == QLatin1String("html"))
+                line.format = ImageFormat::html;
             else
-                return Refused(QStringLiteral("--format is png or svg"));
+                return Refused(QStringLiteral("--format is png, svg or html"));
             renderOptions = true;
         } else if (argument == QLatin1String("--heap-size")) {
             const std::optional<QString> text = value();
@@ -179,6 +192,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             line.wholeWindow = renderOptions = true;
         } else if (argument == QLatin1String("--compare")) {
             line.compare = renderOptions = true;
+        } else if (argument == QLatin1String("--caption")) {
+            line.caption = true;
         } else if (argument == QLatin1String("--")) {
             files += arguments.mid(i + 1);
             break;
@@ -200,6 +215,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     line.script = files.value(0);
     if (line.heapSize && !IsTraceFileName(line.script))
         return Refused(QStringLiteral("--heap-size goes with a trace file (FILE.rep)"));
+    if (line.caption && !render)
+        return Refused(QStringLiteral("--caption goes with --render"));
     if (figures) {
         if (renderOptions)
             return Refused(QStringLiteral("--out, --size, --format, --each, --window and --compare go with --render"));
@@ -211,10 +228,12 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (render) {
         if (line.outputFolder.isEmpty())
             return Refused(QStringLiteral("--render needs --out FOLDER"));
+        if (const QString error = MapOnlyOptionsError(line); !error.isEmpty())
+            return Refused(error);
         if (line.compare && line.wholeWindow)
             return Refused(QStringLiteral("--compare draws the four maps, not the window: --window does not go with it"));
-        if (line.compare && line.pointer)
-            return Refused(QStringLiteral("--pointer rests on one map: it does not go with --compare"));
+        if (line.compare && (line.pointer || line.caption || line.format == ImageFormat::html))
+            return Refused(QStringLiteral("--pointer, --caption and --format html go with one map: not with --compare"));
         line.mode = CommandLine::Mode::render;
     } else if (renderOptions) {
         return Refused(QStringLiteral("--out, --size, --format, --each, --window and --compare go with --render"));
@@ -234,8 +253,8 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage: heapwright [FILE.script | FILE.rep [--heap-size N]]\n"
-        "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg] [--each] [--window | --compare]\n"
-        "                  [--zoom N] [--pointer X,Y]\n"
+        "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg|html] [--each] [--window | --compare]\n"
+        "                  [--zoom N] [--pointer X,Y] [--caption]\n"
         "       heapwright --figures FILE.script [--policy first|next|best|worst|all] [--coalescing manual|deferred|immediate]\n"
         "       heapwright --render FILE.rep [--heap-size N] --out FOLDER ...\n"
         "       heapwright --figures FILE.rep [--heap-size N] [--policy P] [--coalescing M]\n"
@@ -248,7 +267,8 @@ QString UsageText()
         "  --render FILE  play the script without a window and write images of the memory map\n"
         "  --out FOLDER   where the numbered images go (made if missing)\n"
         "  --size W,H     the window's size before the script plays, in pixels\n"
-        "  --format F     png (the default) or svg\n"
+        "  --format F     png (the default), svg, or html: one page FILE.html of every step's drawing\n"
+        "                 with its line and figures, a slider and the arrow keys to move between them\n"
         "  --each         an image after every line that changes the heap, not at each capture line\n"
         "  --window       images of the whole window rather than the memory map\n"
         "  --compare      play the script into four heaps, one for each placement policy, and write\n"
@@ -258,6 +278,7 @@ QString UsageText()
         "                 or around the pointer\n"
         "  --pointer X,Y  the pointer resting at X,Y of the memory map: what is under it is marked,\n"
         "                 and a --window image shows its tooltip\n"
+        "  --caption      the legend, the step, the line just played and the four figures below each map\n"
         "  --figures FILE play the script without a window and write the heap's figures after every\n"
         "                 line to standard output, as comma-separated values\n"
         "  --policy P     the placement policy of the heaps the script creates (first by default);\n"

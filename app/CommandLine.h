@@ -14,7 +14,8 @@
 #include <cstdint>
 #include <optional>
 
-enum class ImageFormat { png, svg };
+// html: one page of every step's SVG drawing (app/HtmlPage).
+enum class ImageFormat { png, svg, html };
 
 struct CommandLine {
     enum class Mode { window, help, version, render, figures, usageError };
@@ -29,6 +30,7 @@ struct CommandLine {
     bool compare = false;      // --compare: the maps of the four policies, two by two
     int zoom = 1;              // --zoom N: the memory map zoomed N times in every image
     std::optional<QPoint> pointer; // --pointer X,Y: where the pointer rests on the map in every image
+    bool caption = false;      // --caption: the legend and a caption below each map
     // --figures: the choice the first create takes, each policy in turn with --policy all.
     PlacementPolicy policy = PlacementPolicy::first;
     bool allPolicies = false;

@@ -225,6 +225,7 @@ private:
     QAction *stopKey = nullptr; // Escape, while a script plays
     BlockList shownBlocks;      // the blocks the views show
     bool followsSession = true;
+    bool exportCaption = false; // Export Map's check box, as the user last left it
     // A resize waiting for the window system.
     QTimer resizeTimer;
     QSize resizeTarget;

@@ -5,6 +5,7 @@
 #include "app/CompareWindow.h"
 #include "app/MainMenu.h"
 #include "app/ScriptReference.h"
+#include "app/SessionCaption.h"
 #include "events/TraceEvent.h"
 #include "log/EventLog.h"
 #include "script/ScriptEditor.h"
@@ -24,7 +25,7 @@ void MainWindow::BuildMenu()
     const MainMenu &m = *menu;
     connect(m.saveLog, &QAction::triggered, this, &MainWindow::OnSaveLog);
     connect(m.exportMap, &QAction::triggered, this, [this] {
-        if (const std::optional<QString> path = ExportMap(*memoryMap, this)) {
+        if (const std::optional<QString> path = ExportMap(*memoryMap, this, CurrentStepCaption(session), exportCaption)) {
             AddEvent(new TraceComment(-1, MapExportedText(*path)));
             ShowChangeText(MapExportedText(*path));
         }

@@ -2,9 +2,11 @@
 
 #include "app/ComparePane.h"
 #include "app/CompareWindow.h"
+#include "app/HtmlPage.h"
 #include "app/MainWindow.h"
 #include "app/RenderImages.h"
 #include "app/RenderPointer.h"
+#include "app/SessionCaption.h"
 #include "app/TerminalText.h"
 #include "app/TraceFiles.h"
 #include "app/WidgetImage.h"
@@ -13,6 +15,7 @@
 #include "platform/FileName.h"
 #include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
+#include "script/ScriptLanguage.h"
 #include "trace/TraceScript.h"
 #include "views/MemoryMapView.h"
 #include "views/PlacementTexts.h"
@@ -197,23 +200,31 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     // The views are painted here; the PNG encoding and every file's write run on the pool.
     ImageFiles files(out, err);
     int written = 0;
-    // The next numbered file, of an image or a drawing of the whole widget (with what is drawn
-    // over it) or of the map alone.
-    const auto write = [&](QWidget *whole, const ImageOverlay &over) {
+    HtmlPage page(base);
+    QString playedLine; // the line the caption names: the last one played before a capture line
+    // The next numbered file: the image or the drawing, as the format asks.
+    const auto writeFile = [&](const std::function<QImage()> &image, const std::function<QByteArray()> &drawing) {
         const QString path = folder.filePath(
             QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
         if (line.format == ImageFormat::png) {
-            const QImage image = whole ? WidgetImage(*whole, over) : MapImage(*window.MemoryMap());
-            files.Write(path, [image] { return image.isNull() ? QByteArray() : PalettePng(image); });
+            const QImage made = image();
+            files.Write(path, [made] { return made.isNull() ? QByteArray() : PalettePng(made); });
             return;
         }
-        const QByteArray bytes = whole ? WidgetSvg(*whole, over) : MapSvg(*window.MemoryMap());
+        const QByteArray bytes = drawing();
         files.Write(path, [bytes] { return bytes; });
     };
     const auto writeImage = [&] {
         window.ShowSession(line.wholeWindow);
         const ImageOverlay toolTip = PoseMap(window, *window.MemoryMap(), line.zoom, line.pointer);
-        write(line.wholeWindow ? &window : nullptr, toolTip);
+        const MapCaption caption = SessionCaption(session, playedLine);
+        if (line.format == ImageFormat::html) {
+            page.AddMap(*window.MemoryMap(), caption, line.caption);
+            return;
+        }
+        const MapCaption *shown = line.caption ? &caption : nullptr;
+        writeFile([&] { return line.wholeWindow ? WidgetImage(window, toolTip) : MapImage(*window.MemoryMap(), shown); },
+                  [&] { return line.wholeWindow ? WidgetSvg(window, toolTip) : MapSvg(*window.MemoryMap(), shown); });
     };
 
     bool heapChanged = false; // during the line being played
@@ -222,7 +233,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     int laneFailures = 0;
     const bool loaded = window.OpenFile(line.script, line.heapSize, &trace);
     if (loaded && line.compare) {
-        laneFailures = RenderComparison(line, session, trace, [&](QWidget &panes) { write(&panes, {}); }, laneErrors);
+        laneFailures = RenderComparison(line, session, trace, [&](QWidget &panes) { writeFile([&] { return WidgetImage(panes); }, [&] { return WidgetSvg(panes); }); }, laneErrors);
     } else if (loaded) {
         ScriptPlayer &player = session.Player();
         // A trace's free of a block its failed allocation never made is logged, and is part of
@@ -239,6 +250,13 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
                 writeImage();
         });
         player.SetHost(&host);
+        // Before the image of --each: the line its caption names. A capture line shows nothing
+        // of its own, so the caption of a capture that follows one keeps the line before both.
+        QObject::connect(&player, &ScriptPlayer::linePlayed, &window, [&](qsizetype index) {
+            const QString played = session.ScriptBuffer().value(index).trimmed();
+            if (script::IsComment(played) || script::SplitCommand(played).keyword != script::kKeywordCapture)
+                playedLine = played;
+        });
         // With --each, an image after every line that changed the heap.
         QObject::connect(&session, &HeapSession::changed, &window,
                          [&heapChanged](const SessionChange &change) { heapChanged = heapChanged || !change.change.runs.empty(); });
@@ -251,6 +269,8 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
         player.PlayUnattended();
         player.SetHost(nullptr);
         QObject::disconnect(followed);
+        if (line.format == ImageFormat::html)
+            files.Write(folder.filePath(base + QStringLiteral(".html")), [bytes = page.Page()] { return bytes; });
     }
     session.SetEventSink(window);
     const bool allWritten = files.Finish();

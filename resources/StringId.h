@@ -292,6 +292,15 @@ enum class StringId : unsigned {
     ScriptReferenceItem = 590,
     ScriptReferenceMissing = 591,
     ScriptReferenceNotOpened = 592,
+
+    // Pictures for slides: the caption under an exported map, Export Map's check box and the
+    // page of every step that --render --format html writes.
+    CaptionStep = 600,
+    CaptionStepLine = 601,
+    ExportCaptionBox = 602,
+    PageStepSlider = 603,
+    PageKeysHint = 604,
+    PageNoSteps = 605,
 };
 
 } // namespace resources

@@ -9,7 +9,7 @@ namespace {
 
 // The English texts are the sources that translations look up; the spellings are the
 // program's own. lupdate reads the texts from the markers, so each must hold a literal.
-constexpr std::array<TableText, 249> kTexts{{
+constexpr std::array<TableText, 255> kTexts{{
     //: Conversions such as %d, %Id, %s and %p are filled in this order: keep each of them, in
     //: the same order.
     {StringId::AboutMenuItem, QT_TRANSLATE_NOOP("Heapwright", "&About Heapwright...")},
@@ -307,6 +307,15 @@ constexpr std::array<TableText, 249> kTexts{{
     {StringId::ScriptReferenceMissing, QT_TRANSLATE_NOOP("Heapwright", "The script reference is not installed. It was looked for at:\n%1")},
     //: The page (%1) exists, but the desktop has no program that opens it.
     {StringId::ScriptReferenceNotOpened, QT_TRANSLATE_NOOP("Heapwright", "The desktop could not open the script reference:\n%1")},
+    //: The caption under an exported map: the step of the heap's history it shows (%1).
+    {StringId::CaptionStep, QT_TRANSLATE_NOOP("Heapwright", "Step %1")},
+    //: The caption under an exported map: the step (%1) and the script line or operation that made it (%2).
+    {StringId::CaptionStepLine, QT_TRANSLATE_NOOP("Heapwright", "Step %1: %2")},
+    {StringId::ExportCaptionBox, QT_TRANSLATE_NOOP("Heapwright", "Add the legend and a caption (step, line and figures) below the map")},
+    //: The name of the slider that moves between the steps on the page of a render.
+    {StringId::PageStepSlider, QT_TRANSLATE_NOOP("Heapwright", "Step")},
+    {StringId::PageKeysHint, QT_TRANSLATE_NOOP("Heapwright", "The slider or the left and right arrow keys move between the steps.")},
+    {StringId::PageNoSteps, QT_TRANSLATE_NOOP("Heapwright", "The script drew no step.")},
 }};
 
 } // namespace

@@ -1083,5 +1083,32 @@ A policy&apos;s rank for one figure (%1, 1 being best) and its figure (%2).</ext
         <translation>Der Desktop konnte die Skriptreferenz nicht öffnen:
 %1</translation>
     </message>
+    <message>
+        <source>Step %1</source>
+        <extracomment>The caption under an exported map: the step of the heap&apos;s history it shows (%1).</extracomment>
+        <translation>Schritt %1</translation>
+    </message>
+    <message>
+        <source>Step %1: %2</source>
+        <extracomment>The caption under an exported map: the step (%1) and the script line or operation that made it (%2).</extracomment>
+        <translation>Schritt %1: %2</translation>
+    </message>
+    <message>
+        <source>Add the legend and a caption (step, line and figures) below the map</source>
+        <translation>Legende und Beschriftung (Schritt, Zeile und Kennzahlen) unter dem Speicherplan hinzufügen</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <extracomment>The name of the slider that moves between the steps on the page of a render.</extracomment>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <source>The slider or the left and right arrow keys move between the steps.</source>
+        <translation>Der Schieberegler oder die Pfeiltasten nach links und rechts wechseln zwischen den Schritten.</translation>
+    </message>
+    <message>
+        <source>The script drew no step.</source>
+        <translation>Das Skript hat keinen Schritt gezeichnet.</translation>
+    </message>
 </context>
 </TS>

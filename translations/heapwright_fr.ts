@@ -1083,5 +1083,32 @@ A policy&apos;s rank for one figure (%1, 1 being best) and its figure (%2).</ext
         <translation>Le bureau n’a pas pu ouvrir la référence des scripts :
 %1</translation>
     </message>
+    <message>
+        <source>Step %1</source>
+        <extracomment>The caption under an exported map: the step of the heap&apos;s history it shows (%1).</extracomment>
+        <translation>Étape %1</translation>
+    </message>
+    <message>
+        <source>Step %1: %2</source>
+        <extracomment>The caption under an exported map: the step (%1) and the script line or operation that made it (%2).</extracomment>
+        <translation>Étape %1 : %2</translation>
+    </message>
+    <message>
+        <source>Add the legend and a caption (step, line and figures) below the map</source>
+        <translation>Ajouter la légende et un texte (étape, ligne et indicateurs) sous le plan</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <extracomment>The name of the slider that moves between the steps on the page of a render.</extracomment>
+        <translation>Étape</translation>
+    </message>
+    <message>
+        <source>The slider or the left and right arrow keys move between the steps.</source>
+        <translation>Le curseur ou les flèches gauche et droite passent d’une étape à l’autre.</translation>
+    </message>
+    <message>
+        <source>The script drew no step.</source>
+        <translation>Le script n’a dessiné aucune étape.</translation>
+    </message>
 </context>
 </TS>

@@ -71,12 +71,27 @@ void HeapStatusBar::ShowPlacement(const Placement &placement)
 
 void HeapStatusBar::ShowFigures(const HeapFigures &figures)
 {
-    figures_[kLargestFree]->setText(LoadText(StringId::FigureLargestFree).arg(figures.largestFree));
-    figures_[kFreeBlocks]->setText(LoadText(StringId::FigureFreeBlocks).arg(figures.freeBlocks));
-    figures_[kFragmentation]->setText(LoadText(StringId::FigureFragmentation).arg(Percent(figures.ExternalFragmentationPercent())));
-    figures_[kUtilisation]->setText(LoadText(StringId::FigureUtilisation).arg(Percent(figures.UtilisationPercent())));
+    for (int f = 0; f < kFigureCount; ++f)
+        figures_[f]->setText(HeapFigureText(static_cast<Figure>(f), figures));
     for (QLabel *figure : figures_)
         figure->setVisible(true);
+}
+
+QString HeapFigureText(HeapStatusBar::Figure figure, const HeapFigures &figures)
+{
+    switch (figure) {
+    case HeapStatusBar::kLargestFree:
+        return LoadText(StringId::FigureLargestFree).arg(figures.largestFree);
+    case HeapStatusBar::kFreeBlocks:
+        return LoadText(StringId::FigureFreeBlocks).arg(figures.freeBlocks);
+    case HeapStatusBar::kFragmentation:
+        return LoadText(StringId::FigureFragmentation).arg(Percent(figures.ExternalFragmentationPercent()));
+    case HeapStatusBar::kUtilisation:
+        return LoadText(StringId::FigureUtilisation).arg(Percent(figures.UtilisationPercent()));
+    case HeapStatusBar::kFigureCount:
+        break;
+    }
+    return {};
 }
 
 void HeapStatusBar::ClearFigures()

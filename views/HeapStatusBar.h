@@ -43,3 +43,6 @@ private:
     QLabel *placement_ = nullptr;
     QLabel *zoom_ = nullptr;
 };
+
+// One figure of a walk as the status bar shows it ("Free blocks: 3").
+QString HeapFigureText(HeapStatusBar::Figure figure, const HeapFigures &figures);

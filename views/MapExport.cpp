@@ -5,6 +5,7 @@
 #include "widgets/MessageBox.h"
 #include "platform/SystemError.h"
 #include "resources/Text.h"
+#include "views/MapCaption.h"
 #include "views/MemoryMapView.h"
 
 #include <QBuffer>
@@ -24,17 +25,28 @@ MapExportFormat MapExportFormatOf(const QString &path)
     return MapExportFormat::unknown;
 }
 
-namespace {
-
-// The area the map draws in: all of it at zoom 1, the rows above the scroll bar when zoomed.
-QSize DrawnSize(const MemoryMapView &map) { return QSize(map.width(), map.RowsHeight()); }
-
-// The map on any painter, over the background its own erase leaves.
-void Paint(MemoryMapView &map, QPainter &painter, bool vector)
+// The area the map draws in: all of it at zoom 1, the rows above the scroll bar when zoomed;
+// and the caption's band below them.
+QSize MapDrawnSize(const MemoryMapView &map, const MapCaption *caption)
 {
-    painter.fillRect(QRect(QPoint(0, 0), DrawnSize(map)), map.palette().color(map.backgroundRole()));
-    map.PaintMap(painter, vector);
+    return QSize(map.width(), map.RowsHeight() + (caption ? MapCaptionHeight(map, *caption) : 0));
 }
+
+void PaintMapDrawing(MemoryMapView &map, QPainter &painter, bool vector, const MapCaption *caption)
+{
+    painter.fillRect(QRect(QPoint(0, 0), QSize(map.width(), map.RowsHeight())), map.palette().color(map.backgroundRole()));
+    if (!caption) {
+        map.PaintMap(painter, vector);
+        return;
+    }
+    // The map leaves its own font, pen and clip behind.
+    painter.save();
+    map.PaintMap(painter, vector);
+    painter.restore();
+    PaintMapCaption(painter, map.RowsHeight(), map, *caption);
+}
+
+namespace {
 
 // The drawing's title: the program and the heap the map shows, by its size; the same script
 // gives the same drawing, wherever its heap happened to lie.
@@ -65,46 +77,48 @@ QByteArray WithSizeInPixels(QByteArray svg, QSize size)
 
 QString MapExportedText(const QString &path) { return resources::LoadText(resources::StringId::ExportWritten).arg(path); }
 
-QImage MapImage(MemoryMapView &map)
+QImage MapImage(MemoryMapView &map, const MapCaption *caption)
 {
-    QImage image(DrawnSize(map), QImage::Format_RGB32);
+    QImage image(MapDrawnSize(map, caption), QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
     QPainter painter(&image);
-    Paint(map, painter, false);
+    PaintMapDrawing(map, painter, false, caption);
     return image;
 }
 
-QByteArray MapPng(MemoryMapView &map)
+QByteArray MapPng(MemoryMapView &map, const MapCaption *caption)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    MapImage(map).save(&buffer, "PNG");
+    MapImage(map, caption).save(&buffer, "PNG");
     return bytes;
 }
 
-QByteArray MapSvg(MemoryMapView &map)
+QByteArray MapSvg(MemoryMapView &map, const MapCaption *caption)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setSize(DrawnSize(map));
-    generator.setViewBox(QRect(QPoint(0, 0), DrawnSize(map)));
+    const QSize size = MapDrawnSize(map, caption);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(SvgTitle(map));
     {
         QPainter painter(&generator);
-        Paint(map, painter, true);
+        PaintMapDrawing(map, painter, true, caption);
     }
-    return WithSizeInPixels(bytes, DrawnSize(map));
+    return WithSizeInPixels(bytes, size);
 }
 
-std::optional<QString> ExportMap(MemoryMapView &map, QWidget *dialogParent)
+std::optional<QString> ExportMap(MemoryMapView &map, QWidget *dialogParent, const MapCaption &caption, bool &withCaption)
 {
-    const std::optional<QString> path =
-        ChooseFile(dialogParent, {true, resources::LoadText(resources::StringId::ExportTitle),
-                                            resources::LoadText(resources::StringId::ExportFilter),
-                                            QStringLiteral("png")});
+    FileDialogRequest request{true, resources::LoadText(resources::StringId::ExportTitle),
+                              resources::LoadText(resources::StringId::ExportFilter), QStringLiteral("png")};
+    request.checkBox = resources::LoadText(resources::StringId::ExportCaptionBox);
+    request.checked = &withCaption;
+    const std::optional<QString> path = ChooseFile(dialogParent, request);
     if (!path)
         return std::nullopt;
     const MapExportFormat format = MapExportFormatOf(*path);
@@ -112,7 +126,8 @@ std::optional<QString> ExportMap(MemoryMapView &map, QWidget *dialogParent)
         ShowErrorMessage(dialogParent, resources::LoadText(resources::StringId::ExportUnknownType).arg(*path));
         return std::nullopt;
     }
-    if (!WriteExportFile(*path, format == MapExportFormat::png ? MapPng(map) : MapSvg(map), dialogParent))
+    const MapCaption *shown = withCaption ? &caption : nullptr;
+    if (!WriteExportFile(*path, format == MapExportFormat::png ? MapPng(map, shown) : MapSvg(map, shown), dialogParent))
         return std::nullopt;
     return path;
 }

@@ -1,6 +1,8 @@
 #include "widgets/FileDialog.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QStringList>
 
 namespace {
@@ -39,8 +41,22 @@ std::optional<QString> ChooseFile(QWidget *parent, const FileDialogRequest &requ
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(ToQtFilter(request.filter));
     dialog.setDefaultSuffix(request.defaultExtension);
+    QCheckBox *box = nullptr;
+    if (request.checked) {
+        // A dialog of the desktop's own takes no widget of ours: Qt's own dialog shows the box
+        // across the foot of its grid.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        box = new QCheckBox(request.checkBox, &dialog);
+        box->setChecked(*request.checked);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+            grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+        else
+            dialog.layout()->addWidget(box);
+    }
     // The save kind asks before replacing an existing file; QFileDialog does so by default.
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (box)
+        *request.checked = box->isChecked();
     return dialog.selectedFiles().constFirst();
 }

@@ -13,6 +13,10 @@ struct FileDialogRequest {
     QString title;             // empty: the platform's default title
     QString filter;            // "Description|pattern|Description|pattern|", as the string table holds it
     QString defaultExtension;  // without the dot; added to a name typed without one
+    // A check box under the file list, when `checked` is set: shown as it holds, and set to what
+    // the user left the box at when a file was chosen.
+    QString checkBox{};
+    bool *checked = nullptr;
 };
 
 using FileDialogHandler = std::function<std::optional<QString>(QWidget *parent, const FileDialogRequest &)>;

@@ -1,11 +1,14 @@
 // heapwright --render as a whole: 40,000 allocate and coalesce lines rendered without --each
-// (one image at the end is all that is painted), and map images with --each at 800 x 600.
+// (one image at the end is all that is painted), map images with --each at 800 x 600, and the
+// page of every step of 1,000 lines (--format html).
 #include "app/RenderImages.h"
 #include "app/ScriptRender.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -109,6 +112,47 @@ void BM_RenderEachMapImage(benchmark::State &state)
     state.counters["images_per_second"] = images / seconds;
 }
 BENCHMARK(BM_RenderEachMapImage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// 1,000 allocations of 1 to 200 bytes on a 256K heap: every line a step, the map gaining a block
+// at each, up to a thousand blocks with their labels.
+QString WriteGrowingScript(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("growing.script"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("create 262144\r\n");
+    std::mt19937 random(5);
+    for (int i = 1; i < 1000; ++i)
+        file.write(QByteArray("alloc ") + QByteArray::number(1 + random() % 200) + "\r\n");
+    return path;
+}
+
+// The page of --format html of a 1,000-line script with --each, at the default size (a map of
+// 800 pixels) and with captions: the seconds for the whole render and page_MB, the page's size.
+// Arg 0: the mixed script of the --each images (651 steps); 1: the growing one (1,000 steps).
+void BM_RenderPage(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    CommandLine line;
+    line.mode = CommandLine::Mode::render;
+    line.script = state.range(0) == 0 ? WriteEachScript(folder) : WriteGrowingScript(folder);
+    line.format = ImageFormat::html;
+    line.each = true;
+    line.caption = true;
+    double pageBytes = 0;
+    double steps = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(Render(state, line, folder));
+        QFile page(QDir(line.outputFolder).filePath(QFileInfo(line.script).completeBaseName() + QStringLiteral(".html")));
+        pageBytes = static_cast<double>(page.size());
+        if (page.open(QIODevice::ReadOnly))
+            steps = static_cast<double>(page.readAll().count("<section"));
+    }
+    state.counters["page_MB"] = pageBytes / 1e6;
+    state.counters["steps"] = steps;
+}
+BENCHMARK(BM_RenderPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

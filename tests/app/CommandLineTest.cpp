@@ -47,6 +47,7 @@ struct ParseCase {
     std::optional<std::uint32_t> heapSize = {};
     int zoom = 1;
     std::optional<QPoint> pointer = {};
+    bool caption = false;
 };
 
 void PrintTo(const ParseCase &row, std::ostream *out) { *out << row.name; }
@@ -98,6 +99,13 @@ const ParseCase kParses[] = {
     {"PointerNotAPoint", {"--render", "a", "--out", "o", "--pointer", "120"}, Mode::usageError},
     {"PointerWithoutRender", {"--pointer", "1,1", "a.script"}, Mode::usageError},
     {"ZoomWithFigures", {"--figures", "a.script", "--zoom", "2"}, Mode::usageError},
+    // The caption and the page are of the memory map, made by a render.
+    {"RenderCaptionedPage", {"--caption", "--render", "a.script", "--format", "html", "--out", "o"}, Mode::render, "a.script",
+     false, ImageFormat::html, {}, 1, {}, true},
+    {"CaptionAlone", {"--caption", "a.script"}, Mode::usageError},
+    {"CaptionWithFigures", {"--figures", "a.script", "--caption"}, Mode::usageError},
+    {"CaptionOfTheWindow", {"--render", "a.script", "--out", "o", "--window", "--caption"}, Mode::usageError},
+    {"PageOfTheWindow", {"--render", "a.script", "--out", "o", "--window", "--format", "html"}, Mode::usageError},
 };
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
@@ -115,6 +123,7 @@ TEST_P(ParseTest, ReadsTheArguments)
         EXPECT_EQ(line.heapSize, row.heapSize);
         EXPECT_EQ(line.zoom, row.zoom);
         EXPECT_EQ(line.pointer, row.pointer);
+        EXPECT_EQ(line.caption, row.caption);
     }
 }
 

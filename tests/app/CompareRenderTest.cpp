@@ -149,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"compare with the whole window", {"--render", "policies.script", "--compare", "--window", "--out", "w"}, 2,
                  "--window does not go with it"},
         ExitCase{"compare with a pointer", {"--render", "policies.script", "--compare", "--pointer", "10,10", "--out", "p"}, 2,
-                 "--pointer rests on one map"},
+                 "not with --compare"},
+        ExitCase{"compare as a page", {"--render", "policies.script", "--compare", "--format", "html", "--out", "h"}, 2,
+                 "not with --compare"},
         ExitCase{"compare with figures", {"--figures", "policies.script", "--compare"}, 2, "go with --render"}),
     hwtest::CaseName());
 
