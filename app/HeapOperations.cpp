@@ -75,8 +75,12 @@ void MainWindow::OnSessionChanged(const SessionChange &change)
 {
     if (!followsSession)
         return;
+    // An operation that left every block as it was (a coalesce with nothing to merge) leaves
+    // the session's list as it was: the map and the list keep what they hold.
     if (session.Blocks() != shownBlocks)
         ShowBlocks();
+    else if (session.Heap())
+        ShowHeapTexts();
     ShowChange(change.blocks, change.text);
     memoryMap->update();
 }
@@ -107,19 +111,24 @@ void MainWindow::ShowBlocks(bool mapOnly)
     }
     memoryMap->base = heap;
     memoryMap->scaleBytes = MyHeapSize(heap);
-    // Every added block asks the map for a repaint; held back, it asks once. (The list asks only
-    // for rows in view, and holding it back would repaint its frame and scroll bars as well.)
-    memoryMap->setUpdatesEnabled(false);
-    memoryMap->ResetBlocks();
-    for (const BlockInfo &block : *shownBlocks)
-        memoryMap->AddBlock(block);
-    memoryMap->setUpdatesEnabled(true);
+    memoryMap->SetBlocks(*shownBlocks);
     if (mapOnly)
         return;
     allocationList->SetBlocks(shownBlocks);
+    ShowHeapTexts();
+}
+
+void MainWindow::ShowHeapTexts()
+{
     statusBar->ShowFigures(session.Figures());
     statusBar->ShowPlacement(session.HeapPlacement());
-    statisticsText->setPlainText(session.StatisticsText());
+    // Text set again is laid out again, and the box scrolls back to its top: the same text is
+    // only painted again.
+    const QString statistics = session.StatisticsText();
+    if (statistics != statisticsText->toPlainText())
+        statisticsText->setPlainText(statistics);
+    else
+        statisticsText->viewport()->update();
     allocationList->Select(session.Selection());
 }
 

@@ -173,6 +173,8 @@ private:
     // Rebuilds the allocation list, the memory map, the statistics and the status bar's
     // figures from the session's blocks.
     void ShowBlocks(bool mapOnly = false);
+    // The figures, the placement, the statistics and the list's selection, for the heap shown.
+    void ShowHeapTexts();
     // Empties the list, the map and the statistics text, as when no heap exists.
     void ClearHeapDisplays();
     void ShowChange(const std::vector<std::size_t> &blocks, const QString &text);

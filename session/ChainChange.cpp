@@ -13,7 +13,10 @@ constexpr std::uint64_t kHeaderBytes = 12;
 // The status bar names this many runs; the rest are counted.
 constexpr std::size_t kRunsNamed = 3;
 
-std::uint64_t Extent(const ChainBlock &block) { return kHeaderBytes + block.size; }
+ChainBlock AsChainBlock(const ChainBlock &block) { return block; }
+ChainBlock AsChainBlock(const BlockInfo &block) { return {block.size, block.requested}; }
+
+template <class Block> std::uint64_t Extent(const Block &block) { return kHeaderBytes + block.size; }
 
 // One run as seen going from the blocks `from` (at index `at` of the chain shown before) to `to`.
 QString DescribeRun(std::span<const ChainBlock> from, std::span<const ChainBlock> to, std::uint32_t at)
@@ -40,16 +43,16 @@ QString DescribeRun(std::span<const ChainBlock> from, std::span<const ChainBlock
     return resources::FormatResource(StringId::ChangedBlocks, first, last);
 }
 
-} // namespace
-
-ChainChange DiffChains(const HeapChain &before, const HeapChain &after)
+// Both kinds of chain are diffed by one walk: a heap's walk need not be copied into a chain first.
+template <class Block> ChainChange DiffRuns(std::span<const Block> before, std::span<const Block> after)
 {
+    const auto same = [](const Block &a, const Block &b) { return a.size == b.size && a.requested == b.requested; };
     ChainChange change;
     std::size_t i = 0;
     std::size_t j = 0;
     std::uint64_t oldOffset = 0;
     std::uint64_t newOffset = 0;
-    const auto inStep = [&] { return i < before.size() && j < after.size() && oldOffset == newOffset && before[i] == after[j]; };
+    const auto inStep = [&] { return i < before.size() && j < after.size() && oldOffset == newOffset && same(before[i], after[j]); };
     std::vector<ChainBlock> taken;
     while (i < before.size() || j < after.size()) {
         if (inStep()) {
@@ -63,11 +66,11 @@ ChainChange DiffChains(const HeapChain &before, const HeapChain &after)
             const bool takeOld = i < before.size() && (j >= after.size() || oldOffset <= newOffset);
             const bool takeNew = j < after.size() && (i >= before.size() || newOffset <= oldOffset);
             if (takeOld) {
-                change.blocks.push_back(before[i]);
+                change.blocks.push_back(AsChainBlock(before[i]));
                 oldOffset += Extent(before[i++]);
             }
             if (takeNew) {
-                taken.push_back(after[j]);
+                taken.push_back(AsChainBlock(after[j]));
                 newOffset += Extent(after[j++]);
             }
         } while ((i < before.size() || j < after.size()) && !inStep());
@@ -81,42 +84,66 @@ ChainChange DiffChains(const HeapChain &before, const HeapChain &after)
     return change;
 }
 
-std::uint64_t ChainFingerprint(const HeapChain &chain)
+} // namespace
+
+ChainChange DiffChains(const HeapChain &before, const HeapChain &after)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](std::uint32_t value) {
-        for (int byte = 0; byte < 4; ++byte) {
-            hash ^= (value >> (8 * byte)) & 0xFF;
-            hash *= 1099511628211ull;
-        }
-    };
-    for (const ChainBlock &block : chain) {
-        mix(block.size);
-        mix(block.requested);
+    return DiffRuns<ChainBlock>(before, after);
+}
+
+ChainChange DiffChains(std::span<const BlockInfo> before, std::span<const BlockInfo> after)
+{
+    return DiffRuns<BlockInfo>(before, after);
+}
+
+HeapChain ChainOf(std::span<const BlockInfo> blocks)
+{
+    HeapChain chain;
+    chain.reserve(blocks.size());
+    for (const BlockInfo &block : blocks)
+        chain.push_back(AsChainBlock(block));
+    return chain;
+}
+
+bool ApplyChangeInPlace(const ChainChange &change, HeapChain &chain, ChangeDirection direction)
+{
+    const bool undo = direction == ChangeDirection::undo;
+    const auto presentOf = [&](const ChainRun &run) { return undo ? change.NewBlocks(run) : change.OldBlocks(run); };
+    // Every run is checked before any is applied: a chain that is not this end of the change
+    // stays as it was.
+    std::size_t cursor = 0;
+    std::ptrdiff_t shift = 0; // how far the runs before move the indices of the chain at the other end
+    for (const ChainRun &run : change.runs) {
+        const std::size_t at = undo ? run.newIndex : run.oldIndex;
+        const std::size_t resultAt = undo ? run.oldIndex : run.newIndex;
+        const std::span<const ChainBlock> present = presentOf(run);
+        if (at < cursor || at + present.size() > chain.size() || static_cast<std::ptrdiff_t>(at) + shift != static_cast<std::ptrdiff_t>(resultAt)
+            || !std::equal(present.begin(), present.end(), chain.begin() + static_cast<std::ptrdiff_t>(at)))
+            return false;
+        const auto grown = static_cast<std::ptrdiff_t>(run.newCount) - static_cast<std::ptrdiff_t>(run.oldCount);
+        shift += undo ? -grown : grown;
+        cursor = at + present.size();
     }
-    return hash;
+    // Last run first, so that the indices of the runs still to go stay where they were.
+    for (auto run = change.runs.rbegin(); run != change.runs.rend(); ++run) {
+        const std::span<const ChainBlock> present = presentOf(*run);
+        const std::span<const ChainBlock> wanted = undo ? change.OldBlocks(*run) : change.NewBlocks(*run);
+        const auto at = chain.begin() + static_cast<std::ptrdiff_t>(undo ? run->newIndex : run->oldIndex);
+        const std::size_t common = std::min(present.size(), wanted.size());
+        std::copy_n(wanted.begin(), common, at);
+        if (wanted.size() > common)
+            chain.insert(at + static_cast<std::ptrdiff_t>(common), wanted.begin() + static_cast<std::ptrdiff_t>(common), wanted.end());
+        else
+            chain.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(present.size()));
+    }
+    return true;
 }
 
 std::optional<HeapChain> ApplyChange(const ChainChange &change, const HeapChain &from, ChangeDirection direction)
 {
-    const bool undo = direction == ChangeDirection::undo;
-    HeapChain result;
-    result.reserve(from.size());
-    std::size_t cursor = 0;
-    for (const ChainRun &run : change.runs) {
-        const std::size_t at = undo ? run.newIndex : run.oldIndex;
-        const std::size_t resultAt = undo ? run.oldIndex : run.newIndex;
-        const std::span<const ChainBlock> present = undo ? change.NewBlocks(run) : change.OldBlocks(run);
-        const std::span<const ChainBlock> wanted = undo ? change.OldBlocks(run) : change.NewBlocks(run);
-        if (at < cursor || at + present.size() > from.size())
-            return std::nullopt;
-        result.insert(result.end(), from.begin() + static_cast<std::ptrdiff_t>(cursor), from.begin() + static_cast<std::ptrdiff_t>(at));
-        if (result.size() != resultAt || !std::equal(present.begin(), present.end(), from.begin() + static_cast<std::ptrdiff_t>(at)))
-            return std::nullopt;
-        result.insert(result.end(), wanted.begin(), wanted.end());
-        cursor = at + present.size();
-    }
-    result.insert(result.end(), from.begin() + static_cast<std::ptrdiff_t>(cursor), from.end());
+    HeapChain result = from;
+    if (!ApplyChangeInPlace(change, result, direction))
+        return std::nullopt;
     return result;
 }
 

@@ -4,6 +4,7 @@
 // another address. Also names the change for the status bar and the blocks to mark.
 #pragma once
 
+#include "heap/MyHeap.h"
 #include "heap/MyHeapChain.h"
 
 #include <QString>
@@ -44,10 +45,11 @@ struct ChainChange {
 // The runs in which `after` differs from `before`; a missing heap is an empty chain. Both
 // chains tile the same region, so they are compared by offset: linear in their lengths.
 ChainChange DiffChains(const HeapChain &before, const HeapChain &after);
+// The same for two walks of the heap, read as chains: no chain is copied out of them.
+ChainChange DiffChains(std::span<const BlockInfo> before, std::span<const BlockInfo> after);
 
-// A fingerprint of a whole chain (FNV-1a over every block's size and requested size), kept with
-// a change so that applying it can first check that the heap is still the one it left.
-std::uint64_t ChainFingerprint(const HeapChain &chain);
+// The walk's blocks as a chain, to apply changes to.
+HeapChain ChainOf(std::span<const BlockInfo> blocks);
 
 // Which way a change is applied: back from the chain after it, or forward from the one before.
 enum class ChangeDirection { undo, redo };
@@ -55,6 +57,9 @@ enum class ChangeDirection { undo, redo };
 // The chain at the other end of the change, or nothing when `from` is not the chain this end
 // of the change describes (the heap was changed some other way).
 std::optional<HeapChain> ApplyChange(const ChainChange &change, const HeapChain &from, ChangeDirection direction);
+// The same on the chain itself, which becomes the other end; false, leaving it as it was, when
+// it is not this end. Only the runs are written: a jump across many steps copies no chain.
+bool ApplyChangeInPlace(const ChainChange &change, HeapChain &chain, ChangeDirection direction);
 
 // The indices of the blocks that the change made, in the chain it leads to (the new blocks for
 // redo, the old ones for undo), in ascending order.

@@ -45,7 +45,9 @@ struct HeapStep {
     std::vector<NameChange> names; // what it did to the names of blocks
     StepMeasure measureBefore;     // for the timeline
     StepMeasure measureAfter;
-    std::uint64_t chainBefore = 0; // ChainFingerprint of the chain on each side
+    // The session's names for the chain on each side (HeapSession keeps one per chain it has
+    // known): a step applies only to the chain it left, without comparing the whole chain.
+    std::uint64_t chainBefore = 0;
     std::uint64_t chainAfter = 0;
     // The line the operation recorded and its position in the script buffer; lineIndex is -1
     // when it recorded none or the buffer has been replaced since.

@@ -163,31 +163,79 @@ void HeapSession::FreeBlockAt(const void *address)
     Refresh(address);
 }
 
+namespace {
+
+bool SameBlock(const BlockInfo &a, const BlockInfo &b) { return a.data == b.data && a.size == b.size && a.requested == b.requested; }
+
+// A walk of the heap against the blocks shown: nothing is copied while they agree, and a
+// difference starts the new list with the blocks that agreed.
+struct RefreshWalk {
+    const std::vector<BlockInfo> &shown;
+    std::size_t agreed = 0;
+    std::shared_ptr<std::vector<BlockInfo>> fresh;
+
+    void Diverge()
+    {
+        fresh = std::make_shared<std::vector<BlockInfo>>();
+        fresh->reserve(shown.size() + 2);
+        fresh->assign(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(agreed));
+    }
+    static bool Visit(const BlockInfo *info, void *context)
+    {
+        auto &walk = *static_cast<RefreshWalk *>(context);
+        if (!walk.fresh) {
+            if (walk.agreed < walk.shown.size() && SameBlock(walk.shown[walk.agreed], *info)) {
+                ++walk.agreed;
+                return true;
+            }
+            walk.Diverge();
+        }
+        walk.fresh->push_back(*info);
+        return true;
+    }
+};
+
+} // namespace
+
 void HeapSession::Refresh(const void *selected)
 {
-    // One walk lists the blocks and counts them: a script's line costs a pass over the heap.
-    struct Walk {
-        std::vector<BlockInfo> blocks;
+    RefreshWalk walk{*blocks_, 0, nullptr};
+    WalkMyHeap(heap_, &RefreshWalk::Visit, &walk);
+    if (!walk.fresh && walk.agreed != blocks_->size())
+        walk.Diverge(); // the heap ended before the blocks shown did
+    if (walk.fresh) {
+        // One pass over the new list counts both, in memory rather than through the walk.
         HeapStatistics statistics{};
         HeapFigures figures{};
-    };
-    auto walk = std::make_shared<Walk>();
-    walk->figures.regionSize = MyHeapSize(heap_);
-    walk->blocks.reserve(blocks_->size() + 2);
+        for (const BlockInfo &block : *walk.fresh) {
+            CountBlock(statistics, block);
+            figures.Count(block);
+        }
+        statistics_ = statistics;
+        figures_ = figures;
+        blocks_ = std::move(walk.fresh);
+    }
+    figures_.regionSize = MyHeapSize(heap_);
+    selection_ = selected ? IndexOfAddress(selected) : -1;
+}
+
+bool HeapSession::HeapAsShown() const
+{
+    struct Check {
+        const std::vector<BlockInfo> &shown;
+        std::size_t agreed = 0;
+        bool differs = false;
+    } check{*blocks_, 0, false};
     WalkMyHeap(
         heap_,
         [](const BlockInfo *info, void *context) {
-            auto &w = *static_cast<Walk *>(context);
-            w.blocks.push_back(*info);
-            CountBlock(w.statistics, *info);
-            w.figures.Count(*info);
-            return true;
+            auto &c = *static_cast<Check *>(context);
+            c.differs = c.agreed >= c.shown.size() || !SameBlock(c.shown[c.agreed], *info);
+            ++c.agreed;
+            return !c.differs;
         },
-        walk.get());
-    statistics_ = walk->statistics;
-    figures_ = walk->figures;
-    blocks_ = BlockList(walk, &walk->blocks);
-    selection_ = selected ? IndexOfAddress(selected) : -1;
+        &check);
+    return !check.differs && check.agreed == blocks_->size();
 }
 
 void HeapSession::SetKeepsHistory(bool keeps)
@@ -199,7 +247,11 @@ void HeapSession::SetKeepsHistory(bool keeps)
 
 void HeapSession::Reread()
 {
+    const BlockList shown = blocks_;
     Refresh();
+    // No step leads to a chain written from outside.
+    if (blocks_ != shown)
+        chainName_ = ++chainNames_;
     emit changed(lastChange_);
 }
 

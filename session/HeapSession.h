@@ -184,8 +184,12 @@ private:
     void FollowScript(HeapStep &step, ChangeDirection direction);
     HeapSide CurrentSide() const;
     // Walks the heap again and counts the statistics and figures over its blocks; the
-    // selection goes to the block at `selected` (none with null).
+    // selection goes to the block at `selected` (none with null). A heap whose blocks are
+    // those shown keeps the list it has (Blocks() stays the same object), so that views
+    // rebuild nothing; otherwise the list is copied only from the first difference on.
     void Refresh(const void *selected = nullptr);
+    // Whether the heap's chain is the one Blocks() shows: a walk without a copy.
+    bool HeapAsShown() const;
     // After an allocation that found no block: walks the heap again if the search changed it.
     void RefreshAfterFailedSearch();
     void LogCreateFailure(std::uint32_t size, int error);
@@ -217,6 +221,11 @@ private:
     int stepDepth_ = 0;           // operations in progress; only the outermost makes a step
     HeapStep openStep_;           // the step of the operation in progress
     bool stepFailed_ = false;     // the operation in progress failed
-    HeapChain chainBefore_;       // the chain when it began
+    BlockList blocksBefore_;      // the blocks when it began
+    // The name of the chain the heap holds now (HeapStep::chainBefore), and the last name given:
+    // each chain an operation makes, and one the heap was given behind the session's back, gets
+    // a new one, so that no step applies to a chain it did not leave.
+    std::uint64_t chainName_ = 0;
+    std::uint64_t chainNames_ = 0;
     ScriptPlayer player_;
 };

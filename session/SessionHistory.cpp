@@ -63,8 +63,14 @@ void HeapSession::BeginStep(HeapStepKind kind, std::int64_t value)
         return;
     }
     // Counted only once everything is read: an operation that cannot begin leaves no step open.
-    if (keepsHistory_)
-        chainBefore_ = ReadMyHeapChain(heap_);
+    // A heap changed behind the session's back is taken as it is, as a chain no step left.
+    if (keepsHistory_) {
+        blocksBefore_ = blocks_;
+        if (!HeapAsShown()) {
+            blocksBefore_ = WalkBlocks(heap_);
+            chainName_ = ++chainNames_;
+        }
+    }
     ++stepDepth_;
     openStep_ = HeapStep{};
     openStep_.kind = kind;
@@ -86,7 +92,7 @@ void HeapSession::AbandonStep()
         return;
     stepDepth_ = 0;
     openStep_ = HeapStep{};
-    chainBefore_ = HeapChain{};
+    blocksBefore_ = BlockList{};
     names_.TakeChanges();
     history_.Clear();
     emit changed(lastChange_);
@@ -104,15 +110,15 @@ void HeapSession::EndStep()
     }
     openStep_.after = CurrentSide();
     openStep_.measureAfter = CurrentMeasure();
-    HeapChain chainAfter;
-    chainAfter.reserve(blocks_->size());
-    for (const BlockInfo &block : *blocks_)
-        chainAfter.push_back({block.size, block.requested});
-    openStep_.change = DiffChains(chainBefore_, chainAfter);
+    // The refresh kept the list when nothing changed: then there is nothing to compare.
+    if (blocks_ != blocksBefore_)
+        openStep_.change = DiffChains(*blocksBefore_, *blocks_);
     openStep_.names = names_.TakeChanges();
-    openStep_.chainBefore = ChainFingerprint(chainBefore_);
-    openStep_.chainAfter = ChainFingerprint(chainAfter);
-    chainBefore_ = HeapChain{};
+    openStep_.chainBefore = chainName_;
+    if (!openStep_.change.runs.empty())
+        chainName_ = ++chainNames_;
+    openStep_.chainAfter = chainName_;
+    blocksBefore_ = BlockList{};
     const ChainChange &change = openStep_.change;
     SessionChange shown{change, ChangedBlocks(change, ChangeDirection::redo), DescribeChange(change, ChangeDirection::redo)};
     // A failed operation that changed nothing is no step: undo goes past it to what did change.
@@ -157,10 +163,9 @@ void HeapSession::StepHistory(ChangeDirection direction)
 
     // The heap can only have changed through steps; if it has changed otherwise, the steps no
     // longer describe it and none of them may be applied.
-    const HeapChain current = ReadMyHeapChain(heap_);
     const bool heapAsShown = (heap_ != nullptr) == shown.exists && MyHeapSize(heap_) == shown.size
-                             && ChainFingerprint(current) == (undo ? step.chainAfter : step.chainBefore);
-    const std::optional<HeapChain> chain = heapAsShown ? ApplyChange(step.change, current, direction) : std::nullopt;
+                             && chainName_ == (undo ? step.chainAfter : step.chainBefore) && HeapAsShown();
+    const std::optional<HeapChain> chain = heapAsShown ? ApplyChange(step.change, ChainOf(*blocks_), direction) : std::nullopt;
     const auto historyLost = [this] {
         AddEvent(new TraceFormatError(kNoTag, StringId::HistoryLost));
         history_.Clear();
@@ -197,6 +202,7 @@ void HeapSession::StepHistory(ChangeDirection direction)
         Refresh();
     }
 
+    chainName_ = undo ? step.chainBefore : step.chainAfter;
     names_.Apply(step.names, direction);
     failedRequests_ = (undo ? step.measureBefore : step.measureAfter).failedRequests;
     AddEvent(new TraceFormatComment(kNoTag, undo ? StringId::Undid : StringId::Redid, StepName(step)));

@@ -78,8 +78,13 @@ TABLES = [
             (
                 "memory map layout and paint in the real window (`views_bench`; 16K at 1000 × 700, 1M at "
                 "its opening size)",
+                Cell(VIEWS, "BM_MapLayoutAndPaintRefilled/KiB:256/at1000x700:1"),
+                Cell(VIEWS, "BM_MapLayoutAndPaintMillion/refilled:1"),
+            ),
+            (
+                "the same map painted again with no block changed",
                 Cell(VIEWS, "BM_MapLayoutAndPaint/KiB:256/at1000x700:1"),
-                Cell(VIEWS, "BM_MapLayoutAndPaintMillion"),
+                Cell(VIEWS, "BM_MapLayoutAndPaintMillion/refilled:0"),
             ),
             (
                 "allocation list refill and paint",
@@ -97,7 +102,7 @@ TABLES = [
             (
                 "memory map layout and paint, a full 64K heap (4,093 blocks), window at its opening size / "
                 "at 1000 × 700",
-                (Cell(VIEWS, "BM_MapLayoutAndPaint/KiB:64/at1000x700:0"), Cell(VIEWS, "BM_MapLayoutAndPaint/KiB:64/at1000x700:1")),
+                (Cell(VIEWS, "BM_MapLayoutAndPaintRefilled/KiB:64/at1000x700:0"), Cell(VIEWS, "BM_MapLayoutAndPaintRefilled/KiB:64/at1000x700:1")),
             ),
             (
                 "adding an event to the log, apart from measuring its text (`log_bench`), at 1,000 / 1,000,000 events",

@@ -80,6 +80,14 @@ std::u16string MapBlockLabel(std::size_t index)
 
 void MemoryMapState::AddBlock(const BlockInfo &info) { blocks.push_back(MapBlock{info.data, info.size, info.requested}); }
 
+void MemoryMapState::SetBlocks(std::span<const BlockInfo> walk)
+{
+    ResetBlocks();
+    blocks.reserve(walk.size());
+    for (const BlockInfo &info : walk)
+        AddBlock(info);
+}
+
 void MemoryMapState::ResetBlocks()
 {
     blocks.clear();
@@ -104,6 +112,7 @@ const MapLayout &LayoutMemoryMap(MemoryMapState &state, std::int32_t width, std:
     const std::int64_t W = std::int64_t{width} * std::max(view.zoom, 1);
     // Refilled in place: a layout at every paint keeps the storage of the one before.
     MapLayout &layout = state.lastLayout;
+    ++state.layouts;
     layout.blocks.clear();
     layout.pieces.clear();
     layout.rowHeight = h;

@@ -78,9 +78,12 @@ struct MemoryMapState {
     void *base = nullptr;
     std::uint32_t scaleBytes = 0;
     std::ptrdiff_t popupBlock = -1; // the block the context menu was opened on
+    std::uint64_t layouts = 0;      // LayoutMemoryMap calls so far: whoever keeps a layout knows it is still the last
 
     // Appends the block (no merging, no sorting: the caller adds in walk order).
     void AddBlock(const BlockInfo &info);
+    // Replaces every block with these, in walk order, and drops the last layout.
+    void SetBlocks(std::span<const BlockInfo> walk);
     // Removes every block and the last layout; base, scaleBytes and rowHeight stay.
     void ResetBlocks();
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -107,15 +108,6 @@ void AddOutline(OutlinePen &line, const MapPiece &piece)
 }
 
 
-// A label to draw once every fill, outline and mark is down: the piece it is centred in and
-// the colour behind it.
-struct PendingLabel {
-    Rect piece;
-    std::size_t block;
-    int width;
-    QColor background;
-};
-
 } // namespace
 
 QColor MapQColor(MapColor color, const QPalette &palette)
@@ -135,12 +127,19 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int areaHeight = RowsHeight();
-    const MapLayout &layout = LayoutMemoryMap(*this, width(), areaHeight, Selected(), {zoom_, ScrollX()});
+    const QFont &windowFont = parentWidget() ? parentWidget()->font() : font();
+    const BlocksPaintKey key{blocksGeneration_, layouts, width(), areaHeight, Selected(), zoom_, ScrollX(), rowHeight,
+                             base, scaleBytes, palette().cacheKey(), painter.device()->devicePixelRatio(), windowFont};
+    // A vector copy keeps a shape for every piece, and a device of fractional pixels would
+    // not take an image's pixels exactly as it fills rectangles: both draw their blocks afresh.
+    const bool kept = !vector && key.pixelRatio == std::floor(key.pixelRatio);
+    const MapLayout &layout = kept && painted_.key == key ? lastLayout
+                                                          : LayoutMemoryMap(*this, width(), areaHeight, key.selected, {zoom_, key.scrollX});
     // The labels' font is found by drawing digits at several sizes: a map without blocks (the
     // window's first paint, before a heap is made) has nothing to label and leaves it for later.
     std::optional<MapLabelStyle> labelStyle;
     if (!layout.blocks.empty()) {
-        labelStyle = MapLabelStyleFor(parentWidget() ? parentWidget()->font() : font(), rowHeight);
+        labelStyle = MapLabelStyleFor(windowFont, rowHeight);
         painter.setFont(labelStyle->font);
     }
 
@@ -149,6 +148,70 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
     FillSolidRect(painter, layout.belowArea.rect, colors[layout.belowArea.color]);
 
     const QFontMetrics metrics = painter.fontMetrics();
+    SolidRectBatch batch(painter, QSize(width(), areaHeight),
+                         vector ? SolidRectBatch::Output::vector : SolidRectBatch::Output::pixels);
+    std::vector<PendingLabel> fresh;
+    const std::vector<PendingLabel> *labels = &fresh;
+    if (kept) {
+        BlocksPaintKey laidOut = key;
+        laidOut.layouts = layouts; // the layout just made, when it was made
+        laidOut.base = base;       // a layout fills in a base and a scale still 0
+        laidOut.scaleBytes = scaleBytes;
+        const PaintedBlocks &blocksPainted = BlocksFor(laidOut, metrics);
+        if (!blocksPainted.image.isNull())
+            painter.drawImage(QPointF(0, 0), blocksPainted.image);
+        labels = &blocksPainted.labels;
+    } else {
+        fresh = AddBlocks(batch, layout, metrics, vector);
+    }
+    AddChangeMarks(batch, layout, changeMarks);
+    AddHoverFrame(batch, layout);
+    batch.Flush();
+
+    painter.setPen(Qt::black); // the labels' text colour
+    // On screen a label clears the box behind it, within the piece's outline; a vector copy
+    // keeps the text alone, so that every shape in it is a piece, an outline line or a label.
+    painter.setBackgroundMode(vector ? Qt::TransparentMode : Qt::OpaqueMode);
+    for (const PendingLabel &label : *labels) {
+        const Rect &r = label.piece;
+        if (!vector)
+            painter.setClipRect(QRect(r.left + 1, r.top + 1, r.Width() - 1, r.Height() - 1));
+        painter.setBackground(label.background);
+        DrawMapLabel(painter, *labelStyle, r, resources::ToQString(MapBlockLabel(label.block)), label.width);
+    }
+    painter.setClipping(false);
+}
+
+const MemoryMapView::PaintedBlocks &MemoryMapView::BlocksFor(const BlocksPaintKey &key, const QFontMetrics &metrics)
+{
+    if (painted_.key == key)
+        return painted_;
+    painted_.key = key;
+    const QSize size(key.width, key.height);
+    const int ratio = static_cast<int>(key.pixelRatio);
+    if (size.isEmpty() || ratio < 1) {
+        painted_.image = QImage();
+        painted_.labels.clear();
+        return painted_;
+    }
+    if (painted_.image.size() != size * ratio) {
+        painted_.image = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        painted_.image.setDevicePixelRatio(ratio);
+    }
+    painted_.image.fill(Qt::transparent);
+    QPainter onImage(&painted_.image);
+    onImage.setRenderHint(QPainter::Antialiasing, false);
+    SolidRectBatch batch(onImage, size);
+    painted_.labels = AddBlocks(batch, lastLayout, metrics, false);
+    batch.Flush();
+    return painted_;
+}
+
+std::vector<MemoryMapView::PendingLabel> MemoryMapView::AddBlocks(SolidRectBatch &batch, const MapLayout &layout,
+                                                                  const QFontMetrics &metrics, bool vector) const
+{
+    const MapPalette colors(palette());
+    const int areaHeight = RowsHeight();
     // Without blocks (the window before a heap is made) there is nothing to measure for.
     std::optional<MapLabelWidths> labelWidths;
     if (!layout.blocks.empty())
@@ -157,8 +220,6 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
     // The padding of each allocated block shows once blocks are wide enough to tell it apart.
     const bool showPadding = zoom_ > 1;
 
-    SolidRectBatch batch(painter, QSize(width(), areaHeight),
-                         vector ? SolidRectBatch::Output::vector : SolidRectBatch::Output::pixels);
     OutlinePen pen(batch);
     std::vector<PendingLabel> labels;
     for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
@@ -190,22 +251,7 @@ void MemoryMapView::PaintMap(QPainter &painter, bool vector)
                 labels.push_back({piece.rect, i, *labelWidth, color});
         }
     }
-    AddChangeMarks(batch, layout, changeMarks);
-    AddHoverFrame(batch, layout);
-    batch.Flush();
-
-    painter.setPen(Qt::black); // the labels' text colour
-    // On screen a label clears the box behind it, within the piece's outline; a vector copy
-    // keeps the text alone, so that every shape in it is a piece, an outline line or a label.
-    painter.setBackgroundMode(vector ? Qt::TransparentMode : Qt::OpaqueMode);
-    for (const PendingLabel &label : labels) {
-        const Rect &r = label.piece;
-        if (!vector)
-            painter.setClipRect(QRect(r.left + 1, r.top + 1, r.Width() - 1, r.Height() - 1));
-        painter.setBackground(label.background);
-        DrawMapLabel(painter, *labelStyle, r, resources::ToQString(MapBlockLabel(label.block)), label.width);
-    }
-    painter.setClipping(false);
+    return labels;
 }
 
 // The hovered block drawn with a frame in the highlight colour: the block stands out whatever

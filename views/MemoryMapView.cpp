@@ -62,6 +62,14 @@ void MemoryMapView::AddBlock(const BlockInfo &info)
         update();
 }
 
+void MemoryMapView::SetBlocks(std::span<const BlockInfo> walk)
+{
+    MemoryMapState::SetBlocks(walk);
+    ++blocksGeneration_;
+    if (blocksMoved_.From(0))
+        update();
+}
+
 void MemoryMapView::ResetBlocks()
 {
     MemoryMapState::ResetBlocks();

@@ -7,6 +7,9 @@
 #include "views/MemoryMapHost.h"
 #include "views/MemoryMapLayout.h"
 
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QWidget>
 
 #include <cstdint>
@@ -14,7 +17,7 @@
 #include <vector>
 
 class QAction;
-class QColor;
+class QFontMetrics;
 class QPainter;
 class QPalette;
 class QScrollBar;
@@ -46,6 +49,8 @@ public:
     // pass of the event loop asks once for the repaint and tells assistive technology once.
     void AddBlock(const BlockInfo &info);
     void ResetBlocks();
+    // Replaces the blocks with a walk's, in one pass and with one repaint.
+    void SetBlocks(std::span<const BlockInfo> walk);
     // Grows with every change of the blocks, for views that keep what they worked out of them.
     std::uint64_t BlocksGeneration() const { return blocksGeneration_; }
 
@@ -109,6 +114,43 @@ public:
     int RowsHeight() const;
 
 private:
+    // A label to draw once every fill, outline and mark is down: the piece it is centred in
+    // and the colour behind it.
+    struct PendingLabel {
+        Rect piece;
+        std::size_t block;
+        int width;
+        QColor background;
+    };
+    // Everything the blocks' fills, outlines and labels follow from; the same key paints the same.
+    struct BlocksPaintKey {
+        std::uint64_t generation = 0;
+        std::uint64_t layouts = 0; // the layout it made is still the last one
+        int width = 0;
+        int height = 0;
+        const void *selected = nullptr;
+        int zoom = 0;
+        std::int64_t scrollX = 0;
+        std::int32_t rowHeight = 0;
+        void *base = nullptr;
+        std::uint32_t scaleBytes = 0;
+        qint64 palette = 0;
+        qreal pixelRatio = 0;
+        QFont font;
+        bool operator==(const BlocksPaintKey &) const = default;
+    };
+    // The blocks as the last paint on screen drew them, over a transparent image, and their
+    // labels: a repaint of a map whose blocks did not change (a click that changed none, a mark
+    // or the hover moving) lays out and draws no block again.
+    struct PaintedBlocks {
+        BlocksPaintKey key;
+        QImage image;
+        std::vector<PendingLabel> labels;
+    };
+    // Draws the blocks' fills, outlines and padding into the batch and returns their labels.
+    std::vector<PendingLabel> AddBlocks(SolidRectBatch &batch, const MapLayout &layout, const QFontMetrics &metrics, bool vector) const;
+    // The blocks of the key, drawn afresh unless the last paint's are still good.
+    const PaintedBlocks &BlocksFor(const BlocksPaintKey &key, const QFontMetrics &metrics);
     void UpdateScrollBar();
     void AddHoverFrame(SolidRectBatch &batch, const MapLayout &layout) const;
     void Hover(const QPoint &point);
@@ -125,4 +167,5 @@ private:
     std::uint64_t blocksGeneration_ = 0;
     ItemsMovedNotice blocksMoved_;
     std::vector<std::size_t> changeMarks; // the blocks the last operation changed
+    PaintedBlocks painted_;
 };

@@ -5,8 +5,11 @@
 
 QFont LayoutUnits::Font(int pointSize)
 {
+    // No style hint of its own: fontconfig already falls back to sans-serif for a family it
+    // lacks, and Qt keys the fallbacks it looks up by the hint, so a hint the application's
+    // font does not carry would have them looked up (a sort of every installed font) once more
+    // at each start.
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
     font.setPointSize(pointSize);
     return font;
 }

@@ -97,12 +97,22 @@ struct FullWindow {
     MainWindow window;
 };
 
-// Paints the window's map into an image of its own size, as the window system asks it to.
-void PaintMap(benchmark::State &state, MemoryMapView &map, std::size_t blocks)
+// Paints the window's map into an image of its own size, as the window system asks it to: with
+// the blocks of the paint before, or refilled with the same blocks before each paint (untimed),
+// so that the paint lays out and draws every block again.
+void PaintMap(benchmark::State &state, MemoryMapView &map, std::size_t blocks, bool refilled = false)
 {
     QImage image(map.size(), QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
+    std::vector<BlockInfo> walk;
+    for (const MapBlock &block : map.blocks)
+        walk.push_back({block.block, block.size, block.allocated});
     for (auto _ : state) {
+        if (refilled) {
+            state.PauseTiming();
+            map.SetBlocks(walk);
+            state.ResumeTiming();
+        }
         map.render(&image);
         benchmark::ClobberMemory();
     }
@@ -122,6 +132,16 @@ BENCHMARK(BM_MapLayoutAndPaint)
     ->ArgNames({"KiB", "at1000x700"})
     ->Unit(benchmark::kMillisecond);
 
+void BM_MapLayoutAndPaintRefilled(benchmark::State &state)
+{
+    FullWindow full(static_cast<std::uint32_t>(state.range(0)), state.range(1) != 0);
+    PaintMap(state, full.Map(), full.Map().blocks.size(), true);
+}
+BENCHMARK(BM_MapLayoutAndPaintRefilled)
+    ->ArgsProduct({{16, 64, 256}, {0, 1}})
+    ->ArgNames({"KiB", "at1000x700"})
+    ->Unit(benchmark::kMillisecond);
+
 // A million blocks cannot come from a real heap in reasonable time; the window's map is
 // refilled with them and the window still answers the selection.
 void BM_MapLayoutAndPaintMillion(benchmark::State &state)
@@ -132,11 +152,10 @@ void BM_MapLayoutAndPaintMillion(benchmark::State &state)
     map.ResetBlocks();
     map.base = heap.base;
     map.scaleBytes = heap.size;
-    for (const BlockInfo &info : heap.blocks)
-        map.AddBlock(info);
-    PaintMap(state, map, heap.blocks.size());
+    map.SetBlocks(heap.blocks);
+    PaintMap(state, map, heap.blocks.size(), state.range(0) != 0);
 }
-BENCHMARK(BM_MapLayoutAndPaintMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapLayoutAndPaintMillion)->Arg(0)->Arg(1)->ArgName("refilled")->Unit(benchmark::kMillisecond);
 
 // Resting the pointer on the map at 16K blocks until its tooltip shows: the hit test, the text
 // and QToolTip, for points across the map in turn so that the text changes every time.

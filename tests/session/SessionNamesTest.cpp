@@ -6,6 +6,7 @@
 #include "../trace/RandomTrace.h"
 
 #include "heap/MyHeapChain.h"
+#include "resources/Text.h"
 #include "trace/TraceHeapSize.h"
 #include "trace/TraceScript.h"
 
@@ -127,6 +128,30 @@ TEST_F(SessionNames, AFailedAllocationTakesTheNameFromItsBlockAsOneStep)
     Play({QStringLiteral("alloc 5000 as #9"), QStringLiteral("realloc #4 5000")});
     EXPECT_EQ(session.History().StepCount(), steps);
     EXPECT_NE(session.NamedBlock(4), nullptr);
+}
+
+// Deferred coalescing merges the heap before a named request fails: the blocks shown are the
+// merged ones, and the failed request is a step that undo takes back, as an unnamed one is.
+TEST_F(SessionNames, AFailedNamedRequestShowsTheBlocksDeferredCoalescingMerged)
+{
+    const std::vector<Block> freed{{60, 0}, {60, 0}, {16, 0}};
+    const std::vector<Block> merged{{160, 0}};
+    const std::vector<Block> named{{60, 60}, {88, 0}};
+    for (const QString &failing : {QStringLiteral("alloc 1000 as #3"), QStringLiteral("realloc #4 1000")}) {
+        SCOPED_TRACE(failing.toStdString());
+        const bool realloc = failing.startsWith(QStringLiteral("realloc"));
+        Play({QStringLiteral("coalescing deferred"), QStringLiteral("create 200"), QStringLiteral("alloc 60 as #1"),
+              QStringLiteral("alloc 60 as #2"), script::DeallocLine(1), script::DeallocLine(2)});
+        if (realloc)
+            Play({QStringLiteral("alloc 60 as #4"), QStringLiteral("alloc 60 as #5"), script::DeallocLine(5)});
+        const std::vector<Block> before = BlocksOf(session);
+        ASSERT_EQ(before, realloc ? (std::vector<Block>{{60, 60}, {60, 0}, {16, 0}}) : freed);
+        Play({failing});
+        EXPECT_EQ(BlocksOf(session), realloc ? named : merged) << "the blocks shown are the heap's";
+        session.Undo();
+        EXPECT_EQ(BlocksOf(session), before);
+        EXPECT_EQ(Count(resources::LoadText(resources::StringId::HistoryLost)), 0);
+    }
 }
 
 // A named request that finds no block counts among the failed requests as a plain one does,
