@@ -103,12 +103,7 @@ void ComparePane::ShowLane(std::uint32_t scaleBytes)
         map_->scaleBytes = scaleBytes;
         if (session.Blocks() != shown_) {
             shown_ = session.Blocks();
-            // Held back, the refill asks for one repaint rather than one for each block.
-            map_->setUpdatesEnabled(false);
-            map_->ResetBlocks();
-            for (const BlockInfo &block : *shown_)
-                map_->AddBlock(block);
-            map_->setUpdatesEnabled(true);
+            map_->SetBlocks(*shown_);
         }
     }
     // Without a heap only the failed requests, which a heap that is gone leaves counted, mean
