@@ -190,6 +190,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             line.each = renderOptions = true;
         } else if (argument == QLatin1String("--window")) {
             line.wholeWindow = renderOptions = true;
+        } else if (argument == QLatin1String("--compare")) {
+            line.compare = renderOptions = true;
         } else if (argument == QLatin1String("--caption")) {
             line.caption = true;
         } else if (argument == QLatin1String("--")) {
@@ -217,7 +219,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return Refused(QStringLiteral("--caption goes with --render"));
     if (figures) {
         if (renderOptions)
-            return Refused(QStringLiteral("--out, --size, --format, --each and --window go with --render"));
+            return Refused(QStringLiteral("--out, --size, --format, --each, --window and --compare go with --render"));
         line.mode = CommandLine::Mode::figures;
         return line;
     }
@@ -228,9 +230,13 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             return Refused(QStringLiteral("--render needs --out FOLDER"));
         if (const QString error = MapOnlyOptionsError(line); !error.isEmpty())
             return Refused(error);
+        if (line.compare && line.wholeWindow)
+            return Refused(QStringLiteral("--compare draws the four maps, not the window: --window does not go with it"));
+        if (line.compare && (line.pointer || line.caption || line.format == ImageFormat::html))
+            return Refused(QStringLiteral("--pointer, --caption and --format html go with one map: not with --compare"));
         line.mode = CommandLine::Mode::render;
     } else if (renderOptions) {
-        return Refused(QStringLiteral("--out, --size, --format, --each and --window go with --render"));
+        return Refused(QStringLiteral("--out, --size, --format, --each, --window and --compare go with --render"));
     }
     return line;
 }
@@ -247,7 +253,7 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage: heapwright [FILE.script | FILE.rep [--heap-size N]]\n"
-        "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg|html] [--each] [--window]\n"
+        "       heapwright --render FILE.script --out FOLDER [--size W,H] [--format png|svg|html] [--each] [--window | --compare]\n"
         "                  [--zoom N] [--pointer X,Y] [--caption]\n"
         "       heapwright --figures FILE.script [--policy first|next|best|worst|all] [--coalescing manual|deferred|immediate]\n"
         "       heapwright --render FILE.rep [--heap-size N] --out FOLDER ...\n"
@@ -265,6 +271,9 @@ QString UsageText()
         "                 with its line and figures, a slider and the arrow keys to move between them\n"
         "  --each         an image after every line that changes the heap, not at each capture line\n"
         "  --window       images of the whole window rather than the memory map\n"
+        "  --compare      play the script into four heaps, one for each placement policy, and write\n"
+        "                 their four maps two by two in each image (--size is the image's size,\n"
+        "                 --zoom zooms all four)\n"
         "  --zoom N       the memory map zoomed N times (2, 4 ... 64), from the start of the heap\n"
         "                 or around the pointer\n"
         "  --pointer X,Y  the pointer resting at X,Y of the memory map: what is under it is marked,\n"

@@ -27,6 +27,7 @@ struct CommandLine {
     ImageFormat format = ImageFormat::png;
     bool each = false;         // an image after every line rather than at each "capture"
     bool wholeWindow = false;  // --window: the whole window rather than the memory map
+    bool compare = false;      // --compare: the maps of the four policies, two by two
     int zoom = 1;              // --zoom N: the memory map zoomed N times in every image
     std::optional<QPoint> pointer; // --pointer X,Y: where the pointer rests on the map in every image
     bool caption = false;      // --caption: the legend and a caption below each map

@@ -90,6 +90,7 @@ void MainMenu::AddTraceCommands()
     script->insertAction(stopScript, playFast);
     showTimeline = AddCheckable(*view, LoadText(StringId::TimelineItem));
     showTimeline->setChecked(false);
+    comparePolicies = script->addAction(LoadText(StringId::ComparePoliciesItem));
 }
 
 QString MainMenu::StepText() { return LoadText(StringId::StepScriptItem); }

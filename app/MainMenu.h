@@ -69,6 +69,7 @@ public:
     QAction *newScript = nullptr;
     QAction *editScript = nullptr;
     QAction *stepScript = nullptr; // F10
+    QAction *comparePolicies = nullptr; // the script in four heaps, one for each policy
 
     QMenu *help = nullptr;
     QAction *about = nullptr;

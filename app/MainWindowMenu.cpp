@@ -2,6 +2,7 @@
 // state of the heap, the log, the script buffer and a play.
 #include "app/MainWindow.h"
 
+#include "app/CompareWindow.h"
 #include "app/MainMenu.h"
 #include "app/ScriptReference.h"
 #include "app/SessionCaption.h"
@@ -48,6 +49,18 @@ void MainWindow::BuildMenu()
     connect(m.editScript, &QAction::triggered, this, &MainWindow::OnEditScript);
     connect(m.stepScript, &QAction::triggered, this, &MainWindow::OnStepScript);
     connect(m.about, &QAction::triggered, this, &MainWindow::OnAbout);
+    // One Compare window beside the main window, started again with the script each time.
+    connect(m.comparePolicies, &QAction::triggered, this, [this] {
+        if (session.IsPlaying() || session.ScriptBuffer().isEmpty())
+            return;
+        auto *compare = findChild<CompareWindow *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!compare)
+            compare = new CompareWindow(this);
+        compare->Open(session.ScriptBuffer(), session.ChosenPlacement().coalescing, session.ScriptFolder());
+        compare->show();
+        compare->raise();
+        compare->activateWindow();
+    });
     connect(m.scriptReference, &QAction::triggered, this,
             [this] { OpenScriptReference(this, ScriptReferencePlaces(QCoreApplication::applicationDirPath())); });
     for (QMenu *popup : {m.file, m.edit, m.view, m.heap, m.script, m.help}) {
@@ -86,6 +99,7 @@ void MainWindow::UpdateMenuCommands()
     m.newScript->setEnabled(idle);
     m.stopScript->setEnabled(playing);
     m.stepScript->setEnabled(idle && hasScript);
+    m.comparePolicies->setEnabled(idle && hasScript);
     if (idle)
         m.stepScript->setText(StepMenuText());
     m.about->setEnabled(idle);

@@ -1,5 +1,7 @@
 #include "app/ScriptRender.h"
 
+#include "app/ComparePane.h"
+#include "app/CompareWindow.h"
 #include "app/HtmlPage.h"
 #include "app/MainWindow.h"
 #include "app/RenderImages.h"
@@ -16,12 +18,14 @@
 #include "script/ScriptLanguage.h"
 #include "trace/TraceScript.h"
 #include "views/MemoryMapView.h"
+#include "views/PlacementTexts.h"
 #include "views/MapExport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <array>
 #include <utility>
 
 namespace {
@@ -94,6 +98,74 @@ public:
     MessageBoxesToErrors &operator=(const MessageBoxesToErrors &) = delete;
 };
 
+// Without --size the four maps, two by two, fill an image of this size.
+constexpr QSize kDefaultCompareSize(800, 600);
+
+// --compare: the loaded script played into the four heaps of a Compare window that nobody
+// sees, its panes written two by two at each capture line, or with `each` after every line
+// that changed a heap. Each line a heap could not carry out goes to `errors`, named by its
+// policy; returns how many of them fail the render (for a trace, the free or reallocation of a
+// block that the heap's failed allocation never made is part of the story, as that failure is).
+int RenderComparison(const CommandLine &line, HeapSession &loaded, const trace::Trace &trace,
+                     const std::function<void(QWidget &)> &writeImage, QStringList &errors)
+{
+    CompareWindow compare;
+    compare.setAttribute(Qt::WA_DontShowOnScreen);
+    compare.show();
+    // The panes take what the window gains; the rest is the buttons, the line and the ranking.
+    const QSize wanted = line.size.value_or(kDefaultCompareSize).boundedTo(QSize(kLargestSide, kLargestSide));
+    for (int tries = 0; tries < 3 && compare.Panes()->size() != wanted; ++tries)
+        compare.resize((compare.size() + wanted - compare.Panes()->size()).expandedTo(compare.minimumSizeHint()));
+    compare.Open(loaded.ScriptBuffer(), loaded.ChosenPlacement().coalescing, loaded.ScriptFolder());
+    // The panes are brought up to date only for an image.
+    compare.SetFollowsDriver(false);
+    const auto writePanes = [&] {
+        compare.ShowState();
+        for (int lane = 0; lane < CompareDriver::kLanes; ++lane)
+            PoseMap(compare, *compare.Pane(lane)->Map(), line.zoom, std::nullopt);
+        writeImage(*compare.Panes());
+    };
+    CompareDriver &driver = compare.Driver();
+    int failures = 0;
+    struct LaneTrace {
+        trace::FailedIds failedIds;
+        std::int64_t failedRequests = 0; // before the line
+        int lineErrors = 0;              // during the line
+    };
+    std::array<LaneTrace, CompareDriver::kLanes> lanes;
+    QObject::connect(&driver, &CompareDriver::lineFailed, &compare, [&](int lane, const QString &text) {
+        errors << QStringLiteral("%1: %2").arg(PolicyMenuText(kPlacementPolicies[lane]).remove(QLatin1Char('&')), text);
+        ++lanes[static_cast<std::size_t>(lane)].lineErrors;
+    });
+    QObject::connect(&driver, &CompareDriver::stepped, &compare, [&] {
+        const qsizetype at = driver.LastLine() - trace::FirstOperationLine(true);
+        for (int i = 0; i < CompareDriver::kLanes; ++i) {
+            LaneTrace &lane = lanes[static_cast<std::size_t>(i)];
+            const std::int64_t failedRequests = driver.Lane(i).LaneCounts().failedRequests;
+            const bool consequence = at >= 0 && static_cast<std::size_t>(at) < trace.operations.size()
+                                     && lane.failedIds.Played(trace.operations[static_cast<std::size_t>(at)],
+                                                              failedRequests > lane.failedRequests);
+            lane.failedRequests = failedRequests;
+            if (!consequence)
+                failures += lane.lineErrors;
+            lane.lineErrors = 0;
+        }
+    });
+    driver.SetCaptureHandler([&] {
+        if (!line.each)
+            writePanes();
+    });
+    if (line.each) {
+        QObject::connect(&driver, &CompareDriver::stepped, &compare, [&](bool heapsChanged) {
+            if (heapsChanged)
+                writePanes();
+        });
+    }
+    driver.PlayUnattended();
+    driver.SetCaptureHandler({});
+    return failures;
+}
+
 } // namespace
 
 int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
@@ -130,6 +202,18 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     int written = 0;
     HtmlPage page(base);
     QString playedLine; // the line the caption names: the last one played before a capture line
+    // The next numbered file: the image or the drawing, as the format asks.
+    const auto writeFile = [&](const std::function<QImage()> &image, const std::function<QByteArray()> &drawing) {
+        const QString path = folder.filePath(
+            QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
+        if (line.format == ImageFormat::png) {
+            const QImage made = image();
+            files.Write(path, [made] { return made.isNull() ? QByteArray() : PalettePng(made); });
+            return;
+        }
+        const QByteArray bytes = drawing();
+        files.Write(path, [bytes] { return bytes; });
+    };
     const auto writeImage = [&] {
         window.ShowSession(line.wholeWindow);
         const ImageOverlay toolTip = PoseMap(window, *window.MemoryMap(), line.zoom, line.pointer);
@@ -139,21 +223,18 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
             return;
         }
         const MapCaption *shown = line.caption ? &caption : nullptr;
-        const QString path = folder.filePath(
-            QStringLiteral("%1-%2.%3").arg(base).arg(++written, 4, 10, QLatin1Char('0')).arg(ImageExtension(line.format)));
-        if (line.format == ImageFormat::png) {
-            const QImage image = line.wholeWindow ? WidgetImage(window, toolTip) : MapImage(*window.MemoryMap(), shown);
-            files.Write(path, [image] { return image.isNull() ? QByteArray() : PalettePng(image); });
-            return;
-        }
-        const QByteArray bytes = line.wholeWindow ? WidgetSvg(window, toolTip) : MapSvg(*window.MemoryMap(), shown);
-        files.Write(path, [bytes] { return bytes; });
+        writeFile([&] { return line.wholeWindow ? WidgetImage(window, toolTip) : MapImage(*window.MemoryMap(), shown); },
+                  [&] { return line.wholeWindow ? WidgetSvg(window, toolTip) : MapSvg(*window.MemoryMap(), shown); });
     };
 
     bool heapChanged = false; // during the line being played
     trace::Trace trace;
+    QStringList laneErrors;
+    int laneFailures = 0;
     const bool loaded = window.OpenFile(line.script, line.heapSize, &trace);
-    if (loaded) {
+    if (loaded && line.compare) {
+        laneFailures = RenderComparison(line, session, trace, [&](QWidget &panes) { writeFile([&] { return WidgetImage(panes); }, [&] { return WidgetSvg(panes); }); }, laneErrors);
+    } else if (loaded) {
         ScriptPlayer &player = session.Player();
         // A trace's free of a block its failed allocation never made is logged, and is part of
         // the story as that failure is.
@@ -194,7 +275,7 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
     session.SetEventSink(window);
     const bool allWritten = files.Finish();
 
-    for (const QString &error : boxes)
+    for (const QString &error : boxes + laneErrors)
         err << "heapwright: " << ShownOnTerminal(error) << '\n';
     const EventLog &shownLog = *window.findChild<EventLog *>();
     for (int i = 0; i < shownLog.Count(); ++i) {
@@ -202,5 +283,5 @@ int RenderScript(const CommandLine &line, QTextStream &out, QTextStream &err)
             err << "heapwright: " << ShownOnTerminal(entry->message) << '\n';
     }
     err.flush();
-    return !loaded || !allWritten || log.failures > 0 || !boxes.isEmpty() ? 1 : 0;
+    return !loaded || !allWritten || log.failures > 0 || laneFailures > 0 || !boxes.isEmpty() ? 1 : 0;
 }

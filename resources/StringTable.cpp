@@ -9,7 +9,7 @@ namespace {
 
 // The English texts are the sources that translations look up; the spellings are the
 // program's own. lupdate reads the texts from the markers, so each must hold a literal.
-constexpr std::array<TableText, 230> kTexts{{
+constexpr std::array<TableText, 255> kTexts{{
     //: Conversions such as %d, %Id, %s and %p are filled in this order: keep each of them, in
     //: the same order.
     {StringId::AboutMenuItem, QT_TRANSLATE_NOOP("Heapwright", "&About Heapwright...")},
@@ -271,6 +271,37 @@ constexpr std::array<TableText, 230> kTexts{{
     {StringId::TraceHeapSizeInvalid, QT_TRANSLATE_NOOP("Heapwright", "The heap size must be a whole number of bytes from 1 to 4294967295: %1")},
     //: A fast play's progress: the line it is at (%1), the script's lines (%2) and the seconds left (%3).
     {StringId::PlayFastProgress, QT_TRANSLATE_NOOP("Heapwright", "Playing line %1 of %2, about %3 s left")},
+    {StringId::ComparePoliciesItem, QT_TRANSLATE_NOOP("Heapwright", "C&ompare Policies")},
+    {StringId::CompareWindowTitle, QT_TRANSLATE_NOOP("Heapwright", "Compare Policies")},
+    {StringId::CompareBackButton, QT_TRANSLATE_NOOP("Heapwright", "&Back")},
+    {StringId::CompareStepButton, QT_TRANSLATE_NOOP("Heapwright", "&Step")},
+    {StringId::ComparePlayButton, QT_TRANSLATE_NOOP("Heapwright", "&Play")},
+    {StringId::CompareStopButton, QT_TRANSLATE_NOOP("Heapwright", "S&top")},
+    {StringId::CompareBackTip, QT_TRANSLATE_NOOP("Heapwright", "Takes the last line played back in all four heaps")},
+    {StringId::CompareStepTip, QT_TRANSLATE_NOOP("Heapwright", "Plays the next line of the script in all four heaps")},
+    {StringId::ComparePlayTip, QT_TRANSLATE_NOOP("Heapwright", "Plays the rest of the script in all four heaps")},
+    {StringId::CompareStopTip, QT_TRANSLATE_NOOP("Heapwright", "Stops the play before its next line")},
+    //: Before the first step: the script's number of lines (%1).
+    {StringId::CompareNoLine, QT_TRANSLATE_NOOP("Heapwright", "No line played yet: the script has %1 lines")},
+    //: The line played last in the four heaps: its position from 0 (%1) and its text (%2).
+    {StringId::CompareLine, QT_TRANSLATE_NOOP("Heapwright", "Line %1: %2")},
+    //: As "Line %1: %2", when it was the script's last line.
+    {StringId::CompareEndLine, QT_TRANSLATE_NOOP("Heapwright", "Line %1: %2 (the end of the script)")},
+    {StringId::CompareNoHeap, QT_TRANSLATE_NOOP("Heapwright", "No heap")},
+    //: How many allocation requests this policy's heap refused so far (%1).
+    {StringId::CompareFailedRequests, QT_TRANSLATE_NOOP("Heapwright", "Failed requests: %1")},
+    //: How many script lines this heap could not carry out (%1), such as a free of an entry that its list lacks.
+    {StringId::CompareLineErrors, QT_TRANSLATE_NOOP("Heapwright", "Lines not carried out: %1")},
+    {StringId::CompareLineErrorsTip, QT_TRANSLATE_NOOP("Heapwright", "Script lines this heap could not carry out; the others go on. The last one's message is shown below")},
+    {StringId::CompareRankingTitle, QT_TRANSLATE_NOOP("Heapwright", "Ranking at the end of the script (1 is best)")},
+    {StringId::CompareRankingWaiting, QT_TRANSLATE_NOOP("Heapwright", "Ranking at the end of the script (1 is best): it follows once the last line is played")},
+    {StringId::CompareRankLargestFree, QT_TRANSLATE_NOOP("Heapwright", "Largest free block in bytes\n(higher is better)")},
+    {StringId::CompareRankFreeBlocks, QT_TRANSLATE_NOOP("Heapwright", "Free blocks\n(fewer is better)")},
+    {StringId::CompareRankFragmentation, QT_TRANSLATE_NOOP("Heapwright", "External fragmentation in %\n(lower is better)")},
+    {StringId::CompareRankUtilisation, QT_TRANSLATE_NOOP("Heapwright", "Utilisation in %\n(higher is better)")},
+    {StringId::CompareRankFailed, QT_TRANSLATE_NOOP("Heapwright", "Failed requests\n(fewer is better)")},
+    //: A policy's rank for one figure (%1, 1 being best) and its figure (%2).
+    {StringId::CompareRankCell, QT_TRANSLATE_NOOP("Heapwright", "%1 (%2)")},
     {StringId::ScriptReferenceItem, QT_TRANSLATE_NOOP("Heapwright", "Script &Reference")},
     //: The places where the page was looked for (%1), one a line.
     {StringId::ScriptReferenceMissing, QT_TRANSLATE_NOOP("Heapwright", "The script reference is not installed. It was looked for at:\n%1")},

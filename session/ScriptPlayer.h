@@ -117,6 +117,13 @@ public:
     const PlayPosition &Position() const { return position_; }
     // The buffer was replaced: the next play or step starts at the top.
     void Rewind() { position_ = {}; }
+    // Where the next play or step begins, for a driver that steps several players through the
+    // same lines and back; ignored during a play.
+    void SetPosition(const PlayPosition &position)
+    {
+        if (!playing_)
+            position_ = position;
+    }
     // A line was removed (-1) or put back (+1) at `index` of the buffer.
     void ShiftLines(qsizetype index, qsizetype delta);
     // The position of the next non-empty line (the buffer's size when none is left).

@@ -154,6 +154,10 @@ TABLES = [
                 "chooses (some 3,000 / 8,500 blocks at the end)",
                 (Cell(APP, "BM_FiguresOfATrace/MiB_heap:1/real_time"), Cell(APP, "BM_FiguresOfATrace/MiB_heap:0/real_time")),
             ),
+            (
+                "a Step clicked in the Compare window at 16K blocks in each of its four heaps, until all four maps are painted (1000 × 760)",
+                Cell(APP, "BM_CompareStep"),
+            ),
         ],
     ),
 ]

@@ -756,7 +756,9 @@ Die Zeitleiste kann nur als .png- oder .svg-Datei exportiert werden.</translatio
     </message>
     <message>
         <source>%1 (%2)</source>
-        <extracomment>A disabled control&apos;s tooltip: what it does (%1), then what it waits for (%2).</extracomment>
+        <extracomment>A disabled control&apos;s tooltip: what it does (%1), then what it waits for (%2).
+----------
+A policy&apos;s rank for one figure (%1, 1 being best) and its figure (%2).</extracomment>
         <translation>%1 (%2)</translation>
     </message>
     <message>
@@ -951,6 +953,117 @@ Die Zeitleiste kann nur als .png- oder .svg-Datei exportiert werden.</translatio
         <source>Playing line %1 of %2, about %3 s left</source>
         <extracomment>A fast play&apos;s progress: the line it is at (%1), the script&apos;s lines (%2) and the seconds left (%3).</extracomment>
         <translation>Zeile %1 von %2 wird abgespielt, noch etwa %3 s</translation>
+    </message>
+    <message>
+        <source>C&amp;ompare Policies</source>
+        <translation>Strategien &amp;vergleichen</translation>
+    </message>
+    <message>
+        <source>Compare Policies</source>
+        <translation>Strategien vergleichen</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Step</source>
+        <translation>&amp;Schritt</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>&amp;Abspielen</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>An&amp;halten</translation>
+    </message>
+    <message>
+        <source>Takes the last line played back in all four heaps</source>
+        <translation>Nimmt die zuletzt abgespielte Zeile in allen vier Heaps zurück</translation>
+    </message>
+    <message>
+        <source>Plays the next line of the script in all four heaps</source>
+        <translation>Spielt die nächste Zeile des Skripts in allen vier Heaps ab</translation>
+    </message>
+    <message>
+        <source>Plays the rest of the script in all four heaps</source>
+        <translation>Spielt den Rest des Skripts in allen vier Heaps ab</translation>
+    </message>
+    <message>
+        <source>Stops the play before its next line</source>
+        <translation>Hält das Abspielen vor der nächsten Zeile an</translation>
+    </message>
+    <message>
+        <source>No line played yet: the script has %1 lines</source>
+        <extracomment>Before the first step: the script&apos;s number of lines (%1).</extracomment>
+        <translation>Noch keine Zeile abgespielt: das Skript hat %1 Zeilen</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <extracomment>The line played last in the four heaps: its position from 0 (%1) and its text (%2).</extracomment>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>Line %1: %2 (the end of the script)</source>
+        <extracomment>As &quot;Line %1: %2&quot;, when it was the script&apos;s last line.</extracomment>
+        <translation>Zeile %1: %2 (das Ende des Skripts)</translation>
+    </message>
+    <message>
+        <source>No heap</source>
+        <translation>Kein Heap</translation>
+    </message>
+    <message>
+        <source>Failed requests: %1</source>
+        <extracomment>How many allocation requests this policy&apos;s heap refused so far (%1).</extracomment>
+        <translation>Abgelehnte Anforderungen: %1</translation>
+    </message>
+    <message>
+        <source>Lines not carried out: %1</source>
+        <extracomment>How many script lines this heap could not carry out (%1), such as a free of an entry that its list lacks.</extracomment>
+        <translation>Nicht ausgeführt: %1</translation>
+    </message>
+    <message>
+        <source>Script lines this heap could not carry out; the others go on. The last one&apos;s message is shown below</source>
+        <translation>Skriptzeilen, die dieser Heap nicht ausführen konnte; die anderen spielen weiter. Die Meldung der letzten steht darunter</translation>
+    </message>
+    <message>
+        <source>Ranking at the end of the script (1 is best)</source>
+        <translation>Rangfolge am Ende des Skripts (1 ist am besten)</translation>
+    </message>
+    <message>
+        <source>Ranking at the end of the script (1 is best): it follows once the last line is played</source>
+        <translation>Rangfolge am Ende des Skripts (1 ist am besten): sie folgt, sobald die letzte Zeile abgespielt ist</translation>
+    </message>
+    <message>
+        <source>Largest free block in bytes
+(higher is better)</source>
+        <translation>Größter freier Block in Bytes
+(mehr ist besser)</translation>
+    </message>
+    <message>
+        <source>Free blocks
+(fewer is better)</source>
+        <translation>Freie Blöcke
+(weniger ist besser)</translation>
+    </message>
+    <message>
+        <source>External fragmentation in %
+(lower is better)</source>
+        <translation>Externe Fragmentierung in %
+(weniger ist besser)</translation>
+    </message>
+    <message>
+        <source>Utilisation in %
+(higher is better)</source>
+        <translation>Auslastung in %
+(mehr ist besser)</translation>
+    </message>
+    <message>
+        <source>Failed requests
+(fewer is better)</source>
+        <translation>Abgelehnte Anforderungen
+(weniger ist besser)</translation>
     </message>
     <message>
         <source>Script &amp;Reference</source>

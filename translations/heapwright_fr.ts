@@ -756,7 +756,9 @@ La chronologie ne peut être exportée qu’en fichier .png ou .svg.</translatio
     </message>
     <message>
         <source>%1 (%2)</source>
-        <extracomment>A disabled control&apos;s tooltip: what it does (%1), then what it waits for (%2).</extracomment>
+        <extracomment>A disabled control&apos;s tooltip: what it does (%1), then what it waits for (%2).
+----------
+A policy&apos;s rank for one figure (%1, 1 being best) and its figure (%2).</extracomment>
         <translation>%1 (%2)</translation>
     </message>
     <message>
@@ -951,6 +953,117 @@ La chronologie ne peut être exportée qu’en fichier .png ou .svg.</translatio
         <source>Playing line %1 of %2, about %3 s left</source>
         <extracomment>A fast play&apos;s progress: the line it is at (%1), the script&apos;s lines (%2) and the seconds left (%3).</extracomment>
         <translation>Ligne %1 sur %2 en cours, environ %3 s restantes</translation>
+    </message>
+    <message>
+        <source>C&amp;ompare Policies</source>
+        <translation>C&amp;omparer les stratégies</translation>
+    </message>
+    <message>
+        <source>Compare Policies</source>
+        <translation>Comparer les stratégies</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Retour</translation>
+    </message>
+    <message>
+        <source>&amp;Step</source>
+        <translation>&amp;Pas</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>&amp;Jouer</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>Takes the last line played back in all four heaps</source>
+        <translation>Annule la dernière ligne jouée dans les quatre tas</translation>
+    </message>
+    <message>
+        <source>Plays the next line of the script in all four heaps</source>
+        <translation>Joue la ligne suivante du script dans les quatre tas</translation>
+    </message>
+    <message>
+        <source>Plays the rest of the script in all four heaps</source>
+        <translation>Joue le reste du script dans les quatre tas</translation>
+    </message>
+    <message>
+        <source>Stops the play before its next line</source>
+        <translation>Arrête la lecture avant sa ligne suivante</translation>
+    </message>
+    <message>
+        <source>No line played yet: the script has %1 lines</source>
+        <extracomment>Before the first step: the script&apos;s number of lines (%1).</extracomment>
+        <translation>Aucune ligne jouée : le script a %1 lignes</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <extracomment>The line played last in the four heaps: its position from 0 (%1) and its text (%2).</extracomment>
+        <translation>Ligne %1 : %2</translation>
+    </message>
+    <message>
+        <source>Line %1: %2 (the end of the script)</source>
+        <extracomment>As &quot;Line %1: %2&quot;, when it was the script&apos;s last line.</extracomment>
+        <translation>Ligne %1 : %2 (la fin du script)</translation>
+    </message>
+    <message>
+        <source>No heap</source>
+        <translation>Aucun tas</translation>
+    </message>
+    <message>
+        <source>Failed requests: %1</source>
+        <extracomment>How many allocation requests this policy&apos;s heap refused so far (%1).</extracomment>
+        <translation>Demandes refusées : %1</translation>
+    </message>
+    <message>
+        <source>Lines not carried out: %1</source>
+        <extracomment>How many script lines this heap could not carry out (%1), such as a free of an entry that its list lacks.</extracomment>
+        <translation>Lignes non exécutées : %1</translation>
+    </message>
+    <message>
+        <source>Script lines this heap could not carry out; the others go on. The last one&apos;s message is shown below</source>
+        <translation>Lignes du script que ce tas n’a pas pu exécuter ; les autres continuent. Le message de la dernière est affiché dessous</translation>
+    </message>
+    <message>
+        <source>Ranking at the end of the script (1 is best)</source>
+        <translation>Classement à la fin du script (1 est le meilleur)</translation>
+    </message>
+    <message>
+        <source>Ranking at the end of the script (1 is best): it follows once the last line is played</source>
+        <translation>Classement à la fin du script (1 est le meilleur) : il suit dès que la dernière ligne est jouée</translation>
+    </message>
+    <message>
+        <source>Largest free block in bytes
+(higher is better)</source>
+        <translation>Plus grand bloc libre en octets
+(plus est mieux)</translation>
+    </message>
+    <message>
+        <source>Free blocks
+(fewer is better)</source>
+        <translation>Blocs libres
+(moins est mieux)</translation>
+    </message>
+    <message>
+        <source>External fragmentation in %
+(lower is better)</source>
+        <translation>Fragmentation externe en %
+(moins est mieux)</translation>
+    </message>
+    <message>
+        <source>Utilisation in %
+(higher is better)</source>
+        <translation>Utilisation en %
+(plus est mieux)</translation>
+    </message>
+    <message>
+        <source>Failed requests
+(fewer is better)</source>
+        <translation>Demandes refusées
+(moins est mieux)</translation>
     </message>
     <message>
         <source>Script &amp;Reference</source>

@@ -127,7 +127,7 @@ TEST_F(AccessibleViewsTest, EveryControlHasItsName)
                                      "Status Bar", "Timeline", "First Fit", "Next Fit", "Best Fit", "Worst Fit", "",
                                      "Manual", "Deferred", "Immediate", "Save script", "Load script", "Play script",
                                      "Play fast", "Stop script", "Clear script",
-                                     "New script...", "Edit script...", "Step next line", "About...", "Script Reference"}));
+                                     "New script...", "Edit script...", "Step next line", "Compare Policies", "About...", "Script Reference"}));
 }
 
 TEST_F(AccessibleViewsTest, ViewsShowTheHeapAfterEveryOperation)

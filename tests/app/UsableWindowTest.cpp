@@ -6,6 +6,7 @@
 
 #include "widgets/WindowSizing.h"
 #include "widgets/MessageBox.h"
+#include "app/CompareWindow.h"
 #include "app/MainMenu.h"
 #include "resources/Translation.h"
 #include "script/ScriptEditor.h"
@@ -164,6 +165,18 @@ TEST_P(UsableWindow, MainWindow)
 TEST_P(UsableWindow, AboutBox)
 {
     CheckModal(Named("window-about"), [this] { window->Menu().about->trigger(); });
+}
+
+// Script > Compare Policies at the end of a script, with a line one heap could not carry out.
+TEST_P(UsableWindow, CompareWindow)
+{
+    window->Session().ReplaceScript({"create 1024", "alloc 100", "alloc 200", "free 0", "alloc 1000", "free 3"});
+    window->Menu().comparePolicies->trigger();
+    auto *compare = window->findChild<CompareWindow *>();
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(compare));
+    compare->Driver().PlayUnattended();
+    ExpectUsable(*compare, Named("window-compare"));
 }
 
 TEST_P(UsableWindow, ScriptEditor)

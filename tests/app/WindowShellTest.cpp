@@ -138,7 +138,8 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
 {
     EXPECT_EQ(OpenPopup("&Script"), (States{{"&Save script", false}, {"&Load script", true}, {"&Play script", false},
                                            {"Play &fast", false}, {"S&top script", false}, {"&Clear script", false}, {"Ne&w script...", true},
-                                           {"&Edit script...", false}, {"Step &next line", false}}));
+                                           {"&Edit script...", false}, {"Step &next line", false},
+                                           {"C&ompare Policies", false}}));
     EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", false}, {"Export &Map...", false}, {"Open &Trace...", true},
                                          {"Export Time&line...", false}, {"Export Timeline &Figures...", false}, {"E&xit", true}}));
     EXPECT_EQ(OpenPopup("&Edit"), (States{{"&Undo", false}, {"&Redo", false}}));
@@ -151,7 +152,8 @@ TEST_F(ShellTest, MenuCommandsGrayWhileScriptAndLogAreEmpty)
     window->Session().DoCoalesceHeap();
     EXPECT_EQ(OpenPopup("&Script"), (States{{"&Save script", true}, {"&Load script", true}, {"&Play script", true},
                                            {"Play &fast", true}, {"S&top script", false}, {"&Clear script", true}, {"Ne&w script...", true},
-                                           {"&Edit script...", true}, {"Step &next line [0] coalesce", true}}));
+                                           {"&Edit script...", true}, {"Step &next line [0] coalesce", true},
+                                           {"C&ompare Policies", true}}));
     // A step to chart: the timeline's exports are offered.
     EXPECT_EQ(OpenPopup("&File"), (States{{"Save Log", true}, {"Export &Map...", false}, {"Open &Trace...", true},
                                          {"Export Time&line...", true}, {"Export Timeline &Figures...", true}, {"E&xit", true}}));
