@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ bool PlayForFigures(const FiguresScript &played, Placement choice, std::FILE *ou
         }
     };
     ScriptPlayer &player = session.Player();
+    // What the connections below read while the player plays, after the branches that made them.
+    std::optional<trace::TraceLineTexts> texts;
+    qsizetype errorsBefore = 0; // of the line being played
     if (!played.trace) {
         addRow({});
         QObject::connect(&player, &ScriptPlayer::linePlayed, &session,
@@ -99,8 +103,7 @@ bool PlayForFigures(const FiguresScript &played, Placement choice, std::FILE *ou
     } else {
         // Row 0 is the fresh heap the trace is played into, after the script's create line;
         // each row after it names the trace's own line.
-        trace::TraceLineTexts texts(played.trace->bytes);
-        qsizetype errorsBefore = 0; // of the line being played
+        texts.emplace(played.trace->bytes);
         failed.keepsAll = true;
         QObject::connect(&player, &ScriptPlayer::linePlayed, &session, [&](qsizetype index) {
             if (index == 0) {
@@ -114,7 +117,7 @@ bool PlayForFigures(const FiguresScript &played, Placement choice, std::FILE *ou
             if (consequence)
                 failed.texts.resize(errorsBefore);
             errorsBefore = failed.texts.size();
-            const QByteArrayView text = texts.Line(operation.line);
+            const QByteArrayView text = texts->Line(operation.line);
             addRow(std::string_view(text.data(), static_cast<std::size_t>(text.size())));
         });
     }
