@@ -91,16 +91,25 @@ void HeapSession::DoCoalesceHeap()
 void HeapSession::DoAllocate(std::uint32_t size)
 {
     const StepScope step(*this, HeapStepKind::allocate, size);
+    void *p = AllocateLogged(size);
+    if (!p) {
+        RefreshAfterFailedSearch();
+        return;
+    }
+    Refresh(p);
+}
+
+void *HeapSession::AllocateLogged(std::uint32_t size)
+{
     void *p = AllocateMyHeap(heap_, placement_, size);
     if (!p) {
         ++failedRequests_;
         AddEvent(new TraceFormatError(kNoTag, StringId::AllocationFailed, std::int64_t{size}));
         stepFailed_ = true;
-        RefreshAfterFailedSearch();
-        return;
+        return nullptr;
     }
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockAllocated, std::int64_t{size}, static_cast<const void *>(p)));
-    Refresh(p);
+    return p;
 }
 
 void HeapSession::DoAllocate1K(std::uint32_t quantity)

@@ -192,6 +192,9 @@ private:
     bool HeapAsShown() const;
     // After an allocation that found no block: walks the heap again if the search changed it.
     void RefreshAfterFailedSearch();
+    // One request under the heap's placement, logged either way; a request that gets no block
+    // counts as failed and fails the step. The caller refreshes the views.
+    void *AllocateLogged(std::uint32_t size);
     void LogCreateFailure(std::uint32_t size, int error);
     void ScriptReplaced();
     // Appends the line to the script buffer while recording is on.

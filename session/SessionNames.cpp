@@ -35,18 +35,14 @@ bool HeapSession::CheckNamed(int line, std::uint32_t name)
 void HeapSession::DoAllocateNamed(int line, std::uint32_t size, std::uint32_t name)
 {
     const StepScope step(*this, HeapStepKind::allocate, size);
-    void *p = AllocateMyHeap(heap_, placement_, size);
+    void *p = AllocateLogged(size);
     if (!p) {
         // The name loses its block, which stays allocated: the request it stood for failed, and
         // counts as any failed request does.
-        ++failedRequests_;
-        AddEvent(new TraceFormatError(kNoTag, StringId::AllocationFailed, std::int64_t{size}));
         names_.End(name);
-        stepFailed_ = true;
         RefreshAfterFailedSearch();
         return;
     }
-    AddEvent(new TraceFormatComment(kNoTag, StringId::BlockAllocated, std::int64_t{size}, static_cast<const void *>(p)));
     if (NamedBlock(name))
         AddEvent(new TraceFormatError(kNoTag, StringId::NamedBlockRenamed, line, std::uint64_t{name}));
     names_.Set(name, OffsetOf(p));
@@ -60,15 +56,11 @@ void HeapSession::DoReallocateNamed(int line, std::uint32_t name, std::uint32_t 
     const StepScope step(*this, HeapStepKind::reallocate, size);
     // The new block first, then the old one freed; a new block that does not fit leaves the old
     // one and its name as they were.
-    void *p = AllocateMyHeap(heap_, placement_, size);
+    void *p = AllocateLogged(size);
     if (!p) {
-        ++failedRequests_;
-        AddEvent(new TraceFormatError(kNoTag, StringId::AllocationFailed, std::int64_t{size}));
-        stepFailed_ = true;
         RefreshAfterFailedSearch();
         return;
     }
-    AddEvent(new TraceFormatComment(kNoTag, StringId::BlockAllocated, std::int64_t{size}, static_cast<const void *>(p)));
     void *const old = NamedBlock(name);
     const int oldIndex = IndexOfAddress(old);
     const std::uint32_t oldSize = oldIndex >= 0 ? AllocationRecord(oldIndex)->size : 0;
