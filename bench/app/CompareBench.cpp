@@ -2,13 +2,13 @@
 // until all four maps have painted what the step left.
 #include "app/ComparePane.h"
 #include "app/CompareWindow.h"
+#include "bench/support/ClickAtCentre.h"
 #include "bench/support/OneByteHeap.h"
 #include "views/MemoryMapView.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <array>
@@ -27,23 +27,6 @@ public:
         return false;
     }
 };
-
-// A left click at the button's centre, on whatever the window's own hit testing finds there;
-// false when something else lies over it.
-bool ClickAtCentreOf(QWidget &window, QWidget &control)
-{
-    const QPoint inWindow = control.mapTo(&window, control.rect().center());
-    QWidget *hit = window.childAt(inWindow);
-    if (hit != &control)
-        return false;
-    const QPointF local = hit->mapFrom(&window, inWindow);
-    const QPointF global = hit->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(hit, &press);
-    QApplication::sendEvent(hit, &release);
-    return true;
-}
 
 // A script that frees every other block, one a line, and four heaps of 16K one-byte blocks,
 // all allocated, written straight into their chains.
@@ -93,7 +76,7 @@ void BM_CompareStep(benchmark::State &state)
         }
         for (PaintCounter &counter : paints)
             counter.paints = 0;
-        if (!ClickAtCentreOf(window, *window.StepButton())) {
+        if (!benchsupport::ClickAtCentreOf(window, *window.StepButton())) {
             state.SkipWithError("the Step button is covered at its centre");
             return;
         }

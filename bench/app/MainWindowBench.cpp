@@ -1,6 +1,7 @@
 // The main window's costs as a user meets them: a button click until the list, the map and the
 // statistics are rebuilt and painted, and the start until the first painted window.
 #include "app/MainWindow.h"
+#include "bench/support/ClickAtCentre.h"
 #include "bench/support/OneByteHeap.h"
 #include "app/MainWindowLayout.h"
 #include "resources/Translation.h"
@@ -10,7 +11,6 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <cstdint>
@@ -33,23 +33,6 @@ public:
 QWidget &Control(MainWindow &window, const char *id)
 {
     return *window.Client()->findChild<QWidget *>(QString::fromLatin1(id));
-}
-
-// A left click where a person clicks: at the control's visible centre, on whatever widget the
-// window's own hit testing finds there. Null when something else lies over the control's centre.
-QWidget *ClickAtCentreOf(MainWindow &window, QWidget &control)
-{
-    const QPoint inWindow = control.mapTo(&window, control.rect().center());
-    QWidget *hit = window.childAt(inWindow);
-    if (hit != &control)
-        return nullptr;
-    const QPointF local = hit->mapFrom(&window, inWindow);
-    const QPointF global = hit->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(hit, &press);
-    QApplication::sendEvent(hit, &release);
-    return hit;
 }
 
 enum class Fill {
@@ -135,7 +118,7 @@ void ClickCoalesce(benchmark::State &state, ClickCase heapCase, WindowSize size)
     static_cast<QAbstractScrollArea &>(Control(window, controls::kStatisticsText)).viewport()->installEventFilter(&statisticsPaints);
     QWidget &coalesce = Control(window, controls::kCoalesceButton);
     for (auto _ : state) {
-        if (!ClickAtCentreOf(window, coalesce)) {
+        if (!benchsupport::ClickAtCentreOf(window, coalesce)) {
             state.SkipWithError("the Coalesce button is covered at its centre");
             return;
         }
