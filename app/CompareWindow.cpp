@@ -2,7 +2,6 @@
 
 #include "app/ComparePane.h"
 #include "resources/Text.h"
-#include "views/MapZoomKeys.h"
 #include "views/MemoryMapView.h"
 #include "views/PlacementTexts.h"
 #include "widgets/WindowSizing.h"
@@ -112,18 +111,7 @@ CompareWindow::CompareWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     };
     addKey(QKeySequence(Qt::Key_F10), step_);
     addKey(QKeySequence(Qt::Key_Escape), stop_);
-    // The keys zoom the map under the pointer, or all four when it rests on none.
-    AddMapZoomKeys(*this, [this](MapZoom zoom) {
-        for (ComparePane *pane : panes_) {
-            MemoryMapView *map = pane->Map();
-            if (map->rect().contains(map->mapFromGlobal(QCursor::pos()))) {
-                (map->*zoom)();
-                return;
-            }
-        }
-        for (ComparePane *pane : panes_)
-            (pane->Map()->*zoom)();
-    });
+    AddZoomShortcuts();
     resize(BoundedByScreen(*this, QSize(1000, 760)));
     Open({}, CoalescingMode::manual);
 }
@@ -195,4 +183,33 @@ void CompareWindow::closeEvent(QCloseEvent *event)
 {
     driver_.Stop();
     QWidget::closeEvent(event);
+}
+
+void CompareWindow::AddZoomShortcuts()
+{
+    const struct {
+        QList<QKeySequence> keys;
+        void (MemoryMapView::*zoom)();
+    } shortcuts[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)}, &MemoryMapView::ZoomIn},
+        {{QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &MemoryMapView::ZoomOut},
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, &MemoryMapView::ResetZoom},
+    };
+    for (const auto &shortcut : shortcuts) {
+        auto *action = new QAction(this);
+        action->setShortcuts(shortcut.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, zoom = shortcut.zoom] {
+            for (ComparePane *pane : panes_) {
+                MemoryMapView *map = pane->Map();
+                if (map->rect().contains(map->mapFromGlobal(QCursor::pos()))) {
+                    (map->*zoom)();
+                    return;
+                }
+            }
+            for (ComparePane *pane : panes_)
+                (pane->Map()->*zoom)();
+        });
+        addAction(action);
+    }
 }

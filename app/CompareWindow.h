@@ -51,6 +51,7 @@ private:
     void ShowRanking();
     void UpdateButtons();
     // Ctrl+=, Ctrl+- and Ctrl+0 zoom the map under the pointer, or all four when it is on none.
+    void AddZoomShortcuts();
 
     CompareDriver driver_;
     QPushButton *back_ = nullptr;
