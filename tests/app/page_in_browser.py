@@ -12,6 +12,7 @@ import fcntl
 import json
 import os
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -63,7 +64,8 @@ class Browser:
              "--no-first-run", "--no-default-browser-check", "--user-data-dir=" + profile,
              "--window-size=1000,700", "about:blank"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            close_fds=False, preexec_fn=pipes)  # closing would take 3 and 4 again
+            close_fds=False, preexec_fn=pipes,  # closing would take 3 and 4 again
+            start_new_session=True)  # its helper processes form a group that goes with it
         os.close(to_browser_r)
         os.close(from_browser_w)
         self.buffer = b""
@@ -71,8 +73,16 @@ class Browser:
         self.events = []
 
     def close(self):
-        self.process.kill()
+        # The browser's helper processes outlive a killed parent and may still write to the
+        # profile while its folder is removed: the whole group goes, and is waited for.
+        os.killpg(self.process.pid, signal.SIGKILL)
         self.process.wait()
+        for _ in range(200):
+            try:
+                os.killpg(self.process.pid, 0)
+            except ProcessLookupError:
+                break
+            time.sleep(0.01)
         os.close(self.to_browser)
         os.close(self.from_browser)
 
