@@ -104,10 +104,19 @@ QByteArray MapWindowTest::CaptureOfScript(bool pointerOnMap)
 TEST_F(MapWindowTest, ACaptureIsTheSameWhereverThePointerRests)
 {
     const eventtest::ScopedClock clock(eventtest::FixedClock);
-    const QByteArray away = CaptureOfScript(false);
-    const QByteArray resting = CaptureOfScript(true);
+    // The list shows addresses, so both heaps must lie at one. The system usually gives the
+    // second heap the range the first one left, but not when something else took it meanwhile
+    // (a tooltip's buffer, say): then the pair is taken again.
+    QByteArray away;
+    QByteArray resting;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        away = CaptureOfScript(false);
+        resting = CaptureOfScript(true);
+        if (heapAddresses.end()[-2] == heapAddresses.back())
+            break;
+    }
     ASSERT_FALSE(away.isEmpty());
-    ASSERT_EQ(heapAddresses[0], heapAddresses[1]) << "the list shows addresses: both heaps must lie at one";
+    ASSERT_EQ(heapAddresses.end()[-2], heapAddresses.back()) << "five pairs of heaps, none at one address";
     EXPECT_TRUE(away == resting) << "the capture shows what only the pointer put there";
     EXPECT_FALSE(Map()->ChangeMarks().empty()) << "the last step's marks stay in both";
     EXPECT_FALSE(QToolTip::isVisible()) << "the tooltip went before the capture";
