@@ -15,6 +15,19 @@ void CountBlock(HeapStatistics &statistics, const BlockInfo &info)
     }
 }
 
+void UncountBlock(HeapStatistics &statistics, const BlockInfo &info)
+{
+    if (info.requested != 0) {
+        --statistics.allocatedBlocks;
+        statistics.allocatedBytes -= info.requested;
+        statistics.allocatedSize -= info.size;
+    } else {
+        --statistics.freeBlocks;
+        statistics.freeBytes -= info.size;
+        statistics.freeSize -= info.size;
+    }
+}
+
 std::u16string FormatHeapStatistics(const HeapStatistics &s, std::uint32_t heapSize, std::u16string_view format)
 {
     const std::int64_t overhead = std::int64_t{heapSize} - s.freeSize - s.allocatedSize;

@@ -19,6 +19,8 @@ struct HeapStatistics {
 
 // Adds one block of a walk to the counters.
 void CountBlock(HeapStatistics &statistics, const BlockInfo &info);
+// Takes a block counted before back off the counters: one that an operation changed or removed.
+void UncountBlock(HeapStatistics &statistics, const BlockInfo &info);
 
 // The statistics text for counters gathered over a heap of `heapSize` bytes, from `format`: the
 // text-table text that begins "Allocated\r\n  Blocks: %d", in the program's language.

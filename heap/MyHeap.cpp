@@ -88,6 +88,19 @@ void TakeBlock(MyHeap *heap, MyHeapBlock *block, std::uint32_t rounded, std::uin
     SetBlockRequested(block, n);
 }
 
+// Whether a header at `offset` lies inside the region and ends where the chain goes on: at its
+// `next`, or at the region's end when it is the last.
+bool JoinsChain(MyHeap *heap, std::uint64_t offset)
+{
+    const std::uint64_t end = heap->size;
+    if (offset < kFirstBlockOffset || offset + kBlockHeaderSize > end)
+        return false;
+    const MyHeapBlock *block = BlockAt(heap, static_cast<std::uint32_t>(offset));
+    const std::uint64_t blockEnd = offset + kBlockHeaderSize + BlockSize(block);
+    const std::uint32_t next = BlockNextOffset(block);
+    return next == 0 ? blockEnd == end : next == blockEnd && blockEnd + kBlockHeaderSize <= end;
+}
+
 } // namespace
 
 MyHeap *CreateMyHeap(std::uint32_t size)
@@ -210,6 +223,30 @@ bool WalkMyHeap(MyHeap *heap, MyHeapWalkCallback callback, void *context)
     for (MyHeapBlock *block = FirstBlock(heap); block; block = NextBlock(heap, block)) {
         const BlockInfo info{BlockData(block), BlockSize(block), BlockRequested(block)};
         if (!callback(&info, context))
+            break;
+    }
+    return true;
+}
+
+bool WalkMyHeapFrom(MyHeap *heap, const void *data, MyHeapWalkCallback callback, void *context)
+{
+    if (!heap)
+        return false;
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(heap);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(data);
+    if (at < base + kFirstBlockOffset + kBlockHeaderSize || at - base > heap->size)
+        return false;
+    HeapGuard guard(heap);
+    std::uint64_t offset = at - base - kBlockHeaderSize;
+    if (!JoinsChain(heap, offset))
+        return false;
+    while (callback) {
+        MyHeapBlock *block = BlockAt(heap, static_cast<std::uint32_t>(offset));
+        const BlockInfo info{BlockData(block), BlockSize(block), BlockRequested(block)};
+        if (!callback(&info, context))
+            break;
+        offset = BlockNextOffset(block);
+        if (offset == 0 || !JoinsChain(heap, offset))
             break;
     }
     return true;

@@ -51,6 +51,14 @@ using MyHeapWalkCallback = bool (*)(const BlockInfo *info, void *context);
 // held across every call. Returns false only for a null heap.
 bool WalkMyHeap(MyHeap *heap, MyHeapWalkCallback callback, void *context);
 
+// The same from the block whose data address is `data` to the end of the chain: whoever knows
+// which block an operation changed reads the chain from there instead of from its start.
+// Only headers inside the region are read: an address whose header would lie outside it, or a
+// header that does not end where its `next` begins (the region's end for the last block),
+// stops the walk there. Returns false, calling nothing, for a null heap and for a `data` whose
+// own header is not such a header.
+bool WalkMyHeapFrom(MyHeap *heap, const void *data, MyHeapWalkCallback callback, void *context);
+
 // Deletes the lock and gives the whole region back; the caller forgets the heap.
 void FreeMyHeap(MyHeap *heap);
 

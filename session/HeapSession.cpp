@@ -8,8 +8,11 @@
 #include "script/ScriptLanguage.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 using resources::StringId;
@@ -96,7 +99,7 @@ void HeapSession::DoAllocate(std::uint32_t size)
         RefreshAfterFailedSearch();
         return;
     }
-    Refresh(p);
+    Refresh(p, TouchedByAllocation(p));
 }
 
 void *HeapSession::AllocateLogged(std::uint32_t size)
@@ -160,7 +163,7 @@ void HeapSession::DoFreeBlock(const BlockInfo &record)
         FreeMyHeapBlock(heap_, placement_, address);
     names_.EndAt(OffsetOf(address));
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockFreed, std::int64_t{size}, static_cast<const void *>(address)));
-    Refresh(address);
+    Refresh(address, placement_.coalescing == CoalescingMode::immediate ? TouchedBlocks{} : TouchedBlocks{address});
 }
 
 void HeapSession::FreeBlockAt(const void *address)
@@ -169,63 +172,66 @@ void HeapSession::FreeBlockAt(const void *address)
     if (heap_ && address)
         FreeMyHeapBlock(heap_, const_cast<void *>(address));
     names_.EndAt(OffsetOf(address));
-    Refresh(address);
+    Refresh(address, {address});
 }
 
-namespace {
-
-bool SameBlock(const BlockInfo &a, const BlockInfo &b) { return a.data == b.data && a.size == b.size && a.requested == b.requested; }
-
-// A walk of the heap against the blocks shown: nothing is copied while they agree, and a
-// difference starts the new list with the blocks that agreed.
-struct RefreshWalk {
-    const std::vector<BlockInfo> &shown;
-    std::size_t agreed = 0;
-    std::shared_ptr<std::vector<BlockInfo>> fresh;
-
-    void Diverge()
-    {
-        fresh = std::make_shared<std::vector<BlockInfo>>();
-        fresh->reserve(shown.size() + 2);
-        fresh->assign(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(agreed));
-    }
-    static bool Visit(const BlockInfo *info, void *context)
-    {
-        auto &walk = *static_cast<RefreshWalk *>(context);
-        if (!walk.fresh) {
-            if (walk.agreed < walk.shown.size() && SameBlock(walk.shown[walk.agreed], *info)) {
-                ++walk.agreed;
-                return true;
-            }
-            walk.Diverge();
-        }
-        walk.fresh->push_back(*info);
-        return true;
-    }
-};
-
-} // namespace
-
-void HeapSession::Refresh(const void *selected)
+void HeapSession::Refresh(const void *selected, TouchedBlocks touched)
 {
-    RefreshWalk walk{*blocks_, 0, nullptr};
-    WalkMyHeap(heap_, &RefreshWalk::Visit, &walk);
-    if (!walk.fresh && walk.agreed != blocks_->size())
-        walk.Diverge(); // the heap ended before the blocks shown did
-    if (walk.fresh) {
-        // One pass over the new list counts both, in memory rather than through the walk.
-        HeapStatistics statistics{};
-        HeapFigures figures{};
-        for (const BlockInfo &block : *walk.fresh) {
-            CountBlock(statistics, block);
-            figures.Count(block);
-        }
-        statistics_ = statistics;
-        figures_ = figures;
-        blocks_ = std::move(walk.fresh);
+    runs_.Clear();
+    if (!FindTouchedRuns(touched)) {
+        runs_.Clear();
+        FindRuns(heap_, *blocks_, runs_);
     }
-    figures_.regionSize = MyHeapSize(heap_);
+    shownStale_ = false;
+    if (!runs_.runs.empty()) {
+        for (const BlockRun &run : runs_.runs) {
+            for (std::size_t i = run.first; i < run.first + run.count; ++i)
+                tally_.Remove((*blocks_)[i]);
+            for (std::size_t i = run.freshFirst; i < run.freshFirst + run.freshCount; ++i)
+                tally_.Add(runs_.fresh[i]);
+        }
+        if (blocks_.use_count() == 1) {
+            // No view holds the list: it changes where it is. Every list the session holds was
+            // made by it as a vector that is not const.
+            ApplyRunsInPlace(runs_, const_cast<std::vector<BlockInfo> &>(*blocks_));
+        } else {
+            auto fresh = std::make_shared<std::vector<BlockInfo>>();
+            ApplyRuns(runs_, *blocks_, *fresh);
+            blocks_ = std::move(fresh);
+        }
+    }
+    figures_ = tally_.Figures(MyHeapSize(heap_));
     selection_ = selected ? IndexOfAddress(selected) : -1;
+}
+
+bool HeapSession::FindTouchedRuns(TouchedBlocks touched)
+{
+    if (shownStale_ || !heap_)
+        return false;
+    std::array<std::size_t, 2> from{};
+    std::size_t places = 0;
+    for (const void *address : touched) {
+        if (!address)
+            continue;
+        const int index = IndexOfAddress(address);
+        if (index < 0)
+            return false;
+        from[places++] = static_cast<std::size_t>(index);
+    }
+    if (places == 0)
+        return false;
+    if (places == 2 && from[1] < from[0])
+        std::swap(from[0], from[1]);
+    std::size_t compared = 0; // the shown blocks before it are compared
+    for (std::size_t k = 0; k < places; ++k) {
+        if (from[k] < compared)
+            continue;
+        const std::optional<std::size_t> end = FindRunFrom(heap_, *blocks_, from[k], runs_);
+        if (!end)
+            return false;
+        compared = *end;
+    }
+    return true;
 }
 
 bool HeapSession::HeapAsShown() const
@@ -245,6 +251,12 @@ bool HeapSession::HeapAsShown() const
         },
         &check);
     return !check.differs && check.agreed == blocks_->size();
+}
+
+HeapSession::TouchedBlocks HeapSession::TouchedByAllocation(const void *block) const
+{
+    // Deferred coalescing may have merged blocks anywhere before the search that found it.
+    return placement_.coalescing == CoalescingMode::deferred ? TouchedBlocks{} : TouchedBlocks{block};
 }
 
 void HeapSession::SetKeepsHistory(bool keeps)
@@ -270,7 +282,7 @@ QString HeapSession::StatisticsText() const
         return {};
     // The text breaks its lines with CR LF; an edit box wants bare line feeds.
     const QString format = resources::LoadText(resources::StringId::Statistics);
-    QString text = resources::ToQString(FormatHeapStatistics(statistics_, MyHeapSize(heap_), resources::ToView(format)));
+    QString text = resources::ToQString(FormatHeapStatistics(tally_.Statistics(), MyHeapSize(heap_), resources::ToView(format)));
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 

@@ -6,9 +6,11 @@
 
 #include "heap/BlockList.h"
 #include "heap/HeapFigures.h"
+#include "heap/HeapFiguresTally.h"
 #include "heap/HeapStatistics.h"
 #include "script/ScriptFileFormat.h"
 #include "session/BlockNames.h"
+#include "session/BlockRuns.h"
 #include "session/HeapHistory.h"
 #include "session/ScriptPlayer.h"
 
@@ -16,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -95,7 +98,7 @@ public:
     int AllocationCount() const override { return static_cast<int>(blocks_->size()); }
     const BlockInfo *AllocationRecord(int index) const override;
     int IndexOfAddress(const void *address) const;
-    const HeapStatistics &Statistics() const { return statistics_; }
+    const HeapStatistics &Statistics() const { return tally_.Statistics(); }
     const HeapFigures &Figures() const { return figures_; }
     // The statistics text with bare line feeds; empty without a heap.
     QString StatisticsText() const;
@@ -147,7 +150,9 @@ public:
     bool IsPlaying() const { return player_.IsPlaying(); }
 
     // Off for a run that only reads the figures of each step: no step is kept, and an
-    // operation walks the heap once instead of also reading and comparing its chain.
+    // operation walks only the blocks it changed instead of also reading and comparing the
+    // whole chain first, so a heap changed behind the session's back then shows only after
+    // Reread().
     void SetKeepsHistory(bool keeps);
     // The allocation requests refused since the session began (each of a small allocation's
     // runs counts), whatever undo did since.
@@ -183,11 +188,21 @@ private:
     // Removes the step's recorded line from the script buffer on undo, puts it back on redo.
     void FollowScript(HeapStep &step, ChangeDirection direction);
     HeapSide CurrentSide() const;
-    // Walks the heap again and counts the statistics and figures over its blocks; the
-    // selection goes to the block at `selected` (none with null). A heap whose blocks are
-    // those shown keeps the list it has (Blocks() stays the same object), so that views
-    // rebuild nothing; otherwise the list is copied only from the first difference on.
-    void Refresh(const void *selected = nullptr);
+    // The data addresses of the blocks from which an operation changed the chain, each of them
+    // still a block after it, with the chain as shown again after the blocks it changed from
+    // there; none (all null) when it may have changed any block.
+    using TouchedBlocks = std::array<const void *, 2>;
+    // Brings the blocks, the statistics and the figures up to date with the heap: the chain is
+    // compared with the blocks shown from each touched block, or all of it, and the blocks that
+    // differ are taken out of the figures and the new ones counted in. The selection goes to
+    // the block at `selected` (none with null). A heap whose blocks are those shown keeps the
+    // list it has (Blocks() stays the same object), so that views rebuild nothing; otherwise
+    // a list no view holds is changed where it is, and one a view holds is copied.
+    void Refresh(const void *selected = nullptr, TouchedBlocks touched = {});
+    // The runs from the touched blocks into runs_; false when they are not enough to tell.
+    bool FindTouchedRuns(TouchedBlocks touched);
+    // What a successful allocation of `block` under the heap's placement touched.
+    TouchedBlocks TouchedByAllocation(const void *block) const;
     // Whether the heap's chain is the one Blocks() shows: a walk without a copy.
     bool HeapAsShown() const;
     // After an allocation that found no block: walks the heap again if the search changed it.
@@ -210,8 +225,11 @@ private:
     bool keepsHistory_ = true;
     std::int64_t failedRequests_ = 0; // requests that found no block since the session began
     BlockList blocks_;
-    HeapStatistics statistics_{};
+    HeapFiguresTally tally_; // over blocks_
     HeapFigures figures_{};
+    BlockRuns runs_;          // of the last refresh, kept for their room
+    // The heap was found changed behind the session's back: the next refresh compares it all.
+    bool shownStale_ = false;
     int selection_ = -1;
     HeapHistory history_;
     BlockNames names_;

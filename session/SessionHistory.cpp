@@ -69,6 +69,7 @@ void HeapSession::BeginStep(HeapStepKind kind, std::int64_t value)
         if (!HeapAsShown()) {
             blocksBefore_ = WalkBlocks(heap_);
             chainName_ = ++chainNames_;
+            shownStale_ = true;
         }
     }
     ++stepDepth_;

@@ -46,7 +46,7 @@ void HeapSession::DoAllocateNamed(int line, std::uint32_t size, std::uint32_t na
     if (NamedBlock(name))
         AddEvent(new TraceFormatError(kNoTag, StringId::NamedBlockRenamed, line, std::uint64_t{name}));
     names_.Set(name, OffsetOf(p));
-    Refresh(p);
+    Refresh(p, TouchedByAllocation(p));
 }
 
 void HeapSession::DoReallocateNamed(int line, std::uint32_t name, std::uint32_t size)
@@ -67,7 +67,9 @@ void HeapSession::DoReallocateNamed(int line, std::uint32_t name, std::uint32_t 
     FreeMyHeapBlock(heap_, placement_, old);
     AddEvent(new TraceFormatComment(kNoTag, StringId::BlockFreed, std::int64_t{oldSize}, static_cast<const void *>(old)));
     names_.Set(name, OffsetOf(p));
-    Refresh(p);
+    // Coalescing, deferred before the search or immediate after the free, may have merged
+    // blocks anywhere.
+    Refresh(p, placement_.coalescing == CoalescingMode::manual ? TouchedBlocks{p, old} : TouchedBlocks{});
 }
 
 void HeapSession::DoDeallocateNamed(int line, std::uint32_t name)
