@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <limits>
 #include <string>
@@ -252,6 +253,47 @@ TEST(HeapWalk, StopsWhenTheCallbackSaysSo)
         }, &count));
         EXPECT_EQ(count.visits, stopAfter);
     }
+}
+
+// A walk from a block sees that block and the rest of the chain, as the whole walk sees them;
+// an address that is no block's data address, or a header that does not join the chain, is
+// not walked from.
+TEST(HeapWalk, FromABlockSeesTheRestOfTheChain)
+{
+    HeapOwner owner(CreateMyHeap(1024));
+    MyHeap *heap = owner.heap;
+    for (int i = 0; i < 3; ++i)
+        AllocateMyHeap(heap, 16);
+    const std::vector<Block> whole = Blocks(heap);
+    ASSERT_EQ(whole.size(), 4u);
+    const auto walkFrom = [heap](const void *data, std::vector<Block> &seen) {
+        return WalkMyHeapFrom(heap, data, [](const BlockInfo *info, void *context) {
+            static_cast<std::vector<Block> *>(context)->push_back({0, info->size, info->requested});
+            return true;
+        }, &seen);
+    };
+    for (std::size_t from = 0; from < whole.size(); ++from) {
+        std::vector<Block> seen;
+        ASSERT_TRUE(walkFrom(DataAt(heap, static_cast<std::uint32_t>(whole[from].dataOffset)), seen)) << from;
+        ASSERT_EQ(seen.size(), whole.size() - from) << from;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_TRUE(seen[i].size == whole[from + i].size && seen[i].requested == whole[from + i].requested) << from << ' ' << i;
+    }
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(heap);
+    for (void *address : {static_cast<void *>(heap), DataAt(heap, 28), DataAt(heap, 44), DataAt(heap, 1025),
+                          reinterpret_cast<void *>(base + (1u << 20)), reinterpret_cast<void *>(base - 4096),
+                          static_cast<void *>(nullptr)}) {
+        std::vector<Block> seen;
+        EXPECT_FALSE(walkFrom(address, seen));
+        EXPECT_TRUE(seen.empty());
+    }
+    // The third block's next no longer joins the chain: the walk from the second stops before it.
+    std::uint32_t wrongNext = 200;
+    std::memcpy(DataAt(heap, static_cast<std::uint32_t>(whole[2].dataOffset) - 4), &wrongNext, sizeof wrongNext);
+    std::vector<Block> seen;
+    EXPECT_TRUE(walkFrom(DataAt(heap, static_cast<std::uint32_t>(whole[1].dataOffset)), seen));
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(WalkMyHeapFrom(nullptr, DataAt(heap, 40), [](const BlockInfo *, void *) { return true; }, nullptr));
 }
 
 TEST(HeapNull, EveryOperationAcceptsANullHeap)
