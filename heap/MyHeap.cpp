@@ -113,6 +113,7 @@ MyHeap *CreateMyHeap(std::uint32_t size)
     void *region = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (region == MAP_FAILED)
         return nullptr;
+    madvise(region, size, MADV_HUGEPAGE);
     auto *lock = new (std::nothrow) HeapLock;
     if (!lock) {
         munmap(region, size);
