@@ -1,5 +1,6 @@
 #include "heap/MyHeap.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <sys/mman.h>
@@ -72,6 +73,46 @@ MyHeapBlock *FindBlock(MyHeap *heap, const Placement &placement, std::uint32_t r
     return FindFrom(heap, rounded, 0);
 }
 
+// The offsets of the chain's headers, read from the chain when they are not known; null when
+// there is no room for them or the chain does not run in address order (then only a walk tells).
+const std::vector<std::uint32_t> *KnownHeaders(MyHeap *heap)
+{
+    std::vector<std::uint32_t> &headers = Lock(heap)->headers;
+    if (!headers.empty())
+        return &headers;
+    try {
+        for (MyHeapBlock *block = FirstBlock(heap); block; block = NextBlock(heap, block)) {
+            const std::uint32_t offset = OffsetOf(heap, block);
+            if (!headers.empty() && offset <= headers.back()) {
+                headers.clear();
+                return nullptr;
+            }
+            headers.push_back(offset);
+        }
+    } catch (const std::bad_alloc &) {
+        headers.clear();
+        return nullptr;
+    }
+    return &headers;
+}
+
+// The known headers gain the one a split wrote right after `block`'s.
+void AddSplitHeader(MyHeap *heap, const MyHeapBlock *block, const MyHeapBlock *rest)
+{
+    std::vector<std::uint32_t> &headers = Lock(heap)->headers;
+    if (headers.empty())
+        return;
+    const auto at = std::lower_bound(headers.begin(), headers.end(), OffsetOf(heap, block));
+    try {
+        if (at != headers.end() && *at == OffsetOf(heap, block)) {
+            headers.insert(at + 1, OffsetOf(heap, rest));
+            return;
+        }
+    } catch (const std::bad_alloc &) {
+    }
+    headers.clear();
+}
+
 // Splits off what the request leaves when it can hold a header and 16 bytes, and records the
 // request unrounded.
 void TakeBlock(MyHeap *heap, MyHeapBlock *block, std::uint32_t rounded, std::uint32_t n)
@@ -84,6 +125,7 @@ void TakeBlock(MyHeap *heap, MyHeapBlock *block, std::uint32_t rounded, std::uin
         SetBlockNextOffset(rest, BlockNextOffset(block));
         SetBlockNextOffset(block, OffsetOf(heap, rest));
         SetBlockSize(block, rounded);
+        AddSplitHeader(heap, block, rest);
     }
     SetBlockRequested(block, n);
 }
@@ -172,7 +214,15 @@ void FreeMyHeapBlock(MyHeap *heap, void *data)
         return;
     HeapGuard guard(heap);
     // Only a data address found on the chain is trusted: anything else would have us write
-    // 12 bytes before an arbitrary address.
+    // 12 bytes before an arbitrary address. The headers known are the chain's.
+    if (const std::vector<std::uint32_t> *headers = KnownHeaders(heap)) {
+        // An address below the region wraps to one far beyond it.
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(data) - reinterpret_cast<std::uintptr_t>(heap);
+        if (at >= kFirstBlockOffset + kBlockHeaderSize && at <= heap->size
+            && std::binary_search(headers->begin(), headers->end(), static_cast<std::uint32_t>(at - kBlockHeaderSize)))
+            SetBlockRequested(BlockAt(heap, static_cast<std::uint32_t>(at - kBlockHeaderSize)), 0);
+        return;
+    }
     for (MyHeapBlock *block = FirstBlock(heap); block; block = NextBlock(heap, block)) {
         if (BlockData(block) == data) {
             SetBlockRequested(block, 0);
@@ -196,6 +246,7 @@ void CoalesceMyHeap(MyHeap *heap)
     if (!heap)
         return;
     HeapGuard guard(heap);
+    bool merged = false;
     MyHeapBlock *p = FirstBlock(heap);
     while (p) {
         MyHeapBlock *q = NextBlock(heap, p);
@@ -210,8 +261,11 @@ void CoalesceMyHeap(MyHeap *heap)
             // p stays, so a run of free blocks collapses into its first block.
             SetBlockSize(p, BlockSize(p) + BlockSize(q) + kBlockHeaderSize);
             SetBlockNextOffset(p, BlockNextOffset(q));
+            merged = true;
         }
     }
+    if (merged)
+        Lock(heap)->headers.clear();
 }
 
 bool WalkMyHeap(MyHeap *heap, MyHeapWalkCallback callback, void *context)

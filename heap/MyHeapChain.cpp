@@ -40,6 +40,7 @@ bool WriteMyHeapChain(MyHeap *heap, std::span<const ChainBlock> blocks)
         return false;
 
     std::lock_guard guard(*Lock(heap));
+    Lock(heap)->headers.clear();
     std::uint32_t at = kFirstBlockOffset;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         MyHeapBlock *header = BlockAt(heap, at);

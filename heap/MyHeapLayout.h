@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "heap/MyHeap.h"
 
@@ -23,7 +24,19 @@ static_assert(sizeof(MyHeap) == 28);
 
 namespace heap_layout {
 
-using HeapLock = std::recursive_mutex;
+// What the engine keeps of a heap outside its region: the recursive lock, and the offsets of
+// the chain's headers in chain order once a free has needed them, so that later frees find
+// their block by a search instead of a walk from the first block. An operation that adds a
+// header adds its offset, one that removes headers forgets them all (empty: read from the
+// chain again when next needed); whoever writes headers other than through the engine's
+// operations forgets them too (ForgetHeaders).
+struct HeapLock {
+    std::recursive_mutex mutex;
+    std::vector<std::uint32_t> headers;
+
+    void lock() { mutex.lock(); }
+    void unlock() { mutex.unlock(); }
+};
 static_assert(sizeof(HeapLock *) <= sizeof(MyHeap::lock));
 
 inline constexpr std::uint32_t kRegionHeaderSize = 28;
@@ -44,6 +57,13 @@ inline HeapLock *Lock(MyHeap *heap)
     HeapLock *lock;
     std::memcpy(&lock, heap->lock, sizeof lock);
     return lock;
+}
+
+inline void ForgetHeaders(MyHeap *heap)
+{
+    HeapLock *lock = Lock(heap);
+    const std::lock_guard guard(*lock);
+    lock->headers.clear();
 }
 
 inline void SetLock(MyHeap *heap, HeapLock *lock)

@@ -33,6 +33,7 @@ inline bool WriteOneByteBlocks(MyHeap *heap, std::uint32_t blocks, bool everyOth
         SetBlockRequested(block, everyOtherFree && i % 2 == 0 ? 0 : 1);
         SetBlockNextOffset(block, i + 1 < blocks ? kFirstBlockOffset + kOneByteBlock * (i + 1) : 0);
     }
+    ForgetHeaders(heap);
     return ValidateMyHeap(heap).empty();
 }
 

@@ -237,6 +237,41 @@ TEST(HeapFree, IgnoresAddressesThatAreNotDataAddresses)
     EXPECT_TRUE(SameBlocks({{40, 8, 8}, {60, 964, 0}}, Blocks(other.heap)));
 }
 
+// A free finds its block by the headers the engine knows once a free has needed them: after a
+// split adds a header, a coalesce removes some and a chain written whole replaces them, it
+// still frees exactly the block at the address and nothing for an address that is no block's.
+TEST(HeapFree, FindsItsBlockAfterEveryChangeOfTheChain)
+{
+    HeapOwner owner(CreateMyHeap(1024));
+    MyHeap *heap = owner.heap;
+    const auto freeAt = [heap](std::uint32_t dataOffset) { FreeMyHeapBlock(heap, DataAt(heap, dataOffset)); };
+    for (int i = 0; i < 4; ++i)
+        AllocateMyHeap(heap, 16); // data at 40, 68, 96, 124; the rest free at 152
+    freeAt(68);
+    EXPECT_TRUE(SameBlocks({{40, 16, 16}, {68, 16, 0}, {96, 16, 16}, {124, 16, 16}, {152, 872, 0}}, Blocks(heap)));
+    AllocateMyHeap(heap, 100); // splits the last block: the rest at 264
+    AllocateMyHeap(heap, 50);  // takes the rest and splits it: the rest at 328
+    freeAt(264);
+    freeAt(316); // a header, not a data address
+    EXPECT_TRUE(SameBlocks({{40, 16, 16}, {68, 16, 0}, {96, 16, 16}, {124, 16, 16}, {152, 100, 100}, {264, 52, 0}, {328, 696, 0}},
+                           Blocks(heap)));
+    freeAt(124);
+    CoalesceMyHeap(heap); // 328 joins 264
+    // 328 is no block's data address any more: the bytes where its header was are data.
+    const std::uint32_t marker = 0x5a5a5a5a;
+    std::memcpy(DataAt(heap, 320), &marker, sizeof marker);
+    freeAt(328);
+    std::uint32_t kept = 0;
+    std::memcpy(&kept, DataAt(heap, 320), sizeof kept);
+    EXPECT_EQ(kept, marker);
+    freeAt(152);
+    EXPECT_TRUE(SameBlocks({{40, 16, 16}, {68, 16, 0}, {96, 16, 16}, {124, 16, 0}, {152, 100, 0}, {264, 760, 0}}, Blocks(heap)));
+    ASSERT_TRUE(WriteMyHeapChain(heap, HeapChain{{4, 4}, {4, 4}, {952, 900}})); // data at 40, 56, 72
+    freeAt(68);
+    freeAt(56);
+    EXPECT_TRUE(SameBlocks({{40, 4, 4}, {56, 4, 0}, {72, 952, 900}}, Blocks(heap)));
+}
+
 TEST(HeapWalk, StopsWhenTheCallbackSaysSo)
 {
     HeapOwner owner(CreateMyHeap(1024));
