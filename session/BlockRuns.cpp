@@ -39,22 +39,32 @@ struct RunWalk {
     static bool Visit(const BlockInfo *info, void *context)
     {
         auto &walk = *static_cast<RunWalk *>(context);
-        const std::vector<BlockInfo> &shown = walk.shown;
-        while (walk.next < shown.size() && Below(shown[walk.next].data, info->data)) {
-            walk.Open();
-            ++walk.next;
-        }
-        if (walk.next < shown.size() && SameBlock(shown[walk.next], *info)) {
-            walk.Close(walk.next);
+        // Most blocks of a whole walk are as shown: they cost one comparison.
+        if (!walk.inRun && walk.next < walk.shown.size() && SameBlock(walk.shown[walk.next], *info)) {
             if (walk.stopAtAgreement)
                 return false;
             ++walk.next;
             return true;
         }
-        walk.Open();
-        if (walk.next < shown.size() && shown[walk.next].data == info->data)
-            ++walk.next;
-        walk.out.fresh.push_back(*info);
+        return walk.Compare(*info);
+    }
+    bool Compare(const BlockInfo &info)
+    {
+        while (next < shown.size() && Below(shown[next].data, info.data)) {
+            Open();
+            ++next;
+        }
+        if (next < shown.size() && SameBlock(shown[next], info)) {
+            Close(next);
+            if (stopAtAgreement)
+                return false;
+            ++next;
+            return true;
+        }
+        Open();
+        if (next < shown.size() && shown[next].data == info.data)
+            ++next;
+        out.fresh.push_back(info);
         return true;
     }
     // The chain ended: every shown block not passed is gone.
