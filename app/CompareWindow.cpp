@@ -111,7 +111,7 @@ CompareWindow::CompareWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     };
     addKey(QKeySequence(Qt::Key_F10), step_);
     addKey(QKeySequence(Qt::Key_Escape), stop_);
-    AddZoomShortcuts();
+    AddMapZoomKeys(*this, [this](ZoomStep step) { Zoom(step); });
     resize(BoundedByScreen(*this, QSize(1000, 760)));
     Open({}, CoalescingMode::manual);
 }
@@ -185,31 +185,16 @@ void CompareWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void CompareWindow::AddZoomShortcuts()
+// The map under the pointer zooms; with the pointer on none of them, all four do.
+void CompareWindow::Zoom(ZoomStep step)
 {
-    const struct {
-        QList<QKeySequence> keys;
-        void (MemoryMapView::*zoom)();
-    } shortcuts[] = {
-        {{QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)}, &MemoryMapView::ZoomIn},
-        {{QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &MemoryMapView::ZoomOut},
-        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, &MemoryMapView::ResetZoom},
-    };
-    for (const auto &shortcut : shortcuts) {
-        auto *action = new QAction(this);
-        action->setShortcuts(shortcut.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, zoom = shortcut.zoom] {
-            for (ComparePane *pane : panes_) {
-                MemoryMapView *map = pane->Map();
-                if (map->rect().contains(map->mapFromGlobal(QCursor::pos()))) {
-                    (map->*zoom)();
-                    return;
-                }
-            }
-            for (ComparePane *pane : panes_)
-                (pane->Map()->*zoom)();
-        });
-        addAction(action);
+    for (ComparePane *pane : panes_) {
+        MemoryMapView *map = pane->Map();
+        if (map->rect().contains(map->mapFromGlobal(QCursor::pos()))) {
+            ApplyZoomStep(*map, step);
+            return;
+        }
     }
+    for (ComparePane *pane : panes_)
+        ApplyZoomStep(*pane->Map(), step);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/CompareDriver.h"
+#include "views/MapZoomKeys.h"
 
 #include <QWidget>
 
@@ -51,7 +52,7 @@ private:
     void ShowRanking();
     void UpdateButtons();
     // Ctrl+=, Ctrl+- and Ctrl+0 zoom the map under the pointer, or all four when it is on none.
-    void AddZoomShortcuts();
+    void Zoom(ZoomStep step);
 
     CompareDriver driver_;
     QPushButton *back_ = nullptr;

@@ -156,7 +156,6 @@ private:
     void BuildMenu();
     // Shows or hides a row under the client area (the legend, the status bar).
     void ShowRow(QWidget *row, bool shown);
-    void AddZoomShortcuts();
     void UpdateMinimumSize();
     // The heap-size box shows the size of the heap while one exists.
     void ShowHeapSize();

@@ -10,6 +10,7 @@
 #include "views/HeapStatusBar.h"
 #include "views/MapLegend.h"
 #include "views/MapOverview.h"
+#include "views/MapZoomKeys.h"
 #include "views/MemoryMapView.h"
 #include "views/TimelineView.h"
 
@@ -143,7 +144,7 @@ void MainWindow::ConnectControls()
     connect(recordBox, &QCheckBox::clicked, this, &MainWindow::UpdateControls);
     connect(sizeButton, &QPushButton::clicked, this, &MainWindow::OnSizeButton);
     connect(captureButton, &QPushButton::clicked, this, &MainWindow::OnCaptureButton);
-    AddZoomShortcuts();
+    AddMapZoomKeys(*this, [map = memoryMap](ZoomStep step) { ApplyZoomStep(*map, step); });
     // Delete frees the selected block wherever the focus is in the window, while Free can.
     deleteBlock = new QAction(this);
     deleteBlock->setShortcut(QKeySequence::Delete);
@@ -153,27 +154,6 @@ void MainWindow::ConnectControls()
     // The block under the mouse in one view is marked in the other; the selection stays.
     connect(memoryMap, &MemoryMapView::blockHovered, allocationList, &AllocationList::SetHoverAddress);
     connect(allocationList, &AllocationList::rowHovered, memoryMap, &MemoryMapView::SetMarkedBlock);
-}
-
-// Ctrl+= (and Ctrl++) and Ctrl+- zoom the map in and out around the pointer, Ctrl+0 shows
-// the whole heap again; they work wherever the focus is in the window.
-void MainWindow::AddZoomShortcuts()
-{
-    const struct {
-        QList<QKeySequence> keys;
-        void (MemoryMapView::*zoom)();
-    } shortcuts[] = {
-        {{QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)}, &MemoryMapView::ZoomIn},
-        {{QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &MemoryMapView::ZoomOut},
-        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, &MemoryMapView::ResetZoom},
-    };
-    for (const auto &shortcut : shortcuts) {
-        auto *action = new QAction(this);
-        action->setShortcuts(shortcut.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, memoryMap, shortcut.zoom);
-        addAction(action);
-    }
 }
 
 // The hidden frame covers the left-hand controls; with the menu bar above it, it is the

@@ -105,7 +105,10 @@ bool AllocationList::IsMarked(const void *address) const
 
 int AllocationList::WidthForColumns() const
 {
-    return Measure(kDigitsShown).rowWidth + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    // The columns on show are measured for the same digits while no number is wider: they
+    // serve, rather than measuring every text and heading once more.
+    const int rowWidth = model_.WidestNumber() <= kDigitsShown ? ColumnStops().rowWidth : Measure(kDigitsShown).rowWidth;
+    return rowWidth + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
 }
 
 const AllocationList::Columns &AllocationList::ColumnStops() const

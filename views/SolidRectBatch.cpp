@@ -1,5 +1,7 @@
 #include "views/SolidRectBatch.h"
 
+#include "views/Gdi.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -26,8 +28,6 @@ bool Merge(Rect &into, const Rect &r)
     }
     return false;
 }
-
-QRect ToQRect(const Rect &r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 } // namespace
 

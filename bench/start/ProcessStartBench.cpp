@@ -1,6 +1,7 @@
-// Start-up as whole processes: exec to the first painted window to exit, offscreen, for the
-// program's main window and for a minimal Qt dialog of a few buttons, a list and a label. The
-// ratio of the two medians is the figure; both start Qt the same way.
+// Start-up as whole processes: exec to the first painted window to exit, for the program's
+// main window and for a minimal Qt dialog of a few buttons, a list and a label. The ratio of the
+// two medians is the figure; both start Qt the same way. Offscreen by default; the X11 runs
+// need a display (tests/xvfb/run-in-xvfb.sh gives one) and are skipped without it.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -9,10 +10,14 @@
 
 namespace {
 
-void BM_ProcessToFirstPaint(benchmark::State &state, const char *program, const char *language)
+void BM_ProcessToFirstPaint(benchmark::State &state, const char *program, const char *language, const char *platform = "offscreen")
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (qstrcmp(platform, "xcb") == 0 && !environment.contains(QStringLiteral("DISPLAY"))) {
+        state.SkipWithError("no X display to start on");
+        return;
+    }
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
     environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(language));
     for (auto _ : state) {
         QProcess process;
@@ -34,3 +39,5 @@ void BM_ProcessToFirstPaint(benchmark::State &state, const char *program, const 
 BENCHMARK_CAPTURE(BM_ProcessToFirstPaint, minimal_dialog, HW_MINIMAL_DIALOG, "en")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProcessToFirstPaint, main_window, HW_WINDOW_FIRST_PAINT, "en")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProcessToFirstPaint, main_window_de, HW_WINDOW_FIRST_PAINT, "de")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProcessToFirstPaint, minimal_dialog_x11, HW_MINIMAL_DIALOG, "en", "xcb")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProcessToFirstPaint, main_window_x11, HW_WINDOW_FIRST_PAINT, "en", "xcb")->UseManualTime()->Unit(benchmark::kMillisecond);
