@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-bool SameBlock(const BlockInfo &a, const BlockInfo &b) { return a.data == b.data && a.size == b.size && a.requested == b.requested; }
-
 namespace {
 
 bool Below(const void *a, const void *b) { return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b); }

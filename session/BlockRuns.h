@@ -30,8 +30,12 @@ struct BlockRuns {
     }
 };
 
-// Whether two walks saw the same block at the same address.
-bool SameBlock(const BlockInfo &a, const BlockInfo &b);
+// Whether two walks saw the same block at the same address; inline, as every walk of the chain
+// asks it once a block.
+inline bool SameBlock(const BlockInfo &a, const BlockInfo &b)
+{
+    return a.data == b.data && a.size == b.size && a.requested == b.requested;
+}
 
 // Compares the whole chain with the blocks shown (a null heap is an empty chain) and appends
 // the runs in which they differ.
