@@ -2,10 +2,9 @@
 // the blocks the operation changed, not from a count over the whole chain; with the history
 // kept and without it, under every policy and coalescing mode, they must be what a fresh walk
 // of the heap and a count over it give.
+#include "FreshWalk.h"
 #include "SessionTestSupport.h"
 
-#include "heap/BlockList.h"
-#include "heap/HeapStatistics.h"
 #include "heap/MyHeapChain.h"
 #include "tests/support/CaseName.h"
 
@@ -76,19 +75,6 @@ std::string CaseName(const ::testing::TestParamInfo<FiguresCase> &info)
                               + std::string(CoalescingModeName(mode)) + (history ? " with history" : " without history"));
 }
 
-bool SameChange(const ChainChange &a, const ChainChange &b)
-{
-    if (a.runs.size() != b.runs.size() || a.blocks != b.blocks)
-        return false;
-    for (std::size_t i = 0; i < a.runs.size(); ++i) {
-        const ChainRun &x = a.runs[i];
-        const ChainRun &y = b.runs[i];
-        if (x.oldIndex != y.oldIndex || x.newIndex != y.newIndex || x.oldCount != y.oldCount || x.newCount != y.newCount)
-            return false;
-    }
-    return true;
-}
-
 class IncrementalFigures : public ::testing::TestWithParam<FiguresCase> {
 protected:
     void Play(const Step &step)
@@ -130,31 +116,6 @@ protected:
         }
     }
 
-    // What the session keeps must be what a fresh walk of the heap and a count over it give.
-    void ExpectAsAFreshWalk()
-    {
-        const BlockList walk = WalkBlocks(session.Heap());
-        ASSERT_EQ(session.Blocks()->size(), walk->size());
-        HeapStatistics statistics{};
-        HeapFigures figures{};
-        figures.regionSize = MyHeapSize(session.Heap());
-        for (std::size_t i = 0; i < walk->size(); ++i) {
-            const BlockInfo &kept = (*session.Blocks())[i];
-            const BlockInfo &fresh = (*walk)[i];
-            ASSERT_TRUE(kept.data == fresh.data && kept.size == fresh.size && kept.requested == fresh.requested) << "block " << i;
-            CountBlock(statistics, fresh);
-            figures.Count(fresh);
-        }
-        const HeapStatistics &kept = session.Statistics();
-        EXPECT_EQ(std::tuple(kept.allocatedBlocks, kept.allocatedBytes, kept.allocatedSize, kept.freeBlocks, kept.freeBytes, kept.freeSize),
-                  std::tuple(statistics.allocatedBlocks, statistics.allocatedBytes, statistics.allocatedSize, statistics.freeBlocks,
-                             statistics.freeBytes, statistics.freeSize));
-        const HeapFigures &keptFigures = session.Figures();
-        EXPECT_EQ(std::tuple(keptFigures.largestFree, keptFigures.freeBlocks, keptFigures.freeBytes, keptFigures.requestedBytes,
-                             keptFigures.regionSize),
-                  std::tuple(figures.largestFree, figures.freeBlocks, figures.freeBytes, figures.requestedBytes, figures.regionSize));
-    }
-
     CollectedLog log;
     HeapSession session{log};
 };
@@ -174,7 +135,7 @@ TEST_P(IncrementalFigures, MatchAFreshWalkAndCount)
         // With the history kept, the next operation finds the heap changed behind its back.
         if (steps[i].op == Op::outsideFree && history)
             continue;
-        ExpectAsAFreshWalk();
+        ExpectAsAFreshWalk(session);
         if (HasFatalFailure())
             return;
         // The runs the history keeps and the window marks are those of a full comparison.

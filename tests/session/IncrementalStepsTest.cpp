@@ -1,10 +1,9 @@
 // The session works out what each operation changed from the runs it knows, keeps its block list
 // when nothing changed, and moves through the history without reading whole chains; every such
 // result must equal what a fresh walk of the heap and a full comparison of its chains give.
+#include "FreshWalk.h"
 #include "SessionTestSupport.h"
 
-#include "heap/BlockList.h"
-#include "heap/HeapStatistics.h"
 #include "heap/MyHeapChain.h"
 #include "tests/support/CaseName.h"
 
@@ -27,48 +26,8 @@ struct IncrementalCase {
 
 void PrintTo(const IncrementalCase &c, std::ostream *out) { *out << c.name; }
 
-bool SameChange(const ChainChange &a, const ChainChange &b)
-{
-    if (a.runs.size() != b.runs.size() || a.blocks != b.blocks)
-        return false;
-    for (std::size_t i = 0; i < a.runs.size(); ++i) {
-        const ChainRun &x = a.runs[i];
-        const ChainRun &y = b.runs[i];
-        if (x.oldIndex != y.oldIndex || x.newIndex != y.newIndex || x.oldCount != y.oldCount || x.newCount != y.newCount
-            || x.firstBlock != y.firstBlock)
-            return false;
-    }
-    return true;
-}
-
 class IncrementalSteps : public ::testing::TestWithParam<IncrementalCase> {
 protected:
-    // What the session keeps must be what a fresh walk of the heap gives.
-    void ExpectAsAFreshWalk(const std::string &where)
-    {
-        SCOPED_TRACE(where);
-        const BlockList walk = WalkBlocks(session.Heap());
-        ASSERT_EQ(session.Blocks()->size(), walk->size());
-        HeapStatistics statistics{};
-        HeapFigures figures{};
-        figures.regionSize = MyHeapSize(session.Heap());
-        for (std::size_t i = 0; i < walk->size(); ++i) {
-            const BlockInfo &kept = (*session.Blocks())[i];
-            const BlockInfo &fresh = (*walk)[i];
-            ASSERT_TRUE(kept.data == fresh.data && kept.size == fresh.size && kept.requested == fresh.requested) << "block " << i;
-            CountBlock(statistics, fresh);
-            figures.Count(fresh);
-        }
-        const HeapStatistics &kept = session.Statistics();
-        EXPECT_TRUE(kept.allocatedBlocks == statistics.allocatedBlocks && kept.allocatedBytes == statistics.allocatedBytes
-                    && kept.allocatedSize == statistics.allocatedSize && kept.freeBlocks == statistics.freeBlocks
-                    && kept.freeBytes == statistics.freeBytes && kept.freeSize == statistics.freeSize);
-        const HeapFigures &keptFigures = session.Figures();
-        EXPECT_TRUE(keptFigures.largestFree == figures.largestFree && keptFigures.freeBlocks == figures.freeBlocks
-                    && keptFigures.freeBytes == figures.freeBytes && keptFigures.requestedBytes == figures.requestedBytes
-                    && keptFigures.regionSize == figures.regionSize);
-    }
-
     CollectedLog log;
     HeapSession session{log};
 };
@@ -96,7 +55,10 @@ TEST_P(IncrementalSteps, MatchAFullRecompute)
         case Op::redo: session.Redo(); break;
         case Op::jump: session.GoToStep(step.value); break;
         }
-        ExpectAsAFreshWalk(where);
+        {
+            SCOPED_TRACE(where);
+            ExpectAsAFreshWalk(session);
+        }
         const HeapChain after = ReadMyHeapChain(session.Heap());
         if (after == before && session.Heap()) {
             EXPECT_EQ(session.Blocks(), blocksBefore) << where << ": a heap left as it was keeps its list";
