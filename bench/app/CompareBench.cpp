@@ -5,6 +5,7 @@
 #include "bench/support/ClickAtCentre.h"
 #include "bench/support/OneByteHeap.h"
 #include "views/MemoryMapView.h"
+#include "tests/support/PaintCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,17 +17,6 @@
 namespace {
 
 constexpr std::uint32_t kBlocks = 16 * 1024;
-
-// Counts paints of the watched widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 // A script that frees every other block, one a line, and four heaps of 16K one-byte blocks,
 // all allocated, written straight into their chains.

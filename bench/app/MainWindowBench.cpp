@@ -6,6 +6,7 @@
 #include "app/MainWindowLayout.h"
 #include "resources/Translation.h"
 #include "views/MemoryMapView.h"
+#include "tests/support/PaintCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,18 +18,6 @@
 #include <string>
 
 namespace {
-
-// Counts paints of the watched widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 QWidget &Control(MainWindow &window, const char *id)
 {
